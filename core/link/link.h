@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/link/crc16.h"
+#include "core/link/port_table.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSerialPort>
+#include <QTimer>
+
+class QEventLoop;
+
+namespace qdx {
+
+class MessagePresenter;
+
+// Results of the program's own operations: -1 success, 0 failure.
+constexpr qint16 kSuccess = -1;
+constexpr qint16 kFailure = 0;
+
+// Module type texts.
+inline const QString kAmfModule = QStringLiteral("AMF Module");
+inline const QString kAutoStartModule = QStringLiteral("Auto Start Module");
+
+// The one link to the controller: the serial port, the CRC register, the receive
+// buffer, the response timer and the three transactions. A transaction sends one
+// frame and waits in a nested event loop until the expected number of bytes has
+// arrived or the response timer fires; the window stays live meanwhile. Only one
+// transaction runs at a time: a call made while one waits fails at once and sends
+// nothing.
+class Link : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Link(QObject *parent = nullptr);
+    ~Link() override;
+
+    // --- port ---------------------------------------------------------------
+    // Opens `device` at 9600 baud, no parity, 8 data bits, 2 stop bits, with an
+    // empty receive buffer. An open port is closed first.
+    PortStatus open(const QString &device);
+    void close();
+    bool isOpen() const;
+    QString device() const { return m_device; }
+    QSerialPort &port() { return m_port; }
+
+    // --- time-out -------------------------------------------------------------
+    // The response time-out in seconds; transactions start the timer with
+    // seconds x 1000 rounded to whole milliseconds.
+    void setTimeoutSeconds(double seconds);
+    double timeoutSeconds() const { return m_timeoutSeconds; }
+    int timeoutMs() const;
+
+    // --- transactions --------------------------------------------------------
+    // Sends the request and succeeds (-1) only on exactly ComCount bytes with a
+    // good check code; the receive buffer then holds them. Fails (0) silently.
+    qint16 Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count, quint8 ComCount);
+
+    // Writes one register (or coil) and succeeds (-1) when eight bytes come back.
+    // On every failure asks the presenter Retry/Cancel: Retry sends again, Cancel
+    // returns 0. A value outside 0..65535 or a closed port fails before anything
+    // is sent; a Retry then cannot help, and the call returns 0 with
+    // lastWriteAborted() true, which ends the caller's operation.
+    qint16 WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count);
+    bool lastWriteAborted() const { return m_writeAborted; }
+
+    // The closing write of a calibration: the same frame as WriteConfig_Value, a
+    // wait for eight bytes, no question and no retry.
+    qint16 WriteCalibrate_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count);
+
+    // The module probe: one Read of register 151 at `moduleAddress`. On success
+    // the module type code (the low byte) is kept and -1 returned.
+    qint16 TypeCom_Normal(quint8 moduleAddress);
+    quint8 lastModuleTypeCode() const { return m_moduleTypeCode; }
+    // "Auto Start Module" when code equals moduleModel x 10 + 1, else "AMF Module".
+    static QString moduleTypeForCode(quint8 code, int moduleModel);
+
+    // The bytes of the last successful Read.
+    const QByteArray &buffer() const { return m_buffer; }
+
+    // True while a transaction waits for its reply.
+    bool busy() const { return m_busy; }
+
+    // Asked on write failures; without one a failed write returns 0 at once.
+    void setPresenter(MessagePresenter *presenter) { m_presenter = presenter; }
+    MessagePresenter *presenter() const { return m_presenter; }
+
+    // The CRC register and the time-out flag, as the link keeps them.
+    Crc16 crc;
+    qint16 TimedOut = 0;
+
+    // Counters for diagnostics: bytes that arrived beyond the expected reply and
+    // were thrown away.
+    qint64 discardedBytes() const { return m_discarded; }
+
+Q_SIGNALS:
+    void transactionStarted();
+    void transactionFinished(bool ok);
+    // The port went away (device removed, peer closed); it has been closed.
+    void portLost(const QString &reason);
+
+private:
+    enum class WaitEnd { Count = 1, Timeout, PortLost };
+    bool sendFrame(const QByteArray &frame);
+    WaitEnd waitFor(int count);
+    void onReadyRead();
+    void onPortError(QSerialPort::SerialPortError error);
+    void discardInput();
+
+    QSerialPort m_port;
+    QString m_device;
+    QTimer m_responseTimer; // Rxd_Timer
+    double m_timeoutSeconds = 5.0;
+    QByteArray m_rx;        // bytes of the reply in progress, at most the expected count
+    int m_expected = 0;
+    bool m_overflow = false;
+    QByteArray m_buffer;    // receive buffer of the last good Read
+    QEventLoop *m_loop = nullptr;
+    bool m_busy = false;
+    bool m_writeAborted = false;
+    bool m_portLost = false;
+    quint8 m_moduleTypeCode = 0;
+    qint64 m_discarded = 0;
+    MessagePresenter *m_presenter = nullptr;
+};
+
+} // namespace qdx

@@ -1,0 +1,2 @@
+namespace qdx::sim {
+}

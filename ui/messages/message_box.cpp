@@ -1,0 +1,51 @@
+#include "ui/messages/message_box.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+namespace qdx {
+
+MsgAnswer MessageBoxPresenter::show(const Message &message)
+{
+    QMessageBox box(m_parent);
+    box.setObjectName(QStringLiteral("MessageBox_") + message.id);
+    box.setWindowTitle(message.title);
+    box.setText(message.text);
+    switch (message.icon) {
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Exclamation:
+    case MsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    switch (message.buttons) {
+    case MsgButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MsgButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MsgButtons::RetryCancel:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Retry);
+        break;
+    }
+    const int result = box.exec();
+    switch (result) {
+    case QMessageBox::Retry:
+        return MsgAnswer::Retry;
+    case QMessageBox::Ok:
+        return MsgAnswer::Ok;
+    default:
+        return MsgAnswer::Cancel;
+    }
+}
+
+} // namespace qdx

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/messages/message.h"
+
+class QWidget;
+
+namespace qdx {
+
+// Shows a Message as a modal QMessageBox with its exact title, text, icon and
+// buttons, and returns the user's answer.
+class MessageBoxPresenter : public MessagePresenter
+{
+public:
+    explicit MessageBoxPresenter(QWidget *parent = nullptr)
+        : m_parent(parent)
+    {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+    MsgAnswer show(const Message &message) override;
+
+private:
+    QWidget *m_parent;
+};
+
+} // namespace qdx
