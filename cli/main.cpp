@@ -1,4 +1,43 @@
-int main()
+// qdxctl: the tool's core on the command line.
+#include "cli/cli.h"
+
+#include <QCoreApplication>
+
+using namespace qdx::cli;
+
+namespace {
+
+const char *const kUsage =
+    "Usage: qdxctl COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  ports        list COM1..COM16 with their devices, free or busy\n"
+    "  probe        ask a controller for its module type\n"
+    "  registers    dump registers or status bits of a controller\n"
+    "\n"
+    "'qdxctl COMMAND --help' describes a command.\n"
+    "Exit status: 0 success, 1 communication failure, 2 usage, 3 access denied,\n"
+    "4 model or module type mismatch, 5 file error.\n";
+
+} // namespace
+
+int main(int argc, char **argv)
 {
-    return 0;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("qdxctl");
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2 || args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
+        out() << kUsage;
+        return args.size() < 2 ? Usage : Ok;
+    }
+    const QString command = args[1];
+    QStringList rest = args.mid(2);
+    rest.prepend(QStringLiteral("qdxctl ") + command);
+    if (command == "ports")
+        return cmdPorts(rest);
+    if (command == "probe")
+        return cmdProbe(rest);
+    if (command == "registers")
+        return cmdRegisters(rest);
+    return fail(Usage, QStringLiteral("unknown command '%1' (see qdxctl --help)").arg(command));
 }

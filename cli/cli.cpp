@@ -1,0 +1,144 @@
+#include "cli/cli.h"
+
+#include "core/link/line_settings.h"
+#include "core/link/port_table.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace qdx::cli {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+int fail(int code, const QString &text)
+{
+    out().flush();
+    err() << "qdxctl: " << text << Qt::endl;
+    return code;
+}
+
+void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries)
+{
+    parser.addOption({"port", "Serial port: COM1..COM16 (see 'qdxctl ports') or a device path.", "PORT"});
+    if (withModel)
+        parser.addOption({"model", "Controller model: K (QDX7200K) or UE (QDX7200U/E).", "K|UE"});
+    parser.addOption({"address", "Module address, 1 to 254 (default 1).", "N", "1"});
+    parser.addOption({"timeout", "Response time-out in seconds, 1 to 60, decimals allowed (default 5).", "S", "5"});
+    if (withRetries)
+        parser.addOption({"retries", "How often a register write without reply is repeated (default 0).", "N", "0"});
+}
+
+bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool withRetries,
+                     LinkOptions &options, int *exitCode)
+{
+    *exitCode = Usage;
+    options.port = parser.value("port").trimmed();
+    if (options.port.isEmpty()) {
+        fail(Usage, "--port is required (COMn or a device path)");
+        return false;
+    }
+    if (withModel) {
+        const QString model = parser.value("model").trimmed().toUpper();
+        if (model == "K" || model == "QDX7200K") {
+            options.model = 0;
+        } else if (model == "UE" || model == "U/E" || model == "U" || model == "QDX7200U/E") {
+            options.model = 1;
+        } else {
+            fail(Usage, model.isEmpty() ? QStringLiteral("--model is required (K or UE)")
+                                        : QStringLiteral("--model must be K or UE, not '%1'").arg(model));
+            return false;
+        }
+    }
+    bool ok = false;
+    const int address = parser.value("address").trimmed().toInt(&ok);
+    if (!ok || address < 1 || address > 254) {
+        fail(Usage, QStringLiteral("--address must be a whole number from 1 to 254, not '%1'")
+                        .arg(parser.value("address")));
+        return false;
+    }
+    options.address = address;
+    const double timeout = parser.value("timeout").trimmed().toDouble(&ok);
+    if (!ok || timeout < 1 || timeout > 60) {
+        fail(Usage, QStringLiteral("--timeout must be a number of seconds from 1 to 60, not '%1'")
+                        .arg(parser.value("timeout")));
+        return false;
+    }
+    options.timeout = timeout;
+    if (withRetries) {
+        const int retries = parser.value("retries").trimmed().toInt(&ok);
+        if (!ok || retries < 0 || retries > 1000) {
+            fail(Usage, QStringLiteral("--retries must be a whole number from 0 to 1000"));
+            return false;
+        }
+        options.retries = retries;
+    }
+    const PortTable table = PortTable::discover(nullptr);
+    options.device = table.resolve(options.port);
+    if (options.device.isEmpty()) {
+        *exitCode = fail(CommunicationFailure,
+                         describePortError(options.port.toUpper(), QString(), {PortError::Missing, {}}));
+        return false;
+    }
+    *exitCode = Ok;
+    return true;
+}
+
+bool openLink(Link &link, const LinkOptions &options)
+{
+    link.setTimeoutSeconds(options.timeout);
+    const PortStatus status = link.open(options.device);
+    if (status.error == PortError::None)
+        return true;
+    const QString name = options.port.startsWith("COM", Qt::CaseInsensitive) ? options.port.toUpper()
+                                                                              : options.device;
+    fail(CommunicationFailure, describePortError(name, options.device, status));
+    return false;
+}
+
+MsgAnswer CliPresenter::show(const Message &message)
+{
+    if (message.buttons == MsgButtons::RetryCancel) {
+        if (m_retries > 0) {
+            --m_retries;
+            err() << "qdxctl: " << message.text << " (" << message.title << "), retrying" << Qt::endl;
+            return MsgAnswer::Retry;
+        }
+        err() << "qdxctl: " << message.text << " (" << message.title << ")" << Qt::endl;
+        return MsgAnswer::Cancel;
+    }
+    err() << "qdxctl: " << message.text.trimmed() << Qt::endl;
+    return MsgAnswer::Ok;
+}
+
+bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, int *exitCode)
+{
+    const QCommandLineOption help({"h", "help"}, "Show this help.");
+    parser.addOption(help);
+    if (!parser.parse(arguments)) {
+        *exitCode = fail(Usage, parser.errorText() + " (see --help)");
+        return false;
+    }
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        const int eol = int(text.indexOf(QLatin1Char('\n')));
+        text.replace(0, eol, QStringLiteral("Usage: %1 [options]").arg(arguments.value(0)));
+        out() << text;
+        out().flush();
+        *exitCode = Ok;
+        return false;
+    }
+    return true;
+}
+
+} // namespace qdx::cli

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/link/link.h"
+#include "core/messages/message.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <QTextStream>
+
+namespace qdx::cli {
+
+// Exit status of every command.
+enum Exit : int {
+    Ok = 0,
+    CommunicationFailure = 1,
+    Usage = 2,
+    AccessDenied = 3,
+    ModelMismatch = 4,
+    FileError = 5,
+};
+
+QTextStream &out();
+QTextStream &err();
+
+// Prints "qdxctl: <text>" on standard error and returns `code`.
+int fail(int code, const QString &text);
+
+// Options shared by the commands that talk to a controller.
+struct LinkOptions
+{
+    QString port;        // COMn or a device path
+    QString device;      // the device it resolves to
+    int address = 1;     // module address
+    double timeout = 5;  // seconds
+    int model = 0;       // 0 K, 1 U/E
+    int retries = 0;     // how often a failed register write is repeated
+};
+
+void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries);
+// Reads and checks the link options; on a bad value prints why and returns the
+// usage exit code in *exitCode.
+bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool withRetries,
+                     LinkOptions &options, int *exitCode);
+// Opens the port named by the options; prints why when it cannot.
+bool openLink(Link &link, const LinkOptions &options);
+
+// Answers a failed register write: Retry while retries remain, then Cancel. Every
+// message is printed on standard error.
+class CliPresenter : public MessagePresenter
+{
+public:
+    explicit CliPresenter(int retries)
+        : m_retries(retries)
+    {}
+    MsgAnswer show(const Message &message) override;
+
+private:
+    int m_retries;
+};
+
+// Parses the command's arguments; handles --help. Returns false (with *exitCode
+// set) when the command should end at once.
+bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, int *exitCode);
+
+int cmdPorts(const QStringList &arguments);
+int cmdProbe(const QStringList &arguments);
+int cmdRegisters(const QStringList &arguments);
+
+} // namespace qdx::cli

@@ -1,0 +1,133 @@
+// qdxctl ports, probe and registers.
+#include "cli/cli.h"
+
+#include "core/link/frame.h"
+#include "core/link/port_table.h"
+
+namespace qdx::cli {
+
+int cmdPorts(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Lists the serial ports as the tool names them, COM1 to COM16, with the device\n"
+        "each one maps to and whether it is free or held by another program.\n"
+        "Ports come from QDXTOOL_PORTS (COM1=/dev/pts/7;COM3=/dev/ttyUSB1), the [ports]\n"
+        "group of qdxtool.ini, then the system's serial devices by name.");
+    parser.addOption({"all", "Also list numbers whose device is missing or unusable."});
+    int code = Ok;
+    if (!parseCommand(parser, arguments, &code))
+        return code;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(Usage, "ports takes no arguments");
+    const PortTable table = PortTable::discover(nullptr);
+    int listed = 0;
+    for (int n = PortTable::kFirst; n <= PortTable::kLast; ++n) {
+        if (!table.has(n))
+            continue;
+        const QString device = table.device(n);
+        const PortStatus status = testOpen(device);
+        QString state;
+        switch (status.error) {
+        case PortError::None:
+            state = "free";
+            break;
+        case PortError::Busy:
+            state = "busy";
+            break;
+        default:
+            if (!parser.isSet("all"))
+                continue;
+            state = describePortError(PortTable::entryText(n), device, status);
+            break;
+        }
+        out() << PortTable::entryText(n).leftJustified(6) << " -> " << device << "  " << state << Qt::endl;
+        ++listed;
+    }
+    if (listed == 0)
+        out() << "no serial ports found; name one with QDXTOOL_PORTS=COM1=/dev/..." << Qt::endl;
+    return Ok;
+}
+
+int cmdProbe(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Asks the controller for its module type (register 151) and prints\n"
+        "\"AMF Module\" or \"Auto Start Module\".");
+    addLinkOptions(parser, true, false);
+    int code = Ok;
+    if (!parseCommand(parser, arguments, &code))
+        return code;
+    LinkOptions options;
+    if (!readLinkOptions(parser, true, false, options, &code))
+        return code;
+    Link link;
+    if (!openLink(link, options))
+        return CommunicationFailure;
+    if (link.TypeCom_Normal(quint8(options.address)) != kSuccess)
+        return fail(CommunicationFailure,
+                    QStringLiteral("no answer from module %1 on %2 within %3 s")
+                        .arg(options.address)
+                        .arg(options.port)
+                        .arg(options.timeout));
+    out() << Link::moduleTypeForCode(link.lastModuleTypeCode(), options.model) << Qt::endl;
+    return Ok;
+}
+
+int cmdRegisters(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Reads registers (function 3) or status bits (function 1) and prints them,\n"
+        "one per line: register, decimal, hex (bits: number and 0/1).");
+    addLinkOptions(parser, false, false);
+    parser.addOption({"start", "First register or bit, 0 to 32767.", "R"});
+    parser.addOption({"count", "Number of registers (1 to 125) or bits (1 to 2000).", "N"});
+    parser.addOption({"function", "3 (holding registers, default) or 1 (status bits).", "3|1", "3"});
+    int code = Ok;
+    if (!parseCommand(parser, arguments, &code))
+        return code;
+    LinkOptions options;
+    if (!readLinkOptions(parser, false, false, options, &code))
+        return code;
+    bool ok = false;
+    const int function = parser.value("function").toInt(&ok);
+    if (!ok || (function != 1 && function != 3))
+        return fail(Usage, "--function must be 3 or 1");
+    if (!parser.isSet("start") || !parser.isSet("count"))
+        return fail(Usage, "--start and --count are required");
+    const int start = parser.value("start").toInt(&ok);
+    if (!ok || start < 0 || start > 32767)
+        return fail(Usage, "--start must be a whole number from 0 to 32767");
+    const int maxCount = function == 3 ? 125 : 2000;
+    const int count = parser.value("count").toInt(&ok);
+    if (!ok || count < 1 || count > maxCount)
+        return fail(Usage, QStringLiteral("--count must be a whole number from 1 to %1").arg(maxCount));
+
+    Link link;
+    if (!openLink(link, options))
+        return CommunicationFailure;
+    const int replyLength = function == 3 ? registerReplyLength(count) : bitReplyLength(count);
+    if (link.Read(quint8(options.address), quint8(function), qint16(start), count, quint8(replyLength)) != kSuccess)
+        return fail(CommunicationFailure,
+                    QStringLiteral("no valid %1-byte reply from module %2 on %3 within %4 s")
+                        .arg(replyLength)
+                        .arg(options.address)
+                        .arg(options.port)
+                        .arg(options.timeout));
+    const QByteArray &reply = link.buffer();
+    for (int i = 0; i < count; ++i) {
+        if (function == 3) {
+            const quint16 v = replyRegister(reply, i);
+            out() << QString::number(start + i).rightJustified(5) << "  " << QString::number(v).rightJustified(5)
+                  << "  0x" << QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper() << Qt::endl;
+        } else {
+            out() << QString::number(start + i).rightJustified(5) << "  " << (replyBit(reply, i) ? 1 : 0)
+                  << Qt::endl;
+        }
+    }
+    return Ok;
+}
+
+} // namespace qdx::cli
