@@ -1,4 +1,232 @@
-int main()
+// qdxsim: a QDX7200 controller on a pseudo-terminal, with a console on standard input.
+
+#include "core/link/frame.h"
+#include "sim/lib/console.h"
+#include "sim/lib/controller.h"
+#include "sim/lib/pty_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace qdx::sim;
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
 {
-    return 0;
+    const int saved = errno;
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+    errno = saved;
+}
+
+void printLine(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void printError(const QString &text)
+{
+    std::fprintf(stderr, "qdxsim: %s\n", text.toLocal8Bit().constData());
+}
+
+// Reads console lines from standard input. End of input only stops the reading:
+// scripts run the simulator with </dev/null and it keeps serving.
+class StdinReader : public QObject
+{
+public:
+    StdinReader(Console *console, QObject *parent)
+        : QObject(parent)
+        , m_console(console)
+    {
+        if (::fcntl(STDIN_FILENO, F_GETFD) < 0)
+            return;
+        m_notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] { onReadable(); });
+    }
+
+private:
+    void onReadable()
+    {
+        char buf[1024];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (n <= 0) {
+            m_notifier->setEnabled(false);
+            if (!m_line.isEmpty())
+                runLine(std::exchange(m_line, {}));
+            return;
+        }
+        m_line.append(buf, n);
+        qsizetype nl;
+        while ((nl = m_line.indexOf('\n')) >= 0) {
+            const QByteArray line = m_line.left(nl);
+            m_line.remove(0, nl + 1);
+            runLine(line);
+        }
+        if (m_line.size() > 4096) // no line is that long: drop it
+            m_line.clear();
+    }
+
+    void runLine(const QByteArray &line)
+    {
+        const QString answer = m_console->execute(QString::fromLocal8Bit(line).trimmed());
+        if (!answer.isEmpty())
+            printLine(answer);
+    }
+
+    Console *m_console;
+    QSocketNotifier *m_notifier = nullptr;
+    QByteArray m_line;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qdxsim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A QDX7200 generator-set controller on a pseudo-terminal (Modbus RTU, 9600 baud 8N2).\n"
+        "Prints the device path, then reads console commands on standard input (type help)."));
+    parser.addHelpOption();
+    const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("Controller model: K or UE (default K)."),
+                                      QStringLiteral("K|UE"), QStringLiteral("K"));
+    const QCommandLineOption autoOpt(QStringLiteral("auto-start"),
+                                     QStringLiteral("Auto Start Module instead of AMF Module."));
+    const QCommandLineOption addressOpt(QStringLiteral("address"), QStringLiteral("Module address 1..254 (default 1)."),
+                                        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption versionOpt(QStringLiteral("version"),
+                                        QStringLiteral("Software version in register 50 (default 4.5)."),
+                                        QStringLiteral("X.Y"), QStringLiteral("4.5"));
+    const QCommandLineOption paceOpt(QStringLiteral("pace"),
+                                     QStringLiteral("Send replies at the real speed of 9600 baud 8N2."));
+    const QCommandLineOption linkOpt(QStringLiteral("link"),
+                                     QStringLiteral("Keep a symbolic link PATH to the device while running."),
+                                     QStringLiteral("PATH"));
+    const QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("Write one line per request to FILE."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("Print only the device path and link."));
+    parser.addOptions({modelOpt, autoOpt, addressOpt, versionOpt, paceOpt, linkOpt, logOpt, quietOpt});
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty()) {
+        printError(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+        return 2;
+    }
+
+    Options options;
+    const QString model = parser.value(modelOpt).toUpper();
+    if (model == QLatin1String("K"))
+        options.model = 0;
+    else if (model == QLatin1String("UE") || model == QLatin1String("U/E") || model == QLatin1String("U")
+             || model == QLatin1String("E"))
+        options.model = 1;
+    else {
+        printError(QStringLiteral("--model takes K or UE"));
+        return 2;
+    }
+    options.autoStart = parser.isSet(autoOpt);
+    bool ok = false;
+    const int address = parser.value(addressOpt).toInt(&ok);
+    if (!ok || address < 1 || address > 254) {
+        printError(QStringLiteral("--address takes 1..254"));
+        return 2;
+    }
+    options.address = quint8(address);
+    const double version = parser.value(versionOpt).toDouble(&ok);
+    if (!ok || version < 0 || version > 6553.5) {
+        printError(QStringLiteral("--version takes a number such as 4.5"));
+        return 2;
+    }
+    options.version = quint16(qRound(version * 10));
+    options.pace = parser.isSet(paceOpt);
+    const bool quiet = parser.isSet(quietOpt);
+
+    QFile logFile;
+    if (parser.isSet(logOpt)) {
+        logFile.setFileName(parser.value(logOpt));
+        if (!logFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            printError(QStringLiteral("cannot write %1: %2").arg(logFile.fileName(), logFile.errorString()));
+            return 1;
+        }
+    }
+
+    // SIGTERM, SIGINT and SIGHUP end the event loop through a pipe, so that the
+    // link and the pseudo-terminal are cleaned up on the way out.
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        printError(QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
+    }
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {
+        char c;
+        while (::read(g_signalPipe[0], &c, 1) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+
+    Controller controller(options);
+    PtyServer server(&controller);
+    QString error;
+    if (!server.open(&error)) {
+        printError(error);
+        return 1;
+    }
+    printLine(server.devicePath());
+    if (parser.isSet(linkOpt)) {
+        if (!server.createLink(parser.value(linkOpt), &error)) {
+            printError(error);
+            return 1;
+        }
+        printLine(QStringLiteral("link %1").arg(server.linkPath()));
+    }
+
+    if (logFile.isOpen()) {
+        QObject::connect(&controller, &Controller::requestHandled, &app, [&logFile](const LoggedRequest &r) {
+            logFile.write(formatLogLine(r).toUtf8() + '\n');
+            logFile.flush();
+        });
+    }
+
+    Console console(&controller, &server);
+    QObject::connect(&console, &Console::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&console, &Console::output, &app, [](const QString &text) { printLine(text); });
+    StdinReader reader(&console, &app);
+
+    if (!quiet) {
+        printLine(QStringLiteral("QDX7200%1 %2, address %3, version %4%5; type help for commands")
+                      .arg(options.model == 1 ? QStringLiteral("U/E") : QStringLiteral("K"),
+                           options.autoStart ? QStringLiteral("Auto Start Module") : QStringLiteral("AMF Module"))
+                      .arg(options.address)
+                      .arg(options.version / 10.0, 0, 'f', 1)
+                      .arg(options.pace ? QStringLiteral(", paced") : QString()));
+    }
+
+    const int rc = app.exec();
+    server.close();
+    logFile.close();
+    return rc;
 }

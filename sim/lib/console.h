@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace qdx::sim {
+
+class Controller;
+class PtyServer;
+
+// The simulator's line commands: mains failure, alarms, inputs, registers,
+// parameters, faults, pacing, the request log. execute() takes one line and
+// returns the answer text (without a final newline).
+class Console : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Console(Controller *controller, PtyServer *server = nullptr, QObject *parent = nullptr);
+
+    QString execute(const QString &line);
+    static QString helpText();
+
+Q_SIGNALS:
+    void quitRequested();
+    // Unasked output, such as the request trace.
+    void output(const QString &text);
+
+private:
+    QString status() const;
+    QString mains(const QStringList &a);
+    QString alarm(const QStringList &a);
+    QString bit(const QStringList &a);
+    QString reg(const QStringList &a);
+    QString parameter(const QStringList &a);
+    QString input(const QStringList &a);
+    QString set(const QStringList &a);
+    QString command(const QStringList &a);
+    QString counters(const QStringList &a);
+    QString fault(const QStringList &a);
+    QString faultList() const;
+    QString log(const QStringList &a);
+
+    Controller *m_c;
+    PtyServer *m_server;
+    bool m_trace = false;
+};
+
+} // namespace qdx::sim

@@ -1,2 +1,0 @@
-namespace qdx::sim {
-}

@@ -1,0 +1,351 @@
+#include "sim/lib/pty_server.h"
+
+#include "core/link/crc16.h"
+#include "sim/lib/controller.h"
+#include "sim/lib/monotonic.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace qdx::sim {
+
+namespace {
+
+constexpr int kFrameSize = 8;
+
+QString systemError(const QString &what)
+{
+    return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+} // namespace
+
+PtyServer::PtyServer(Controller *controller, QObject *parent)
+    : QObject(parent)
+    , m_controller(controller)
+{
+    m_silenceTimer.setSingleShot(true);
+    m_silenceTimer.setInterval(kSilenceMs);
+    connect(&m_silenceTimer, &QTimer::timeout, this, &PtyServer::onSilence);
+    m_sendTimer.setSingleShot(true);
+    m_sendTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_sendTimer, &QTimer::timeout, this, &PtyServer::onSendTimer);
+    connect(&m_noiseTimer, &QTimer::timeout, this, &PtyServer::onNoise);
+    connect(m_controller, &Controller::faultsChanged, this, &PtyServer::updateNoiseTimer);
+    setPace(controller->options().pace);
+}
+
+PtyServer::~PtyServer()
+{
+    close();
+}
+
+bool PtyServer::open(QString *error)
+{
+    if (isOpen())
+        return true;
+    auto fail = [&](const QString &message, int fd) {
+        if (error)
+            *error = message;
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    };
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return fail(systemError(QStringLiteral("posix_openpt")), -1);
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return fail(systemError(QStringLiteral("grantpt/unlockpt")), master);
+    char name[128];
+    if (::ptsname_r(master, name, sizeof name) != 0)
+        return fail(systemError(QStringLiteral("ptsname")), master);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    // Our own handle on the slave keeps the master from seeing a hang-up whenever
+    // the tool closes its side, and a raw line discipline echoes nothing.
+    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (slave < 0)
+        return fail(systemError(QStringLiteral("open %1").arg(QString::fromLocal8Bit(name))), master);
+    termios t{};
+    if (::tcgetattr(slave, &t) == 0) {
+        ::cfmakeraw(&t);
+        ::cfsetispeed(&t, B9600);
+        ::cfsetospeed(&t, B9600);
+        t.c_cflag |= CSTOPB | CLOCAL | CREAD;
+        ::tcsetattr(slave, TCSANOW, &t);
+    }
+
+    m_master = master;
+    m_slave = slave;
+    m_devicePath = QString::fromLocal8Bit(name);
+    m_rx.clear();
+    m_readNotifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &PtyServer::onReadable);
+    m_writeNotifier = new QSocketNotifier(m_master, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &PtyServer::onWritable);
+    updateNoiseTimer();
+    return true;
+}
+
+bool PtyServer::createLink(const QString &path, QString *error)
+{
+    if (!isOpen()) {
+        if (error)
+            *error = QStringLiteral("the pseudo-terminal is not open");
+        return false;
+    }
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        QFile::remove(path);
+    } else if (info.exists()) {
+        if (error)
+            *error = QStringLiteral("%1 exists and is not a symbolic link").arg(path);
+        return false;
+    }
+    if (::symlink(QFile::encodeName(m_devicePath).constData(), QFile::encodeName(path).constData()) != 0) {
+        if (error)
+            *error = systemError(QStringLiteral("symlink %1").arg(path));
+        return false;
+    }
+    m_linkPath = path;
+    return true;
+}
+
+void PtyServer::setPace(bool on)
+{
+    m_pace = on;
+    m_silenceTimer.setInterval(on ? kPaceSilenceMs : kSilenceMs);
+}
+
+void PtyServer::close()
+{
+    m_silenceTimer.stop();
+    m_sendTimer.stop();
+    m_noiseTimer.stop();
+    delete m_readNotifier;
+    m_readNotifier = nullptr;
+    delete m_writeNotifier;
+    m_writeNotifier = nullptr;
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = m_slave = -1;
+    if (!m_linkPath.isEmpty()) {
+        // Only our own link goes; one that meanwhile points elsewhere stays.
+        if (QFileInfo(m_linkPath).isSymLink() && QFile::symLinkTarget(m_linkPath) == m_devicePath)
+            QFile::remove(m_linkPath);
+        m_linkPath.clear();
+    }
+    m_rx.clear();
+    m_queue.clear();
+    m_tx.clear();
+    m_reply.clear();
+    m_busy = false;
+    m_replyEndPending = false;
+}
+
+void PtyServer::onReadable()
+{
+    char buf[512];
+    int total = 0;
+    // A bounded amount per wake-up, so a flooding peer cannot starve the loop.
+    while (total < 4 * int(sizeof buf)) {
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        total += int(n);
+        m_rx.append(buf, n);
+        if (m_rx.size() > kMaxReceive) {
+            const int excess = int(m_rx.size()) - kMaxReceive;
+            m_rx.remove(0, excess);
+            Q_EMIT bytesDiscarded(excess);
+        }
+        extractFrames();
+    }
+    if (m_rx.isEmpty())
+        m_silenceTimer.stop();
+    else
+        m_silenceTimer.start();
+}
+
+// A request is eight bytes whose last two are the check code of the first six.
+// Bytes in front of the first such window are noise or the rest of a broken
+// frame; they stay until a frame is found behind them or the line falls silent.
+void PtyServer::extractFrames()
+{
+    for (;;) {
+        int found = -1;
+        for (int i = 0; i + kFrameSize <= m_rx.size(); ++i) {
+            if (Crc16::check(QByteArrayView(m_rx).sliced(i, kFrameSize))) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0)
+            return;
+        if (found > 0)
+            Q_EMIT bytesDiscarded(found);
+        const QByteArray frame = m_rx.mid(found, kFrameSize);
+        m_rx.remove(0, found + kFrameSize);
+        enqueue(frame, monotonicNs());
+    }
+}
+
+// After a silence the buffer holds either one frame of another length (answered,
+// e.g. with an exception for an unknown function) or garbage (dropped).
+void PtyServer::onSilence()
+{
+    if (m_rx.size() >= 4 && Crc16::check(m_rx))
+        enqueue(m_rx, monotonicNs());
+    else if (!m_rx.isEmpty())
+        Q_EMIT bytesDiscarded(int(m_rx.size()));
+    m_rx.clear();
+}
+
+void PtyServer::enqueue(const QByteArray &frame, qint64 arrivalNs)
+{
+    if (m_queue.size() >= kMaxQueued) {
+        Q_EMIT bytesDiscarded(int(m_queue.first().frame.size()));
+        m_queue.removeFirst();
+    }
+    m_queue.append({frame, arrivalNs});
+    startNext();
+}
+
+void PtyServer::startNext()
+{
+    while (!m_busy && !m_queue.isEmpty() && isOpen()) {
+        const Pending next = m_queue.takeFirst();
+        const QByteArray reply = m_controller->respond(next.frame);
+        if (reply.isEmpty())
+            continue;
+
+        const Faults &f = m_controller->faults();
+        const qint64 now = monotonicNs();
+        qint64 base = now;
+        if (m_pace) {
+            // The request took its own time on the wire before the controller
+            // could see its end; then the line stays quiet for 3.5 characters.
+            base = std::max(next.arrivalNs + kFrameSize * kByteNs, now) + kTurnaroundNs;
+        }
+        base += qint64(f.delayMs) * 1'000'000;
+        m_reply = reply;
+        m_due.resize(size_t(reply.size()));
+        for (int i = 0; i < reply.size(); ++i) {
+            qint64 due = base;
+            if (m_pace)
+                due += (i + 1) * kByteNs; // a byte is out once its last stop bit is
+            if (f.chunkSize > 0)
+                due += qint64(i / f.chunkSize) * f.chunkGapMs * 1'000'000;
+            m_due[size_t(i)] = due;
+        }
+        m_sent = 0;
+        m_busy = true;
+        onSendTimer();
+    }
+}
+
+void PtyServer::onSendTimer()
+{
+    if (!m_busy)
+        return;
+    const qint64 now = monotonicNs();
+    int n = m_sent;
+    while (n < m_reply.size() && m_due[size_t(n)] <= now)
+        ++n;
+    if (n > m_sent) {
+        writeOut(m_reply.mid(m_sent, n - m_sent));
+        m_sent = n;
+    }
+    if (m_sent >= m_reply.size())
+        finishReply();
+    else
+        armSendTimer();
+}
+
+void PtyServer::armSendTimer()
+{
+    const qint64 wait = m_due[size_t(m_sent)] - monotonicNs();
+    // Never early: a wake-up before the due time would only sleep again.
+    const int ms = wait <= 0 ? 0 : int((wait + 999'999) / 1'000'000);
+    m_sendTimer.start(ms);
+}
+
+void PtyServer::finishReply()
+{
+    m_busy = false;
+    m_reply.clear();
+    if (m_tx.isEmpty())
+        Q_EMIT replySent(monotonicNs());
+    else
+        m_replyEndPending = true;
+    startNext();
+}
+
+void PtyServer::writeOut(const QByteArray &bytes)
+{
+    m_tx.append(bytes);
+    if (m_tx.size() > kMaxSend) {
+        const int excess = int(m_tx.size()) - kMaxSend;
+        m_tx.remove(0, excess);
+        Q_EMIT bytesDiscarded(excess);
+    }
+    flush();
+}
+
+void PtyServer::flush()
+{
+    while (!m_tx.isEmpty() && m_master >= 0) {
+        const ssize_t n = ::write(m_master, m_tx.constData(), size_t(m_tx.size()));
+        if (n > 0) {
+            m_tx.remove(0, n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (m_writeNotifier)
+                m_writeNotifier->setEnabled(true);
+            return;
+        }
+        m_tx.clear();
+    }
+    if (m_writeNotifier)
+        m_writeNotifier->setEnabled(false);
+    if (m_replyEndPending) {
+        m_replyEndPending = false;
+        Q_EMIT replySent(monotonicNs());
+    }
+}
+
+void PtyServer::onWritable()
+{
+    flush();
+}
+
+void PtyServer::updateNoiseTimer()
+{
+    const Faults &f = m_controller->faults();
+    if (f.noiseEveryMs > 0 && isOpen()) {
+        if (m_noiseTimer.interval() != f.noiseEveryMs || !m_noiseTimer.isActive())
+            m_noiseTimer.start(f.noiseEveryMs);
+    } else {
+        m_noiseTimer.stop();
+    }
+}
+
+void PtyServer::onNoise()
+{
+    if (!m_busy)
+        writeOut(m_controller->randomBytes(m_controller->faults().noiseBurst));
+}
+
+} // namespace qdx::sim
