@@ -1,0 +1,358 @@
+// The link's three transactions against the simulated controller over a real pty.
+#include "core/link/frame.h"
+#include "core/link/link.h"
+#include "core/link/link_messages.h"
+#include "sim/lib/controller.h"
+#include "sim/lib/pty_server.h"
+#include "tests/support/scripted_presenter.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qdx;
+
+namespace {
+
+// A controller on a pty and a link opened on it.
+struct Bench
+{
+    explicit Bench(const sim::Options &options = {})
+        : controller(options)
+        , server(&controller)
+    {
+        controller.setEngineRunning(false);
+        QString error;
+        opened = server.open(&error);
+        if (opened)
+            opened = link.open(server.devicePath()).error == PortError::None;
+        link.setPresenter(&presenter);
+        link.setTimeoutSeconds(1);
+    }
+
+    QList<QByteArray> framesSent() const
+    {
+        QList<QByteArray> frames;
+        for (const auto &r : controller.requestLog())
+            frames << r.frame;
+        return frames;
+    }
+
+    sim::Controller controller;
+    sim::PtyServer server;
+    Link link;
+    test::ScriptedPresenter presenter;
+    bool opened = false;
+};
+
+qint64 timed(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.elapsed();
+}
+
+} // namespace
+
+class TstLink : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsTheFirstConfigurationBlock()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setParameter(0, 1234);
+        b.controller.setParameter(99, 11);
+        QCOMPARE(b.link.Read(1, 3, 52, 100, 205), kSuccess);
+        QCOMPARE(b.framesSent(), QList<QByteArray>{QByteArray::fromHex("01030034006405EF")});
+        QCOMPARE(b.link.buffer().size(), 205);
+        QCOMPARE(replyRegister(b.link.buffer(), 0), quint16(1234));
+        QCOMPARE(replyRegister(b.link.buffer(), 99), quint16(11));
+        QCOMPARE(b.link.crc.VL, quint8(b.link.buffer()[203]));
+        QCOMPARE(b.link.crc.VH, quint8(b.link.buffer()[204]));
+    }
+
+    // Anything but exactly the expected length fails, and only after the time-out.
+    void wrongLengthsWaitForTheTimeout_data()
+    {
+        QTest::addColumn<int>("shortBy");
+        QTest::addColumn<int>("longBy");
+        QTest::newRow("204 bytes") << 1 << 0;
+        QTest::newRow("206 bytes") << 0 << 1;
+        QTest::newRow("far too long") << 0 << 300;
+    }
+    void wrongLengthsWaitForTheTimeout()
+    {
+        QFETCH(int, shortBy);
+        QFETCH(int, longBy);
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(sim::Faults().setShortBy(shortBy).setLongBy(longBy));
+        qint16 result = 1;
+        const qint64 ms = timed([&] { result = b.link.Read(1, 3, 52, 100, 205); });
+        QCOMPARE(result, kFailure);
+        QVERIFY2(ms >= 950 && ms < 3000, qPrintable(QString::number(ms)));
+        // What the bad reply left behind does not spoil the next exchange.
+        b.controller.clearFaults();
+        QCOMPARE(b.link.Read(1, 3, 52, 100, 205), kSuccess);
+    }
+
+    void silentControllerFailsAfterTheTimeout()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(sim::Faults().setSilent());
+        qint16 result = 1;
+        const qint64 ms = timed([&] { result = b.link.Read(1, 3, 151, 1, 7); });
+        QCOMPARE(result, kFailure);
+        QVERIFY2(ms >= 950 && ms < 2500, qPrintable(QString::number(ms)));
+    }
+
+    void timeoutIsRoundedToMilliseconds()
+    {
+        Link link;
+        link.setTimeoutSeconds(2.5);
+        QCOMPARE(link.timeoutMs(), 2500);
+        link.setTimeoutSeconds(1.0006);
+        QCOMPARE(link.timeoutMs(), 1001);
+    }
+
+    void replyInChunksSucceeds()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(sim::Faults().setChunks(17, 15));
+        QCOMPARE(b.link.Read(1, 3, 52, 100, 205), kSuccess);
+        QCOMPARE(b.link.buffer().size(), 205);
+    }
+
+    void wrongCheckCodeFailsAndIsDiscarded()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(sim::Faults().setWrongCrc());
+        QCOMPARE(b.link.Read(1, 3, 0, 52, 109), kFailure);
+        QVERIFY(b.link.buffer().isEmpty());
+        QCOMPARE(b.link.port().bytesAvailable(), 0);
+        b.controller.clearFaults();
+        QCOMPARE(b.link.Read(1, 3, 0, 52, 109), kSuccess);
+    }
+
+    void exceptionReplyFails()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(sim::Faults().setException(2));
+        QCOMPARE(b.link.Read(1, 3, 151, 1, 7), kFailure);
+    }
+
+    void negativeCountIsSentAsTwosComplement()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.link.Read(1, 3, 0, -1, 7);
+        QCOMPARE(b.framesSent().size(), 1);
+        QCOMPARE(b.framesSent()[0].mid(4, 2), QByteArray::fromHex("FFFF"));
+        // A count that cannot be encoded sends nothing.
+        QCOMPARE(b.link.Read(1, 3, 0, 70000, 7), kFailure);
+        QCOMPARE(b.framesSent().size(), 1);
+    }
+
+    void closingWriteSucceedsOnAnyEightBytes()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        QCOMPARE(b.link.WriteConfig_Value(0, 6, 154, 1), kSuccess);
+        QCOMPARE(b.framesSent(), QList<QByteArray>{QByteArray::fromHex("0006009A000169F4")});
+        QCOMPARE(b.controller.lastClosingWrite(), std::optional<quint16>(1));
+        QVERIFY(b.presenter.shown.isEmpty());
+
+        // The reply is counted, not examined.
+        b.controller.setFaults(sim::Faults().setWrongCrc());
+        QCOMPARE(b.link.WriteConfig_Value(0, 6, 10, 8), kSuccess);
+    }
+
+    void writeAsksOnEveryFailureUntilCancel()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(sim::Faults().setSilent());
+        b.presenter.answers = {MsgAnswer::Retry, MsgAnswer::Retry, MsgAnswer::Cancel};
+        QCOMPARE(b.link.WriteConfig_Value(0, 6, 20, 118), kFailure);
+        QCOMPARE(b.presenter.shown.size(), 3);
+        QCOMPARE(b.framesSent().size(), 3);
+        const Message m = b.presenter.shown.first();
+        QCOMPARE(m.text, QString("Communication failure!"));
+        QCOMPARE(m.title, QString("Write error"));
+        QCOMPARE(m.buttons, MsgButtons::RetryCancel);
+        QCOMPARE(m.icon, MsgIcon::Exclamation);
+        QVERIFY(!b.link.lastWriteAborted());
+    }
+
+    void retryAfterAFailureSucceeds()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(sim::Faults().setSilent());
+        b.presenter.onShow = [&](const Message &) { b.controller.clearFaults(); };
+        b.presenter.answers = {MsgAnswer::Retry};
+        QCOMPARE(b.link.WriteConfig_Value(0, 6, 20, 118), kSuccess);
+        QCOMPARE(b.controller.parameter(20), quint16(118));
+    }
+
+    void unsendableWriteFailsBeforeSending_data()
+    {
+        QTest::addColumn<qint32>("value");
+        QTest::addColumn<bool>("closePort");
+        QTest::newRow("value above 65535") << 70000 << false;
+        QTest::newRow("negative value") << -1 << false;
+        QTest::newRow("port closed") << 5 << true;
+    }
+    void unsendableWriteFailsBeforeSending()
+    {
+        QFETCH(qint32, value);
+        QFETCH(bool, closePort);
+        Bench b;
+        QVERIFY(b.opened);
+        if (closePort)
+            b.link.close();
+        b.presenter.answers = {MsgAnswer::Cancel};
+        QCOMPARE(b.link.WriteConfig_Value(0, 6, 198, value), kFailure);
+        QCOMPARE(b.presenter.shown.size(), 1);
+        QVERIFY(!b.link.lastWriteAborted());
+        // Retry cannot help: the operation ends as an unexpected failure.
+        b.presenter.answers = {MsgAnswer::Retry};
+        QCOMPARE(b.link.WriteConfig_Value(0, 6, 198, value), kFailure);
+        QCOMPARE(b.presenter.shown.size(), 2);
+        QVERIFY(b.link.lastWriteAborted());
+        QVERIFY(b.framesSent().isEmpty());
+    }
+
+    void closedPortReadFails()
+    {
+        Link link;
+        QCOMPARE(link.Read(1, 3, 151, 1, 7), kFailure);
+        QCOMPARE(link.TypeCom_Normal(1), kFailure);
+    }
+
+    void probeNamesTheModuleType_data()
+    {
+        QTest::addColumn<int>("controllerModel");
+        QTest::addColumn<bool>("autoStart");
+        QTest::addColumn<int>("chosenModel");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("U/E auto start") << 1 << true << 1 << 11 << kAutoStartModule;
+        QTest::newRow("U/E AMF") << 1 << false << 1 << 10 << kAmfModule;
+        QTest::newRow("K auto start seen as U/E") << 0 << true << 1 << 1 << kAmfModule;
+        QTest::newRow("K auto start") << 0 << true << 0 << 1 << kAutoStartModule;
+        QTest::newRow("K AMF") << 0 << false << 0 << 0 << kAmfModule;
+    }
+    void probeNamesTheModuleType()
+    {
+        QFETCH(int, controllerModel);
+        QFETCH(bool, autoStart);
+        QFETCH(int, chosenModel);
+        QFETCH(int, code);
+        QFETCH(QString, type);
+        sim::Options options;
+        options.model = controllerModel;
+        options.autoStart = autoStart;
+        options.address = 7;
+        Bench b(options);
+        QVERIFY(b.opened);
+        QCOMPARE(b.link.TypeCom_Normal(7), kSuccess);
+        QCOMPARE(int(b.link.lastModuleTypeCode()), code);
+        QCOMPARE(Link::moduleTypeForCode(b.link.lastModuleTypeCode(), chosenModel), type);
+        // One attempt, no retry, and nobody else answers.
+        QCOMPARE(b.link.TypeCom_Normal(8), kFailure);
+        QCOMPARE(b.framesSent().size(), 2);
+    }
+
+    void portVanishingEndsTheWait()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.link.setTimeoutSeconds(10);
+        b.controller.setFaults(sim::Faults().setSilent());
+        QSignalSpy lost(&b.link, &Link::portLost);
+        QTimer::singleShot(100, &b.server, [&] { b.server.close(); });
+        qint16 result = 1;
+        const qint64 ms = timed([&] { result = b.link.Read(1, 3, 52, 100, 205); });
+        QCOMPARE(result, kFailure);
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+        QCOMPARE(lost.size(), 1);
+        QVERIFY(!b.link.isOpen());
+        QCOMPARE(b.link.Read(1, 3, 151, 1, 7), kFailure);
+    }
+
+    // A peer that floods the line costs a failed exchange, not memory.
+    void floodingPeerStaysBounded()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(sim::Faults().setSilent().setNoiseEvery(1, 256));
+        QCOMPARE(b.link.Read(1, 3, 52, 100, 205), kFailure);
+        QVERIFY(b.link.discardedBytes() > 1000);
+        QVERIFY(b.link.port().bytesAvailable() <= 4096);
+        QVERIFY(b.link.buffer().size() <= 205);
+        b.controller.clearFaults();
+        QTRY_VERIFY(b.link.Read(1, 3, 52, 100, 205) == kSuccess);
+    }
+
+    void noiseBeforeTheReplyFails()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(sim::Faults().setNoisePrefix(3));
+        QCOMPARE(b.link.Read(1, 3, 151, 1, 7), kFailure);
+    }
+
+    // The window stays live while a transaction waits, and nothing starts a second.
+    void oneTransactionAtATime()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(sim::Faults().setSilent());
+        int ticks = 0;
+        qint16 nested = 1;
+        bool sawBusy = false;
+        QTimer tick;
+        tick.setInterval(50);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (ticks == 3) {
+                sawBusy = b.link.busy();
+                nested = b.link.Read(1, 3, 0, 52, 109);
+            }
+        });
+        tick.start();
+        QCOMPARE(b.link.Read(1, 3, 52, 100, 205), kFailure);
+        tick.stop();
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        QVERIFY(sawBusy);
+        QCOMPARE(nested, kFailure);
+        QCOMPARE(b.framesSent().size(), 1);
+        QVERIFY(!b.link.busy());
+    }
+
+    void deviceThatIsNoSerialPort()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("file"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        Link link;
+        QCOMPARE(link.open(f.fileName()).error, PortError::NotSerial);
+        QCOMPARE(link.open("/dev/null").error, PortError::NotSerial);
+        QCOMPARE(link.open(dir.filePath("missing")).error, PortError::Missing);
+        QVERIFY(!link.isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLink)
+#include "tst_link.moc"
