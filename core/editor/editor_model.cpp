@@ -320,8 +320,11 @@ void EditorModel::buildControls()
     add(QStringLiteral("Check1"), Kind::Check).text = ParameterTable::at(68).translatedCaption();
     add(QStringLiteral("Check2"), Kind::Check).text = ParameterTable::at(69).translatedCaption();
     const QString crankCaptions[3] = {tr("Generator frequency"), tr("Magnetic pickup"), tr("Oil pressure")};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         add(hideCheck(i), Kind::Check).text = crankCaptions[i];
+        for (const char *name : kCrankGroups[i])
+            find(QString::fromLatin1(name))->visible = false; // shown while the box is ticked
+    }
 
     const QString powerOn[3] = {tr("Stop mode"), tr("Manual mode"), tr("Auto mode")};
     for (int i = 0; i < 3; ++i) {
@@ -489,6 +492,12 @@ bool EditorModel::assignValue(Control &c, int value)
 
 void EditorModel::setSpinValue(Control &spin, int value, bool writeBuddy)
 {
+    // The field shows the spin value whenever the spin is set, also when the value
+    // is the one it had: a loaded value must not leave a typed text standing. It
+    // is written before the reactions, which read it.
+    if (writeBuddy)
+        if (Control *field = find(spin.buddy))
+            assignText(*field, QString::number(value));
     if (value != spin.value) {
         spin.value = value;
         Q_EMIT changed(spin.name, Aspect::Value);
@@ -503,11 +512,6 @@ void EditorModel::setSpinValue(Control &spin, int value, bool writeBuddy)
             updateOvercurrentCaption(Colour::Red);
         }
     }
-    // The field shows the spin value whenever the spin is set, also when the value
-    // is the one it had: a loaded value must not leave a typed text standing.
-    if (writeBuddy)
-        if (Control *field = find(spin.buddy))
-            assignText(*field, QString::number(value));
 }
 
 void EditorModel::setText(const QString &name, const QString &text)
