@@ -33,7 +33,10 @@ double leadingNumber(const QString &text)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-QString plainDecimal(double value)
+namespace {
+
+// A number in plain decimal form: 7, 12.5, 2500 (no exponent, no trailing zeros).
+QString fieldDecimal(double value)
 {
     if (value == 0.0)
         return QStringLiteral("0");
@@ -47,6 +50,8 @@ QString plainDecimal(double value)
     return s;
 }
 
+} // namespace
+
 QString normalizedTimeoutText(const QString &text)
 {
     const double v = leadingNumber(text);
@@ -54,7 +59,7 @@ QString normalizedTimeoutText(const QString &text)
         return QStringLiteral("60");
     if (v < 1)
         return QStringLiteral("1");
-    return plainDecimal(v);
+    return fieldDecimal(v);
 }
 
 QString normalizedAddressText(const QString &text)
@@ -64,7 +69,7 @@ QString normalizedAddressText(const QString &text)
         return QStringLiteral("254");
     if (v < 1)
         return QStringLiteral("1");
-    return plainDecimal(v);
+    return fieldDecimal(v);
 }
 
 } // namespace qdx

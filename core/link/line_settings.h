@@ -8,9 +8,6 @@ namespace qdx {
 // optional sign, digits with at most one decimal point; 0 when there is none.
 double leadingNumber(const QString &text);
 
-// A number in plain decimal form: 7, 12.5, 2500 (no exponent, no trailing zeros).
-QString plainDecimal(double value);
-
 // The response time-out box: its leading number, above 60 becomes "60", below 1
 // becomes "1" (so a text with no number becomes "1").
 QString normalizedTimeoutText(const QString &text);
