@@ -1,0 +1,162 @@
+#include "core/config/config_write.h"
+
+#include "core/access/app_state.h"
+#include "core/config/parameter_table.h"
+#include "core/config/transfer_messages.h"
+#include "core/editor/editor_model.h"
+#include "core/link/link.h"
+
+namespace qdx {
+
+namespace {
+
+constexpr int kModuleLanguageParameter = 72;
+
+bool superuser(int accessLevel)
+{
+    return accessLevel == 4 || accessLevel == 5;
+}
+
+void appendRange(QList<int> &order, int first, int last)
+{
+    for (int n = first; n <= last; ++n)
+        order.append(n);
+}
+
+} // namespace
+
+ConfigWrite::ConfigWrite(const TransferContext &context, WriteFeedback &feedback)
+    : m_ctx(context)
+    , m_feedback(feedback)
+{}
+
+QList<int> ConfigWrite::writeOrder(int moduleModel, bool autoStart, int accessLevel)
+{
+    QList<int> order;
+    if (!autoStart)
+        appendRange(order, 0, 3);
+    order.append(4);
+    appendRange(order, 6, 42);
+    if (moduleModel == 1)
+        appendRange(order, 43, 44);
+    appendRange(order, 46, 55);
+    appendRange(order, 58, 72);
+    appendRange(order, 74, 77);
+    appendRange(order, 80, 83);
+    if (superuser(accessLevel))
+        order.append(ParameterTable::kModuleTypeParameter);
+    appendRange(order, 106, 153);
+    return order;
+}
+
+int ConfigWrite::progressAfter(int n, bool autoStart)
+{
+    const int b = autoStart ? 4 : 0;
+    const int s = autoStart ? 150 : 154;
+    return 100 * (n - b) / s;
+}
+
+quint16 ConfigWrite::sentValue(int n, quint16 value, int register50)
+{
+    if (n == kModuleLanguageParameter && value > 3 && register50 < 30)
+        return 0;
+    return value;
+}
+
+ConfigWrite::Result ConfigWrite::unexpected(Result result)
+{
+    result.outcome = Outcome::UnexpectedFailure;
+    result.percent = 0;
+    m_feedback.progress(0);
+    m_ctx.link.close();
+    return result;
+}
+
+ConfigWrite::Result ConfigWrite::run()
+{
+    Result result;
+    Link &link = m_ctx.link;
+    AppState &state = m_ctx.state;
+    EditorModel &editor = m_ctx.editor;
+
+    // 1. The port.
+    if (!m_ctx.openPort || !m_ctx.openPort()) {
+        m_ctx.presenter.show(TransferMessages::writePortCannotOpen());
+        result.outcome = Outcome::PortFailure;
+        return result;
+    }
+
+    // 2. Register 50, which decides how the module language is sent.
+    const auto address = quint8(m_ctx.moduleAddress());
+    if (link.Read(address, 3, 50, 1, 7) != kSuccess) {
+        result.outcome = Outcome::Register50Failure;
+        return result;
+    }
+    result.register50 = quint8(link.buffer().at(3)) * 256 + quint8(link.buffer().at(4));
+
+    // 3. Below the superuser levels the controller must be of the module type the
+    //    editor shows.
+    result.expectedCode = state.ModuleModel * 10 + (editor.value(QStringLiteral("Module_Option(0)")) ? 1 : 0);
+    if (!superuser(state.AccessLevel)) {
+        if (link.Read(address, 3, 151, 1, 7) != kSuccess) {
+            result.outcome = Outcome::ModuleTypeReadFailure;
+            return result;
+        }
+        result.controllerCode = quint8(link.buffer().at(4));
+        if (result.controllerCode != result.expectedCode) {
+            m_ctx.presenter.show(TransferMessages::writeModuleTypeMismatch());
+            result.outcome = Outcome::ModuleTypeMismatch;
+            return result;
+        }
+    }
+
+    // 4. From here on the progress dialog shows and Cancel counts.
+    m_feedback.started();
+    state.WriteCancelled = 0;
+
+    // 5. Every parameter, as the editor holds it, in the controller's order.
+    const bool autoStart = editor.autoStart();
+    const QList<int> order = writeOrder(state.ModuleModel, autoStart, state.AccessLevel);
+    for (const int n : order) {
+        result.parameter = n;
+        const std::optional<quint16> collected = editor.parameterValue(n);
+        if (!collected)
+            return unexpected(result);
+        const quint16 value = sentValue(n, *collected, result.register50);
+        if (link.WriteConfig_Value(0, 6, qint16(n), value) != kSuccess) {
+            if (link.lastWriteAborted())
+                return unexpected(result);
+            result.outcome = Outcome::CancelledInFailureBox;
+            return result;
+        }
+        ++result.written;
+        m_feedback.parameterWritten(n, value);
+        result.percent = progressAfter(n, autoStart);
+        m_feedback.progress(result.percent);
+        if (state.WriteCancelled == -1) {
+            result.outcome = Outcome::CancelledInProgress;
+            return result;
+        }
+    }
+
+    // 6. The closing write.
+    result.parameter = kClosingRegister;
+    if (link.WriteConfig_Value(0, 6, kClosingRegister, 1) != kSuccess) {
+        if (link.lastWriteAborted())
+            return unexpected(result);
+        result.outcome = Outcome::CancelledInFailureBox;
+        return result;
+    }
+    result.closingWritten = true;
+
+    // 7 to 9. The controller takes its time; then the dialog closes and the hint
+    // shows itself for a second.
+    m_feedback.pause(kClosingPauseMs);
+    result.percent = 100;
+    m_feedback.progress(100);
+    m_feedback.reminder();
+    result.outcome = Outcome::Success;
+    return result;
+}
+
+} // namespace qdx

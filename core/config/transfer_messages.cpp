@@ -1,0 +1,111 @@
+#include "core/config/transfer_messages.h"
+
+namespace qdx {
+
+Message TransferMessages::readComplete()
+{
+    //: Chinese: five blanks, 读配置完成！, five blanks, CR LF
+    return {QStringLiteral("read-complete"), tr("Complete"), tr("Read the config successfully!"), MsgIcon::None,
+            MsgButtons::Ok};
+}
+
+Message TransferMessages::readModelMismatch()
+{
+    //: Title of the message that a configuration read belongs to the other model
+    const QString title = tr("Warn");
+    //: Five blanks before and after the text, then CR LF
+    const QString text = tr("     Module type can't match, please choose the right type!     \r\n");
+    return {QStringLiteral("read-model-mismatch"), title, text, MsgIcon::None, MsgButtons::Ok};
+}
+
+Message TransferMessages::readFailure()
+{
+    //: Chinese: four blanks, 通讯失败！, thirteen blanks, CR LF
+    const QString text = tr("Communication failure!");
+    return {QStringLiteral("read-failure"), tr("Read the config error"), text, MsgIcon::Exclamation,
+            MsgButtons::RetryCancel};
+}
+
+QString TransferMessages::moduleCurrentConfig()
+{
+    return tr("Module current config");
+}
+
+Message TransferMessages::writePortCannotOpen()
+{
+    //: Chinese: COM口打开错误！ followed by seven blanks
+    return {QStringLiteral("write-port-cannot-open"), tr("Error"), tr("The COM can't open!"), MsgIcon::Exclamation,
+            MsgButtons::Ok};
+}
+
+Message TransferMessages::writeModuleTypeMismatch()
+{
+    return {QStringLiteral("write-module-type-mismatch"), tr("Error"), tr("Module type not match!"),
+            MsgIcon::Exclamation, MsgButtons::Ok};
+}
+
+Message TransferMessages::loadWrongHeader()
+{
+    //: Six trailing blanks in English; the Chinese text has eight
+    return {QStringLiteral("load-wrong-header"), tr("Error"), tr("Load in the mistake doCument!      "),
+            MsgIcon::Information, MsgButtons::Ok};
+}
+
+Message TransferMessages::loadFieldOutOfRange(int field, const QString &text)
+{
+    //: %1 is the parameter number, %2 the field as it stands in the file
+    return {QStringLiteral("load-field-out-of-range"), tr("Error"),
+            tr("The file was not loaded: parameter %1 holds \"%2\", outside 0 to 65535.")
+                .arg(field)
+                .arg(text),
+            MsgIcon::Information, MsgButtons::Ok};
+}
+
+Message TransferMessages::loadOtherModel(int moduleTypeCode)
+{
+    //: %1 is the module type code of the file (parameter 99)
+    return {QStringLiteral("load-other-model"), tr("Error"),
+            tr("The file was not loaded: its module type code %1 does not belong to this controller model.")
+                .arg(moduleTypeCode),
+            MsgIcon::Information, MsgButtons::Ok};
+}
+
+Message TransferMessages::loadTooLarge(qint64 limitBytes)
+{
+    //: %1 is the largest size in bytes
+    return {QStringLiteral("load-too-large"), tr("Error"),
+            tr("The file was not loaded: it is larger than %1 bytes, too large for a configuration file.")
+                .arg(limitBytes),
+            MsgIcon::Information, MsgButtons::Ok};
+}
+
+QString TransferMessages::notARegularFile(bool folder)
+{
+    return folder ? tr("it is a folder") : tr("it is not a regular file");
+}
+
+Message TransferMessages::loadUnreadable(const QString &fileName, const QString &reason)
+{
+    //: %1 is the file name, %2 the system's reason
+    return {QStringLiteral("load-unreadable"), tr("Error"),
+            tr("The file %1 could not be read: %2").arg(fileName, reason), MsgIcon::Information, MsgButtons::Ok};
+}
+
+Message TransferMessages::saveFailed(const QString &fileName, const QString &reason)
+{
+    //: %1 is the file name, %2 the system's reason
+    return {QStringLiteral("save-failed"), tr("Error"),
+            tr("The file %1 could not be saved: %2. Any earlier file of that name is unchanged.")
+                .arg(fileName, reason),
+            MsgIcon::Exclamation, MsgButtons::Ok};
+}
+
+Message TransferMessages::saveNothingToCollect(int parameter)
+{
+    //: %1 is the parameter number
+    return {QStringLiteral("save-not-collected"), tr("Error"),
+            tr("The configuration was not saved: the field of parameter %1 holds no valid number.").arg(parameter),
+            MsgIcon::Exclamation, MsgButtons::Ok};
+}
+
+} // namespace qdx
