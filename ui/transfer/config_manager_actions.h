@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/config/config_file.h"
+#include "core/config/config_read.h"
+#include "core/config/config_write.h"
+#include "core/config/parameter_image.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QWidget;
+
+namespace qdx {
+
+struct AppState;
+class ConfigFileDialog;
+class DeliverDialog;
+class EditorModel;
+class FileNameProvider;
+class Link;
+class MessagePresenter;
+class ModuleAddress;
+class Reminder;
+
+// The four configuration buttons of page 0: "Read from controller",
+// "Write to controller", "Load from disk" and "Save to disk". The main window
+// owns one and connects its buttons to the four slots; everything the buttons
+// need from the window comes in through Host.
+class ConfigManagerActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Host
+    {
+        QWidget *window = nullptr;       // disabled while a write runs, enabled after every write
+        AppState *state = nullptr;
+        Link *link = nullptr;
+        EditorModel *editor = nullptr;
+        ModuleAddress *address = nullptr; // the module address reads go to
+        MessagePresenter *presenter = nullptr;
+        QLabel *fileLoadLabel = nullptr; // FileLoad_Label
+        std::function<bool()> openPort;  // OpenPort of the main window
+    };
+
+    explicit ConfigManagerActions(const Host &host, QObject *parent = nullptr);
+    ~ConfigManagerActions() override;
+
+    // The file names come from the shared file dialog unless a provider is set
+    // (tests); nullptr restores the dialog.
+    void setFileNameProvider(FileNameProvider *provider);
+    ConfigFileDialog *fileDialog() const { return m_fileDialog.get(); }
+
+    // The pause after the closing write, 6000 ms; tests shorten it.
+    void setClosingPauseMs(int ms) { m_pauseMs = ms; }
+    int closingPauseMs() const { return m_pauseMs; }
+
+    DeliverDialog *deliverDialog() const { return m_deliver.get(); }
+    Reminder *reminder() const { return m_reminder.get(); }
+
+    // The configuration last read or loaded, before it went into the editor.
+    const ParameterImage &parameterImage() const { return m_image; }
+
+    // True while one of the four operations runs; a click meanwhile is ignored.
+    bool busy() const { return m_busy; }
+
+public Q_SLOTS:
+    void Read_Command_Click();
+    void Write_Command_Click();
+    void Load_Command_Click();
+    void Save_Command_Click();
+
+Q_SIGNALS:
+    void readFinished(qdx::ConfigRead::Outcome outcome);
+    void writeFinished(qdx::ConfigWrite::Outcome outcome);
+    void loadFinished(qdx::ConfigFile::Status status);
+    void saveFinished(qdx::ConfigFile::Status status);
+
+private:
+    class WindowFeedback;
+    TransferContext context() const;
+    FileNameProvider *provider() const;
+    void setFileLabel(const QString &text);
+
+    Host m_host;
+    std::unique_ptr<ConfigFileDialog> m_fileDialog;
+    FileNameProvider *m_provider = nullptr;
+    std::unique_ptr<DeliverDialog> m_deliver;
+    std::unique_ptr<Reminder> m_reminder;
+    ParameterImage m_image;
+    int m_pauseMs = ConfigWrite::kClosingPauseMs;
+    bool m_busy = false;
+};
+
+} // namespace qdx
