@@ -1,0 +1,134 @@
+<?xml version='1.0' encoding='utf-8'?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>TransferMessages</name>
+    <message>
+        <source>Complete</source>
+        <extracomment>Chinese: five blanks, 读配置完成！, five blanks, CR LF</extracomment>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Read the config successfully!</source>
+        <translation>     读配置完成！     &#13;
+</translation>
+    </message>
+    <message>
+        <source>Warn</source>
+        <extracomment>Title of the message that a configuration read belongs to the other model</extracomment>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>     Module type can't match, please choose the right type!     <byte value="xd" />
+</source>
+        <extracomment>Five blanks before and after the text, then CR LF</extracomment>
+        <translation>     模块型号不匹配，请选择正确的型号！     &#13;
+</translation>
+    </message>
+    <message>
+        <source>Communication failure!</source>
+        <extracomment>Chinese: four blanks, 通讯失败！, thirteen blanks, CR LF</extracomment>
+        <translation>    通讯失败！             &#13;
+</translation>
+    </message>
+    <message>
+        <source>Read the config error</source>
+        <translation>读配置错误</translation>
+    </message>
+    <message>
+        <source>Module current config</source>
+        <translation>模块当前配置</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <extracomment>Chinese: COM口打开错误！ followed by seven blanks
+----------
+Six trailing blanks in English; the Chinese text has eight
+----------
+%1 is the parameter number, %2 the field as it stands in the file
+----------
+%1 is the module type code of the file (parameter 99)
+----------
+%1 is the largest size in bytes
+----------
+%1 is the file name, %2 the system's reason
+----------
+%1 is the parameter number</extracomment>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The COM can't open!</source>
+        <translation>COM口打开错误！       </translation>
+    </message>
+    <message>
+        <source>Module type not match!</source>
+        <translation>模块类型不匹配！写入配置被终止！</translation>
+    </message>
+    <message>
+        <source>Load in the mistake doCument!      </source>
+        <translation>载入错误的文件！        </translation>
+    </message>
+    <message>
+        <source>The file was not loaded: parameter %1 holds "%2", outside 0 to 65535.</source>
+        <translation>文件未载入：参数 %1 为“%2”，超出 0 到 65535 的范围。</translation>
+    </message>
+    <message>
+        <source>The file was not loaded: its module type code %1 does not belong to this controller model.</source>
+        <translation>文件未载入：其模块类型代码 %1 不属于本控制器型号。</translation>
+    </message>
+    <message>
+        <source>The file was not loaded: it is larger than %1 bytes, too large for a configuration file.</source>
+        <translation>文件未载入：文件大于 %1 字节，不是配置文件。</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>这是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>这不是普通文件</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read: %2</source>
+        <translation>无法读取文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be saved: %2. Any earlier file of that name is unchanged.</source>
+        <translation>无法保存文件 %1：%2。原有的同名文件未被改动。</translation>
+    </message>
+    <message>
+        <source>The configuration was not saved: the field of parameter %1 holds no valid number.</source>
+        <translation>配置未保存：参数 %1 的输入框中没有有效的数字。</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::DeliverDialog</name>
+    <message>
+        <source>File transfer progress</source>
+        <translation>文件传送进程</translation>
+    </message>
+    <message>
+        <source>Write progress</source>
+        <translation>写入进程</translation>
+    </message>
+    <message>
+        <source>Have already completed</source>
+        <translation>已经完成</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::Reminder</name>
+    <message>
+        <source>HINT</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Write the config successfully!</source>
+        <translation>写入完成</translation>
+    </message>
+</context>
+</TS>
