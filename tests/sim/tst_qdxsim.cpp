@@ -118,7 +118,8 @@ private Q_SLOTS:
         const QStringList entries = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(entries.size(), 3);
         QVERIFY2(entries[0].contains(QLatin1String("03 03 00 97 00 01")), qPrintable(entries[0]));
-        QVERIFY(entries[0].contains(QLatin1String("answered")));
+        QVERIFY(entries[0].contains(QLatin1String("answered 7 bytes, last byte ")));
+        QVERIFY(entries[0].split(QLatin1Char(' ')).last().toLongLong() > entries[0].split(QLatin1Char(' ')).first().toLongLong());
         QVERIFY(entries[2].contains(QLatin1String("no reply")));
         QVERIFY(entries[0].split(QLatin1Char(' ')).first().toLongLong() > 0);
     }
