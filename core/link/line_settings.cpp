@@ -47,24 +47,24 @@ QString plainDecimal(double value)
     return s;
 }
 
-QString normalizedTimeoutText(const QString &text)
+QString boundedNumberText(const QString &text, int minimum, int maximum)
 {
     const double v = leadingNumber(text);
-    if (v > 60)
-        return QStringLiteral("60");
-    if (v < 1)
-        return QStringLiteral("1");
+    if (v > maximum)
+        return QString::number(maximum);
+    if (v < minimum)
+        return QString::number(minimum);
     return plainDecimal(v);
+}
+
+QString normalizedTimeoutText(const QString &text)
+{
+    return boundedNumberText(text, 1, 60);
 }
 
 QString normalizedAddressText(const QString &text)
 {
-    const double v = leadingNumber(text);
-    if (v > 254)
-        return QStringLiteral("254");
-    if (v < 1)
-        return QStringLiteral("1");
-    return plainDecimal(v);
+    return boundedNumberText(text, 1, 254);
 }
 
 } // namespace qdx
