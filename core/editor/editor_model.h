@@ -127,7 +127,11 @@ public:
                         const std::array<double, SenderCurves::kPoints> &values);
     static QString senderListName(SenderCurves::Input input);
 
-    // Names of captions that belong to sliders (for binding and tests).
+    // The sliders and the captions that belong to them (for windows and tests).
+    static QStringList sliderNames();
+    static QString valueCaptionName(const QString &slider);
+    static QString rowCaptionName(const QString &slider); // "" when the row has none
+    static bool hasLimitCaptions(const QString &slider);
     static QString minCaptionName(const QString &slider);
     static QString maxCaptionName(const QString &slider);
 
