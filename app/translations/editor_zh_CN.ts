@@ -404,10 +404,6 @@
         <translation>油压传感器开路动作</translation>
     </message>
     <message>
-        <source>Digital inputs</source>
-        <translation>  开关量输入</translation>
-    </message>
-    <message>
         <source>Function</source>
         <translation>功能</translation>
     </message>
@@ -514,6 +510,16 @@
     <message>
         <source>When maintenance action type is set to "Not used" maintenance reset.</source>
         <translation>当保养动作类型设置为“无效”时保养复位。</translation>
+    </message>
+    <message>
+        <source>Digital inputs</source>
+        <comment>tab</comment>
+        <translation>  开关量输入</translation>
+    </message>
+    <message>
+        <source>Digital inputs</source>
+        <comment>frame</comment>
+        <translation>开关量输入</translation>
     </message>
 </context>
 <context>

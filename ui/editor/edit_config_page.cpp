@@ -48,7 +48,9 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
 QLabel *valueLabel(const QString &name, const QString &widest, QWidget *parent)
 {
     auto *l = label(name, QString(), parent);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(widest) + 4);
+    const int gap = l->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    l->setIndent(gap); // apart from the maximum caption before it
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(widest) + gap + 4);
     return l;
 }
 
@@ -228,7 +230,7 @@ QWidget *EditConfigPage::spinField(const QString &fieldName, const QString &spin
     const int digits = fieldName.startsWith(QLatin1String("RunText(3)")) ? 10 : 5;
     h->addWidget(field(fieldName, digits, box));
     h->addWidget(new UpDownButtons(spinName, box));
-    h->addStretch();
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
 
@@ -242,23 +244,23 @@ void EditConfigPage::buildModulePage(QWidget *page)
 
     QGroupBox *power = group(QStringLiteral("Frame9"), tr("Module power on "), content);
     auto *pv = new QVBoxLayout(power);
+    pv->setAlignment(Qt::AlignTop);
     auto *powerGroup = new QButtonGroup(power);
     for (int i = 1; i <= 3; ++i) {
         auto *r = named(new QRadioButton(power), QStringLiteral("Option%1").arg(i));
         powerGroup->addButton(r);
         pv->addWidget(r);
     }
-    pv->addStretch();
 
     QGroupBox *type = group(QStringLiteral("Frame3"), tr("Module Type"), content);
     auto *tv = new QVBoxLayout(type);
+    tv->setAlignment(Qt::AlignTop);
     auto *typeGroup = new QButtonGroup(type);
     for (int i = 0; i < 2; ++i) {
         auto *r = named(new QRadioButton(type), indexed("Module_Option", i));
         typeGroup->addButton(r);
         tv->addWidget(r);
     }
-    tv->addStretch();
 
     QGroupBox *address = group(QStringLiteral("Frame2(101)"), tr("Module Address"), content);
     auto *ag = new QGridLayout(address);
@@ -406,9 +408,9 @@ void EditConfigPage::buildInputsOutputsPage(QWidget *page)
     av->addStretch();
 
     // Digital inputs: function, active level and delay of each input.
-    QWidget *digital = innerPage(tabs, 1, tr("Digital inputs"));
+    QWidget *digital = innerPage(tabs, 1, tr("Digital inputs", "tab"));
     QVBoxLayout *dv = scrollingPage(digital);
-    QGroupBox *inputs = group(QStringLiteral("Frame2(16)"), tr("Digital inputs"), dv->parentWidget());
+    QGroupBox *inputs = group(QStringLiteral("Frame2(16)"), tr("Digital inputs", "frame"), dv->parentWidget());
     auto *ig = new QGridLayout(inputs);
     ig->addWidget(label(QStringLiteral("DIn_Header(0)"), tr("Function"), inputs), 0, 1);
     ig->addWidget(label(QStringLiteral("DIn_Header(1)"), tr("Active"), inputs), 0, 2);

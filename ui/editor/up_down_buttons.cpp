@@ -26,7 +26,7 @@ UpDownButtons::UpDownButtons(const QString &name, QWidget *parent)
     m_down->setObjectName(name + QStringLiteral("_Down"));
     connect(m_up, &QToolButton::clicked, this, [this] { Q_EMIT stepped(+1); });
     connect(m_down, &QToolButton::clicked, this, [this] { Q_EMIT stepped(-1); });
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QSize UpDownButtons::sizeHint() const
