@@ -228,7 +228,10 @@ QWidget *EditConfigPage::spinField(const QString &fieldName, const QString &spin
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
     const int digits = fieldName.startsWith(QLatin1String("RunText(3)")) ? 10 : 5;
-    h->addWidget(field(fieldName, digits, box));
+    QLineEdit *edit = field(fieldName, digits, box);
+    if (EditorModel::isRunTextField(fieldName))
+        edit->setMaxLength(10); // the largest counter, 2147483647 kWh, has ten digits
+    h->addWidget(edit);
     h->addWidget(new UpDownButtons(spinName, box));
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
@@ -321,10 +324,10 @@ void EditConfigPage::buildMiscPage(QWidget *page)
     auto *lg = new QGridLayout(load);
     lg->addWidget(label(QStringLiteral("Label2(62)"), tr("CT primary (L1,L2,L3)"), load), 0, 0);
     lg->addWidget(spinField(QStringLiteral("CT_Prinary_Text"), QStringLiteral("CT_Prinary_UpDown"), load), 0, 1, 1, 2);
-    lg->addWidget(label(QStringLiteral("Label2(64)"), QStringLiteral("A"), load), 0, 3);
+    lg->addWidget(label(QStringLiteral("CT_Unit_Label"), QStringLiteral("A"), load), 0, 3);
     lg->addWidget(label(QStringLiteral("Label2(63)"), tr("Generator full load rating"), load), 1, 0);
     lg->addWidget(spinField(QStringLiteral("Gen_FullLoad_Text"), QStringLiteral("Gen_FullLoad_UpDown"), load), 1, 1, 1, 2);
-    lg->addWidget(label(QStringLiteral("Label2(65)"), QStringLiteral("A"), load), 1, 3);
+    lg->addWidget(label(QStringLiteral("FullLoad_Unit_Label"), QStringLiteral("A"), load), 1, 3);
     auto *over = new QGridLayout;
     lg->addLayout(over, 2, 0, 1, 5);
     addSliderRow(over, 0, QStringLiteral("OICurrent_Trip"), QStringLiteral("Label2(66)"));
