@@ -297,7 +297,8 @@ void EditConfigPage::buildMiscPage(QWidget *page)
     QGroupBox *start = group(QStringLiteral("Frame2(5)"), tr("Starting options"), content);
     auto *sl = new QHBoxLayout(start);
     sl->addWidget(label(QStringLiteral("Label2(1)"), tr("Number of start attempts"), start));
-    sl->addWidget(spinField(QStringLiteral("StartNum_Text"), QStringLiteral("UpDown2"), start), 1);
+    sl->addWidget(spinField(QStringLiteral("StartNum_Text"), QStringLiteral("UpDown2"), start));
+    sl->addStretch();
     left->addWidget(start);
 
     QGroupBox *language = group(QStringLiteral("Frame2(0)"), tr("Language"), content);
