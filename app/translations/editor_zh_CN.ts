@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -277,7 +277,7 @@
     </message>
     <message>
         <source>Inputs/Outputs  </source>
-        <translation>  输入/输出　</translation>
+        <translation>  输入/输出&#x3000;</translation>
     </message>
     <message>
         <source>  Timers  </source>
@@ -508,7 +508,7 @@
         <translation>小时</translation>
     </message>
     <message>
-        <source>When maintenance action type is set to "Not used" maintenance reset.</source>
+        <source>When maintenance action type is set to &quot;Not used&quot; maintenance reset.</source>
         <translation>当保养动作类型设置为“无效”时保养复位。</translation>
     </message>
     <message>

@@ -121,6 +121,9 @@ public:
 
     // --- sender curves ------------------------------------------------------------
     const SenderCurves &curves() const { return m_curves; }
+    // The curve editors read and write the tables directly; announce a change
+    // of the custom column with setCustomCurve.
+    SenderCurves &curves() { return m_curves; }
     // A curve editor's OK: stores the custom curve of `input` and selects
     // "User defined resistive type" in its sender list.
     void setCustomCurve(SenderCurves::Input input, const std::array<double, SenderCurves::kPoints> &resistances,
