@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace qdx {
+
+// Number conversions shared by the editor, the sender curves and the files.
+
+// Rounds to the nearest integer; a value exactly halfway goes to the even
+// neighbour (2.5 -> 2, 3.5 -> 4, 214.5 -> 214).
+double roundHalfEven(double x);
+
+// The leading number of a text as the editor fields read it: blanks anywhere are
+// ignored, then an optional sign, digits and at most one decimal point are taken
+// up to the first other character. A text without a number reads 0
+// ("007" -> 7, " 12.50x" -> 12.5, "abc" -> 0, "" -> 0).
+double leadingNumber(QStringView text);
+
+// The whole text (blanks around it ignored) as a decimal number, or nothing when
+// it is not one ("2.5" -> 2.5, "12abc" and "" -> nothing).
+std::optional<double> wholeNumber(QStringView text);
+
+// Plain decimal form: no exponent, no trailing zeros after the point, at most 15
+// significant digits (7 -> "7", 12.5 -> "12.5", -3 -> "-3").
+QString plainDecimal(double x);
+
+// x with exactly `decimals` digits after the point, halves rounded away from
+// zero on the value's 15-digit decimal form ("##0.0": 14.935 -> "14.9",
+// 13.05 -> "13.1", 0 -> "0.0").
+QString fixedDecimal(double x, int decimals);
+
+} // namespace qdx

@@ -1,0 +1,1084 @@
+#include "editor_model.h" // beside it, so that lupdate sees the class
+
+#include "core/access/app_state.h"
+#include "core/config/number_text.h"
+#include "core/config/parameter_table.h"
+#include "core/editor/option_lists.h"
+#include "core/link/link.h"
+#include "core/link/module_address.h"
+
+#include <cmath>
+
+namespace qdx {
+
+struct EditorModel::Control
+{
+    QString name;
+    Kind kind = Kind::Label;
+    int value = 0;
+    int min = 0;
+    int max = 0;
+    int page = 1;
+    int step = 1;
+    QString text;
+    QStringList entries;
+    bool visible = true;
+    Colour colour = Colour::Black;
+    QString buddy;      // spin button <-> its field
+    QString caption;    // a slider's value caption
+    CaptionFormat format = CaptionFormat::Plain;
+    int group = -1;     // option group: 0 power-on mode, 1 module type
+};
+
+namespace {
+
+const QString kAddrCurrent = QStringLiteral("Soft_Addr_HScroll(0)");
+const QString kAddrSetting = QStringLiteral("Soft_Addr_HScroll(1)");
+const QString kOvercurrent = QStringLiteral("OICurrent_Trip");
+const QString kOvercurrentLabel = QStringLiteral("OICurrent_Trip_Label");
+const QString kCtText = QStringLiteral("CT_Prinary_Text");
+const QString kCtSpin = QStringLiteral("CT_Prinary_UpDown");
+const QString kFullLoadText = QStringLiteral("Gen_FullLoad_Text");
+const QString kFullLoadSpin = QStringLiteral("Gen_FullLoad_UpDown");
+const QString kStartNum = QStringLiteral("StartNum_Text");
+const QString kPickup = QStringLiteral("Magnetic_pickup");
+const QString kPoles = QStringLiteral("Generator");
+const QString kPolesSpin = QStringLiteral("UpDown1");
+const QString kMaintenanceSpin = QStringLiteral("UpDown14(5)");
+const QString kMaintenanceText = QStringLiteral("RunText(5)");
+const QString kMinutesText = QStringLiteral("RunText(1)");
+
+QString indexed(const char *base, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
+}
+
+QString hideCheck(int i)
+{
+    return indexed("hide_Check", i);
+}
+
+// The sliders of the editor in page order.
+struct SliderDef
+{
+    const char *name;
+    int parameter;         // limits from the parameter table
+    const char *caption;   // value caption label
+    CaptionFormat format;
+    const char *minText;   // limit captions; "" for none
+    const char *maxTextK;
+    const char *maxTextUE;
+    const char *maxName;   // the maximum caption's name when it has its own
+    const char *rowCaption; // the caption label of the row
+    int page;
+    int initial;           // position before the defaults; -1 the minimum
+};
+
+using F = CaptionFormat;
+
+const SliderDef kSliders[] = {
+    {"Soft_Addr_HScroll(0)", 71, "Soft_ADDR_Label(0)", F::Plain, "", "", "", "", "Label2(21)", 10, -1},
+    {"Soft_Addr_HScroll(1)", 71, "Soft_ADDR_Label(1)", F::Plain, "", "", "", "", "Label2(22)", 10, -1},
+    {"OICurrent_Trip", 48, "OICurrent_Trip_Label", F::Overcurrent, "", "", "", "", "Label2(66)", 1, -1},
+    {"Gen_FDis", 76, "Gen_FDis_Label", F::CrankFrequency, "", "", "", "", "Label2(69)", 1, -1},
+    {"Gen_MagDis", 75, "Gen_MagDis_label", F::PickupSpeed, "", "", "", "", "Label2(121)", 1, -1},
+    {"Gen_OPDis", 77, "Gen_OPDis_label", F::CrankPressure, "", "", "", "", "Label2(70)", 1, -1},
+    {"Analog_Timers_HScroll(0)", 59, "Analog_Delay(0)", F::InputDelay, "0s", "20s", "20s", "", "", 1, -1},
+    {"Analog_Timers_HScroll(1)", 61, "Analog_Delay(1)", F::InputDelay, "0s", "20s", "20s", "", "", 1, -1},
+    {"Analog_Timers_HScroll(2)", 63, "Analog_Delay(2)", F::InputDelay, "0s", "20s", "20s", "", "", 1, 20},
+    {"Analog_Timers_HScroll(3)", 65, "Analog_Delay(3)", F::InputDelay, "0s", "20s", "20s", "", "", 1, 20},
+    {"Analog_Timers_HScroll(4)", 67, "Analog_Delay(4)", F::InputDelay, "0s", "20s", "20s", "", "", 1, 20},
+    {"Start_Timers_HScroll(0)", 0, "Start_Timers(0)", F::Seconds, "0s", "3600s", "3600s", "", "Start_Timer_Label(0)", 60, -1},
+    {"Start_Timers_HScroll(1)", 1, "Start_Timers(1)", F::Seconds, "0s", "3600s", "3600s", "", "Start_Timer_Label(1)", 60, -1},
+    {"Start_Timers_HScroll(2)", 6, "Start_Timers(2)", F::Seconds, "0s", "3600s", "3600s", "", "Start_Timer_Label(2)", 60, -1},
+    {"Start_Timers_HScroll(3)", 9, "Start_Timers(3)", F::Seconds, "0s", "300s", "300s", "", "Start_Timer_Label(3)", 60, -1},
+    {"Start_Timers_HScroll(4)", 10, "Start_Timers(4)", F::Seconds, "3s", "60s", "60s", "", "Start_Timer_Label(4)", 1, -1},
+    {"Start_Timers_HScroll(5)", 11, "Start_Timers(5)", F::Seconds, "3s", "60s", "60s", "", "Start_Timer_Label(5)", 10, -1},
+    {"Start_Timers_HScroll(6)", 12, "Start_Timers(6)", F::Seconds, "1s", "60s", "60s", "", "Start_Timer_Label(6)", 10, -1},
+    {"Start_Timers_HScroll(7)", 13, "Start_Timers(7)", F::Seconds, "0s", "3600s", "3600s", "", "Start_Timer_Label(7)", 60, -1},
+    {"Start_Timers_HScroll(8)", 14, "Start_Timers(8)", F::Seconds, "0s", "3600s", "3600s", "", "Start_Timer_Label(8)", 60, -1},
+    {"Load_Timers_HScroll(0)", 7, "Load_Timers(0)", F::Seconds, "0s", "3600s", "3600s", "", "Load_Timer_Label(0)", 60, -1},
+    {"Load_Timers_HScroll(1)", 15, "Load_Timers(1)", F::Seconds, "3s", "3600s", "3600s", "", "Load_Timer_Label(1)", 60, -1},
+    {"Load_Timers_HScroll(2)", 16, "Load_Timers(2)", F::Seconds, "0s", "3600s", "3600s", "", "Load_Timer_Label(2)", 60, -1},
+    {"Load_Timers_HScroll(3)", 17, "Load_Timers(3)", F::Seconds, "0s", "120s", "120s", "", "Load_Timer_Label(3)", 10, -1},
+    {"Load_Timers_HScroll(4)", 18, "Load_Timers(4)", F::Seconds, "0s", "120s", "120s", "", "Load_Timer_Label(4)", 10, -1},
+    {"Load_Timers_HScroll(5)", 22, "Load_Timers(5)", F::TenthSeconds, "0s", "20.0s", "20.0s", "", "Load_Timer_Label(5)", 1, -1},
+    {"Load_Timers_HScroll(6)", 32, "Load_Timers(6)", F::TenthSeconds, "0s", "20.0s", "20.0s", "", "Load_Timer_Label(6)", 1, -1},
+    {"Load_Timers_HScroll(7)", 49, "Load_Timers(7)", F::Seconds, "0s", "3600s", "3600s", "", "Load_Timer_Label(7)", 1, -1},
+    {"Load_Timers_HScroll(8)", 4, "Load_Timers(8)", F::TenthSeconds, "0s", "99.9s", "99.9s", "", "Load_Timer_Label(8)", 1, -1},
+    {"Load_Timers_HScroll(9)", 19, "Load_Timers(9)", F::TenthSeconds, "0s", "10.0s", "10.0s", "", "Load_Timer_Label(9)", 1, -1},
+    {"Mains_LV_HScroll", 2, "Mains_LV_Label", F::Volts, "30V", "360V", "620V", "ADJ_Label(11)", "Hard_Threshold_Label(0)", 50, -1},
+    {"Mains_OV_HScroll", 3, "Mains_OV_Label", F::Volts, "30V", "360V", "620V", "ADJ_Label(8)", "Hard_Threshold_Label(1)", 50, -1},
+    {"Gens_LV_HScroll", 24, "Gens_LV_Label", F::Volts, "30V", "360V", "620V", "ADJ_Label(40)", "Hard_Threshold_Label(8)", 50, -1},
+    {"Gens_OV_HScroll", 23, "Gens_OV_Label", F::Volts, "30V", "360V", "620V", "ADJ_Label(39)", "Hard_Threshold_Label(9)", 50, -1},
+    {"Gens_LF_HScroll", 27, "Gens_LF_Label", F::TenthHertz, "0Hz", "75.0Hz", "75.0Hz", "", "Hard_Threshold_Label(4)", 100, -1},
+    {"Gens_OF_HScroll", 28, "Gens_OF_Label", F::TenthHertz, "0Hz", "75.0Hz", "75.0Hz", "", "Hard_Threshold_Label(5)", 100, -1},
+    {"Bat_OV_HScroll", 40, "Bat_OV_Label", F::TenthVolts, "12V", "40V", "40V", "", "Hard_Threshold_Label(2)", 10, -1},
+    {"Bat_LV_HScroll", 41, "Bat_LV_Label", F::TenthVolts, "4V", "30V", "30V", "", "Hard_Threshold_Label(3)", 10, -1},
+    {"Gen_OS_Hscroll", 26, "Gen_OS_Label", F::Rpm, "0RPM", "6000RPM", "6000RPM", "", "Hard_Threshold_Label(11)", 100, -1},
+    {"Gen_LS_Hscroll", 25, "Gen_LS_Label", F::Rpm, "0RPM", "6000RPM", "6000RPM", "", "Hard_Threshold_Label(10)", 100, -1},
+    {"HScroll1", 42, "Label10", F::Percent, "0%", "100%", "100%", "", "Hard_Threshold_Label(14)", 10, 25},
+    {"HScroll2", 33, "Label12", F::Percent, "0%", "100%", "100%", "", "Hard_Threshold_Label(13)", 10, 80},
+    {"Low_Fuel_HScroll", 31, "Low_Fuel_Label", F::Percent, "0%", "100%", "100%", "", "Hard_Threshold_Label(12)", 10, -1},
+    {"High_Water_HScroll", 29, "High_Water_Label", F::Temperature, "80°C", "140°C", "140°C", "", "Hard_Threshold_Label(15)", 10, -1},
+    {"Low_Oil_Hscroll", 30, "Low_Oil_Label", F::Pressure, "0kPa", "400kPa", "400kPa", "", "Hard_Threshold_Label(22)", 10, -1},
+    {"Charge_Volt_HScroll", 39, "Charge_Volt_Label", F::TenthVolts, "0V", "30V", "30V", "", "Hard_Threshold_Label(23)", 10, -1},
+};
+
+// Spin buttons with their fields: limits, step and the position before the defaults.
+struct SpinDef
+{
+    const char *name;
+    const char *buddy;
+    int min;
+    int max;
+    int step;
+    int initial;
+};
+
+const SpinDef kSpins[] = {
+    {"UpDown2", "StartNum_Text", 1, 10, 1, 3},
+    {"UpDown3", "Magnetic_pickup", 10, 300, 1, 118},
+    {"UpDown1", "Generator", 2, 32, 2, 4},
+    {"CT_Prinary_UpDown", "CT_Prinary_Text", 5, 6000, 1, 500},
+    {"Gen_FullLoad_UpDown", "Gen_FullLoad_Text", 5, 500, 1, 500}, // maximum follows the CT primary
+    {"UpDown14(0)", "RunText(0)", 0, 65535, 1, 0},
+    {"UpDown14(1)", "RunText(1)", 0, 59, 1, 0},
+    {"UpDown14(2)", "RunText(2)", 0, 65535, 1, 0},
+    {"UpDown14(3)", "RunText(3)", 0, 2147483647, 1, 0},
+    {"UpDown14(5)", "RunText(5)", 0, 5000, 1, 0},
+};
+
+const char *const kLists[] = {
+    "Edit_Misc_ACsys_Combo", "CmbModuleLanguage", "Edit_TemIn_Combo", "Edit_OilIn_Combo", "Edit_BA1In_Combo",
+    "Combo2(0)", "Combo2(1)",
+    "Edit_DIn_Combo(0)", "Edit_DIn_Combo(1)", "Edit_DIn_Combo(2)", "Edit_DIn_Combo(3)", "Edit_DIn_Combo(4)",
+    "Combo1(0)", "Combo1(1)", "Combo1(2)", "Combo1(3)", "Combo1(4)",
+    "Edit_Out_Combo(0)", "Edit_Out_Combo(1)", "Edit_Out_Combo(2)", "Edit_Out_Combo(3)",
+    "Combo3",
+};
+
+// The crank disconnect groups that each box shows or hides.
+const char *const kCrankGroups[3][3] = {
+    {"Gen_FDis", "Gen_FDis_Label", "Label2(69)"},
+    {"Gen_MagDis", "Gen_MagDis_label", "Label2(121)"},
+    {"Gen_OPDis", "Gen_OPDis_label", "Label2(70)"},
+};
+
+// Ticks of (frequency, pickup, oil pressure) for codes 0 to 5.
+constexpr int kCrankBoxes[6][3] = {{0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
+
+// The rows that only an AMF module shows.
+const char *const kMainsSliders[] = {"Start_Timers_HScroll(0)", "Start_Timers_HScroll(1)", "Mains_LV_HScroll",
+                                     "Mains_OV_HScroll"};
+
+// Defaults that the controls carry from their own set-up; Stand_Value leaves them.
+bool carriedDefault(int n)
+{
+    switch (n) {
+    case 33: case 34: case 35: case 36: case 37: case 38: case 42: case 43: case 44:
+    case 62: case 63: case 64: case 65: case 66: case 67: case 68: case 69: case 70:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+EditorModel::EditorModel(const AppState &state, ModuleAddress *address, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_address(address)
+    , m_moduleType(kAmfModule)
+    , m_shortModuleType(QStringLiteral("AMF"))
+{
+    buildControls();
+    if (m_address) {
+        assignValue(*find(kAddrCurrent), m_address->value());
+        connect(m_address, &ModuleAddress::changed, this, [this](int v) {
+            if (Control *c = find(kAddrCurrent))
+                assignValue(*c, v);
+        });
+    }
+}
+
+EditorModel::~EditorModel() = default;
+
+int EditorModel::moduleModel() const
+{
+    return m_state.ModuleModel == 1 ? 1 : 0;
+}
+
+bool EditorModel::autoStart() const
+{
+    return m_moduleType == kAutoStartModule;
+}
+
+EditorModel::Control &EditorModel::add(const QString &name, Kind kind)
+{
+    auto c = std::make_unique<Control>();
+    c->name = name;
+    c->kind = kind;
+    Control *raw = c.get();
+    m_controls.push_back(std::move(c));
+    m_index.insert(name, raw);
+    return *raw;
+}
+
+EditorModel::Control *EditorModel::find(const QString &name)
+{
+    return m_index.value(name, nullptr);
+}
+
+const EditorModel::Control *EditorModel::find(const QString &name) const
+{
+    return m_index.value(name, nullptr);
+}
+
+namespace {
+
+const SliderDef *sliderDef(const QString &slider)
+{
+    for (const SliderDef &d : kSliders) {
+        if (slider == QLatin1String(d.name))
+            return &d;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QStringList EditorModel::sliderNames()
+{
+    QStringList names;
+    for (const SliderDef &d : kSliders)
+        names << QString::fromLatin1(d.name);
+    return names;
+}
+
+QString EditorModel::valueCaptionName(const QString &slider)
+{
+    const SliderDef *d = sliderDef(slider);
+    return d ? QString::fromLatin1(d->caption) : QString();
+}
+
+QString EditorModel::rowCaptionName(const QString &slider)
+{
+    const SliderDef *d = sliderDef(slider);
+    return d ? QString::fromLatin1(d->rowCaption) : QString();
+}
+
+bool EditorModel::hasLimitCaptions(const QString &slider)
+{
+    const SliderDef *d = sliderDef(slider);
+    return d && *d->minText;
+}
+
+QString EditorModel::minCaptionName(const QString &slider)
+{
+    const qsizetype p = slider.indexOf(u'(');
+    if (p < 0)
+        return slider + QStringLiteral("_Min");
+    return slider.left(p) + QStringLiteral("_Min") + slider.mid(p);
+}
+
+QString EditorModel::maxCaptionName(const QString &slider)
+{
+    const SliderDef *d = sliderDef(slider);
+    if (d && *d->maxName)
+        return QString::fromLatin1(d->maxName);
+    const qsizetype p = slider.indexOf(u'(');
+    if (p < 0)
+        return slider + QStringLiteral("_Max");
+    return slider.left(p) + QStringLiteral("_Max") + slider.mid(p);
+}
+
+QString EditorModel::senderListName(SenderCurves::Input input)
+{
+    switch (input) {
+    case SenderCurves::Input::Temperature: return QStringLiteral("Edit_TemIn_Combo");
+    case SenderCurves::Input::OilPressure: return QStringLiteral("Edit_OilIn_Combo");
+    case SenderCurves::Input::FuelLevel: return QStringLiteral("Edit_BA1In_Combo");
+    }
+    return {};
+}
+
+void EditorModel::buildControls()
+{
+    const int mm = moduleModel();
+
+    for (const SliderDef &d : kSliders) {
+        const ParameterInfo &p = ParameterTable::at(d.parameter);
+        Control &s = add(QString::fromLatin1(d.name), Kind::Slider);
+        s.min = p.rangeFor(mm).min;
+        s.max = p.rangeFor(mm).max;
+        s.page = d.page;
+        s.value = d.initial < 0 ? s.min : d.initial;
+        s.caption = QString::fromLatin1(d.caption);
+        s.format = d.format;
+        Control &label = add(s.caption, Kind::Label);
+        label.text = valueCaption(d.format, s.value, 0);
+        if (*d.minText) {
+            add(minCaptionName(s.name), Kind::Label).text = QString::fromUtf8(d.minText);
+            add(maxCaptionName(s.name), Kind::Label).text = QString::fromUtf8(mm == 1 ? d.maxTextUE : d.maxTextK);
+        }
+        if (*d.rowCaption) {
+            QString caption = p.translatedCaption();
+            if (s.name == kAddrCurrent)
+                caption = tr("Current");
+            else if (s.name == kAddrSetting)
+                caption = tr("Setting");
+            add(QString::fromLatin1(d.rowCaption), Kind::Label).text = caption;
+        }
+    }
+
+    for (const char *field : {"StartNum_Text", "Magnetic_pickup", "Generator", "CT_Prinary_Text", "Gen_FullLoad_Text"})
+        add(QString::fromLatin1(field), Kind::Text);
+    for (int i : {0, 1, 2, 3, 5})
+        add(indexed("RunText", i), Kind::Text).text = QStringLiteral("0");
+    for (const SpinDef &d : kSpins) {
+        Control &s = add(QString::fromLatin1(d.name), Kind::Spin);
+        s.min = d.min;
+        s.max = d.max;
+        s.step = d.step;
+        s.value = d.initial;
+        s.buddy = QString::fromLatin1(d.buddy);
+        find(s.buddy)->buddy = s.name;
+    }
+    find(kFullLoadSpin)->max = find(kCtSpin)->value;
+
+    for (const char *list : kLists) {
+        Control &l = add(QString::fromLatin1(list), Kind::List);
+        l.value = -1;
+    }
+
+    add(QStringLiteral("Check1"), Kind::Check).text = ParameterTable::at(68).translatedCaption();
+    add(QStringLiteral("Check2"), Kind::Check).text = ParameterTable::at(69).translatedCaption();
+    const QString crankCaptions[3] = {tr("Generator frequency"), tr("Magnetic pickup"), tr("Oil pressure")};
+    for (int i = 0; i < 3; ++i) {
+        add(hideCheck(i), Kind::Check).text = crankCaptions[i];
+        for (const char *name : kCrankGroups[i])
+            find(QString::fromLatin1(name))->visible = false; // shown while the box is ticked
+    }
+
+    const QString powerOn[3] = {tr("Stop mode"), tr("Manual mode"), tr("Auto mode")};
+    for (int i = 0; i < 3; ++i) {
+        Control &o = add(QStringLiteral("Option%1").arg(i + 1), Kind::Option);
+        o.group = 0;
+        o.text = powerOn[i];
+        o.value = i == 0 ? 1 : 0;
+    }
+    const QString moduleCaptions[2] = {tr("Auto Start Module"), tr("AMF Module")};
+    for (int i = 0; i < 2; ++i) {
+        Control &o = add(indexed("Module_Option", i), Kind::Option);
+        o.group = 1;
+        o.text = moduleCaptions[i];
+    }
+    m_moduleLabel = QString();
+
+    add(QStringLiteral("Frame10"), Kind::Frame).visible = mm == 1;
+    for (int i = 0; i < 3; ++i)
+        add(indexed("Run_Label", i), Kind::Label);
+}
+
+// --- reading -------------------------------------------------------------------
+
+bool EditorModel::contains(const QString &name) const
+{
+    return find(name) != nullptr;
+}
+
+EditorModel::Kind EditorModel::kind(const QString &name) const
+{
+    const Control *c = find(name);
+    return c ? c->kind : Kind::Label;
+}
+
+QStringList EditorModel::controlNames() const
+{
+    QStringList names;
+    names.reserve(qsizetype(m_controls.size()));
+    for (const auto &c : m_controls)
+        names << c->name;
+    return names;
+}
+
+int EditorModel::value(const QString &name) const
+{
+    const Control *c = find(name);
+    return c ? c->value : 0;
+}
+
+int EditorModel::minimum(const QString &name) const
+{
+    const Control *c = find(name);
+    return c ? c->min : 0;
+}
+
+int EditorModel::maximum(const QString &name) const
+{
+    const Control *c = find(name);
+    return c ? c->max : 0;
+}
+
+int EditorModel::pageStep(const QString &name) const
+{
+    const Control *c = find(name);
+    return c ? c->page : 1;
+}
+
+int EditorModel::singleStep(const QString &name) const
+{
+    const Control *c = find(name);
+    return c ? c->step : 1;
+}
+
+QString EditorModel::text(const QString &name) const
+{
+    const Control *c = find(name);
+    return c ? c->text : QString();
+}
+
+QStringList EditorModel::entries(const QString &name) const
+{
+    const Control *c = find(name);
+    return c ? c->entries : QStringList();
+}
+
+bool EditorModel::isVisible(const QString &name) const
+{
+    const Control *c = find(name);
+    return c ? c->visible : true;
+}
+
+EditorModel::Colour EditorModel::colour(const QString &name) const
+{
+    const Control *c = find(name);
+    return c ? c->colour : Colour::Black;
+}
+
+// --- changing ------------------------------------------------------------------
+
+bool EditorModel::setValue(const QString &name, int value)
+{
+    Control *c = find(name);
+    return c && assignValue(*c, value);
+}
+
+bool EditorModel::assignValue(Control &c, int value)
+{
+    switch (c.kind) {
+    case Kind::Slider:
+        if (value < c.min || value > c.max)
+            return false;
+        if (value != c.value) {
+            c.value = value;
+            Q_EMIT changed(c.name, Aspect::Value);
+            react(c);
+        }
+        return true;
+    case Kind::Spin:
+        if (value < c.min || value > c.max)
+            return false;
+        setSpinValue(c, value, true);
+        return true;
+    case Kind::List:
+        if (value < 0 || value >= c.entries.size())
+            return false;
+        if (value != c.value) {
+            c.value = value;
+            Q_EMIT changed(c.name, Aspect::Value);
+        }
+        return true;
+    case Kind::Check:
+        if (value != 0 && value != 1)
+            return false;
+        if (value != c.value) {
+            c.value = value;
+            Q_EMIT changed(c.name, Aspect::Value);
+            react(c);
+        }
+        return true;
+    case Kind::Option:
+        if (value != 1)
+            return false;
+        if (c.group == 1) {
+            selectModuleType(c.name.endsWith(QLatin1String("(0)")) ? 0 : 1);
+            return true;
+        }
+        for (const auto &o : m_controls) {
+            if (o->kind == Kind::Option && o->group == c.group && o.get() != &c && o->value != 0) {
+                o->value = 0;
+                Q_EMIT changed(o->name, Aspect::Value);
+            }
+        }
+        if (c.value != 1) {
+            c.value = 1;
+            Q_EMIT changed(c.name, Aspect::Value);
+        }
+        return true;
+    case Kind::Label:
+    case Kind::Text:
+    case Kind::Frame:
+        return false;
+    }
+    return false;
+}
+
+void EditorModel::setSpinValue(Control &spin, int value, bool writeBuddy)
+{
+    // The field shows the spin value whenever the spin is set, also when the value
+    // is the one it had: a loaded value must not leave a typed text standing. It
+    // is written before the reactions, which read it.
+    if (writeBuddy)
+        if (Control *field = find(spin.buddy))
+            assignText(*field, QString::number(value));
+    if (value != spin.value) {
+        spin.value = value;
+        Q_EMIT changed(spin.name, Aspect::Value);
+        if (spin.name == kCtSpin) {
+            // The CT primary bounds the full load.
+            Control *full = find(kFullLoadSpin);
+            if (full->max != value) {
+                full->max = value;
+                Q_EMIT changed(full->name, Aspect::Limits);
+            }
+        } else if (spin.name == kFullLoadSpin) {
+            updateOvercurrentCaption(Colour::Red);
+        }
+    }
+}
+
+void EditorModel::setText(const QString &name, const QString &text)
+{
+    if (Control *c = find(name)) {
+        if (c->kind == Kind::Text || c->kind == Kind::Label)
+            assignText(*c, text);
+    }
+}
+
+void EditorModel::assignText(Control &c, const QString &text)
+{
+    QString t = text;
+    const bool runText = isRunTextField(c.name);
+    if (runText) {
+        // Only digits reach a counter field, whichever way the text came in.
+        t.removeIf([](QChar ch) { return !ch.isDigit() || ch.unicode() > 127; });
+    }
+    if (t != c.text) {
+        c.text = t;
+        Q_EMIT changed(c.name, Aspect::Text);
+    }
+    if (runText) {
+        runTextChanged();
+        if (c.name == kMaintenanceText) {
+            // The maintenance hours are collected from the spin button; what is
+            // typed into its field is its value.
+            Control *spin = find(kMaintenanceSpin);
+            const double v = leadingNumber(c.text);
+            setSpinValue(*spin, int(qBound(double(spin->min), v, double(spin->max))), false);
+        }
+    }
+}
+
+void EditorModel::runTextChanged()
+{
+    Control *minutes = find(kMinutesText);
+    if (leadingNumber(minutes->text) > 59)
+        assignText(*minutes, QStringLiteral("59"));
+    Control *hours = find(kMaintenanceText);
+    const int max = find(kMaintenanceSpin)->max;
+    if (leadingNumber(hours->text) > max)
+        assignText(*hours, QString::number(max));
+}
+
+bool EditorModel::isRunTextField(const QString &name)
+{
+    return name.startsWith(QLatin1String("RunText("));
+}
+
+bool EditorModel::runTextAcceptsCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == QChar(0x08);
+}
+
+void EditorModel::leaveField(const QString &name, const QString &text)
+{
+    setText(name, text);
+    leaveField(name);
+}
+
+void EditorModel::leaveField(const QString &name)
+{
+    Control *c = find(name);
+    if (!c || c->kind != Kind::Text)
+        return;
+    const double v = leadingNumber(c->text);
+
+    auto bounded = [&](double lo, double hi) {
+        if (v > hi)
+            assignText(*c, plainDecimal(hi));
+        else if (v < lo)
+            assignText(*c, plainDecimal(lo));
+        else
+            assignText(*c, plainDecimal(v));
+    };
+
+    if (name == kStartNum) {
+        bounded(1, 9);
+    } else if (name == kPickup) {
+        bounded(10, 500);
+    } else if (name == kPoles) {
+        const Control *spin = find(kPolesSpin);
+        bounded(spin->min, spin->max);
+    } else if (name == kCtText || name == kFullLoadText) {
+        Control *spin = find(name == kCtText ? kCtSpin : kFullLoadSpin);
+        const int upper = name == kCtText ? 6000 : find(kCtSpin)->value;
+        if (v < 5) {
+            assignText(*c, QStringLiteral("5"));
+            setSpinValue(*spin, 5, false);
+        } else if (v > upper) {
+            assignText(*c, QString::number(upper));
+            setSpinValue(*spin, upper, false);
+        } else {
+            assignText(*c, plainDecimal(v));
+            setSpinValue(*spin, int(roundHalfEven(v)), false);
+        }
+    }
+}
+
+void EditorModel::stepSpin(const QString &name, int direction)
+{
+    Control *spin = find(name);
+    if (!spin || spin->kind != Kind::Spin || direction == 0)
+        return;
+    // The step starts from the number the field shows, brought within the limits.
+    const Control *field = find(spin->buddy);
+    double base = field ? leadingNumber(field->text) : spin->value;
+    base = qBound(double(spin->min), std::floor(base + 0.5), double(spin->max));
+    const qint64 next = qint64(base) + qint64(direction > 0 ? spin->step : -spin->step);
+    setSpinValue(*spin, int(qBound(qint64(spin->min), next, qint64(spin->max))), true);
+}
+
+void EditorModel::setVisible(const QString &name, bool visible)
+{
+    Control *c = find(name);
+    if (c && c->visible != visible) {
+        c->visible = visible;
+        Q_EMIT changed(c->name, Aspect::Visible);
+    }
+}
+
+void EditorModel::setLabel(const QString &name, const QString &text)
+{
+    if (Control *c = find(name))
+        assignText(*c, text);
+}
+
+void EditorModel::setLabelColour(const QString &name, Colour colour)
+{
+    Control *c = find(name);
+    if (c && c->colour != colour) {
+        c->colour = colour;
+        Q_EMIT changed(c->name, Aspect::Colour);
+    }
+}
+
+void EditorModel::setEntries(const QString &name, const QStringList &entries, int selection)
+{
+    Control *c = find(name);
+    if (!c)
+        return;
+    c->entries = entries;
+    c->value = -1;
+    Q_EMIT changed(c->name, Aspect::Entries);
+    assignValue(*c, selection);
+}
+
+void EditorModel::replaceEntry(const QString &name, int position, const QString &text)
+{
+    Control *c = find(name);
+    if (!c || position >= c->entries.size() || c->entries.at(position) == text)
+        return;
+    // The entry is replaced in place; the selected code stays selected.
+    c->entries[position] = text;
+    Q_EMIT changed(c->name, Aspect::Entries);
+}
+
+// --- reactions -------------------------------------------------------------------
+
+void EditorModel::react(Control &c)
+{
+    if (c.kind == Kind::Slider) {
+        if (c.name == kOvercurrent) {
+            updateOvercurrentCaption(Colour::Black);
+        } else {
+            updateCaption(c);
+        }
+        if (c.name == kAddrCurrent) {
+            assignValue(*find(kAddrSetting), c.value);
+            if (m_address)
+                m_address->setValue(c.value);
+        }
+    } else if (c.kind == Kind::Check && c.name.startsWith(QLatin1String("hide_Check("))) {
+        crankBoxChanged(c.name.at(11).digitValue());
+    }
+}
+
+void EditorModel::updateCaption(Control &slider)
+{
+    setLabel(slider.caption, valueCaption(slider.format, slider.value));
+}
+
+double EditorModel::fullLoad() const
+{
+    return leadingNumber(find(kFullLoadText)->text);
+}
+
+void EditorModel::updateOvercurrentCaption(Colour colour)
+{
+    const Control *slider = find(kOvercurrent);
+    setLabel(kOvercurrentLabel, valueCaption(CaptionFormat::Overcurrent, slider->value, fullLoad()));
+    setLabelColour(kOvercurrentLabel, colour);
+}
+
+void EditorModel::crankBoxChanged(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    Control *box = find(hideCheck(index));
+    for (const char *name : kCrankGroups[index])
+        setVisible(QString::fromLatin1(name), box->value != 0);
+    if (m_settingCrankCode)
+        return;
+    // Frequency or pickup must stay ticked: the box just cleared is ticked again.
+    if (value(hideCheck(0)) == 0 && value(hideCheck(1)) == 0)
+        assignValue(*box, 1);
+}
+
+void EditorModel::setCrankCode(int code)
+{
+    if (code < 0 || code > 5)
+        return;
+    m_settingCrankCode = true;
+    for (int i = 0; i < 3; ++i)
+        assignValue(*find(hideCheck(i)), kCrankBoxes[code][i]);
+    m_settingCrankCode = false;
+}
+
+int EditorModel::crankCode() const
+{
+    return 2 * value(hideCheck(0)) + value(hideCheck(1)) - 1 + 3 * value(hideCheck(2));
+}
+
+// --- module type -----------------------------------------------------------------
+
+void EditorModel::selectModuleType(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        Control *o = find(indexed("Module_Option", i));
+        const int v = i == index ? 1 : 0;
+        if (o->value != v) {
+            o->value = v;
+            Q_EMIT changed(o->name, Aspect::Value);
+        }
+    }
+    const QString type = index == 0 ? kAutoStartModule : kAmfModule;
+    if (m_moduleType != type) {
+        m_moduleType = type;
+        Q_EMIT moduleTypeChanged(m_moduleType);
+    }
+    const QString shortType = index == 0 ? QStringLiteral("ASM") : QStringLiteral("AMF");
+    if (m_shortModuleType != shortType) {
+        m_shortModuleType = shortType;
+        Q_EMIT shortModuleTypeChanged(m_shortModuleType);
+    }
+    const QString label = text(indexed("Module_Option", index));
+    if (m_moduleLabel != label) {
+        m_moduleLabel = label;
+        Q_EMIT moduleLabelChanged(m_moduleLabel);
+    }
+    applyModuleTypeView();
+}
+
+void EditorModel::setModuleTypeFromProbe(const QString &moduleType)
+{
+    applyModuleType(moduleType);
+    applyModuleTypeView();
+}
+
+void EditorModel::applyModuleType(const QString &moduleType)
+{
+    const bool autoStartType = moduleType == kAutoStartModule;
+    const QString type = autoStartType ? kAutoStartModule : kAmfModule;
+    if (m_moduleType != type) {
+        m_moduleType = type;
+        Q_EMIT moduleTypeChanged(m_moduleType);
+    }
+    const QString shortType = autoStartType ? QStringLiteral("ASM") : QStringLiteral("AMF");
+    if (m_shortModuleType != shortType) {
+        m_shortModuleType = shortType;
+        Q_EMIT shortModuleTypeChanged(m_shortModuleType);
+    }
+}
+
+void EditorModel::applyModuleTypeView()
+{
+    const bool amf = !autoStart();
+    for (const char *sliderName : kMainsSliders) {
+        const QString slider = QString::fromLatin1(sliderName);
+        for (const SliderDef &d : kSliders) {
+            if (slider != QLatin1String(d.name))
+                continue;
+            setVisible(slider, amf);
+            setVisible(QString::fromLatin1(d.caption), amf);
+            setVisible(QString::fromLatin1(d.rowCaption), amf);
+            setVisible(minCaptionName(slider), amf);
+            setVisible(maxCaptionName(slider), amf);
+        }
+    }
+    const QString relay = OptionLists::relayOutputModuleTypeEntry(!amf);
+    for (int i = 0; i < 4; ++i)
+        replaceEntry(indexed("Edit_Out_Combo", i), OptionLists::kRelayModuleTypeCode, relay);
+    const QString input = OptionLists::digitalInputModuleTypeEntry(!amf);
+    for (int i = 0; i < 2; ++i)
+        replaceEntry(indexed("Edit_DIn_Combo", i), OptionLists::kInputModuleTypeCode, input);
+    Q_EMIT moduleTypeViewApplied(m_moduleType);
+}
+
+// --- start-up --------------------------------------------------------------------
+
+void EditorModel::fillOptionLists()
+{
+    const int mm = moduleModel();
+    setEntries(QStringLiteral("Edit_Misc_ACsys_Combo"), OptionLists::acSystem(mm), 0);
+    setEntries(QStringLiteral("CmbModuleLanguage"), OptionLists::moduleLanguage(mm), 1);
+    setEntries(QStringLiteral("Edit_TemIn_Combo"), OptionLists::temperatureSenders(), 8);
+    setEntries(QStringLiteral("Edit_OilIn_Combo"), OptionLists::oilPressureSenders(), 8);
+    setEntries(QStringLiteral("Edit_BA1In_Combo"), OptionLists::fuelLevelSenders(), 0);
+    for (int i = 0; i < 2; ++i)
+        setEntries(indexed("Combo2", i), OptionLists::sensorFaultActions(), 1);
+    static constexpr int inputFunctions[5] = {1, 2, 10, 11, 12};
+    for (int i = 0; i < 5; ++i) {
+        setEntries(indexed("Edit_DIn_Combo", i), OptionLists::digitalInputFunctions(mm), inputFunctions[i]);
+        setEntries(indexed("Combo1", i), OptionLists::inputActivation(), 0);
+    }
+    static constexpr int outputFunctions[4] = {2, 3, 5, 6};
+    for (int i = 0; i < 4; ++i)
+        setEntries(indexed("Edit_Out_Combo", i), OptionLists::relayOutputFunctions(), outputFunctions[i]);
+    setEntries(QStringLiteral("Combo3"), OptionLists::maintenanceActions(), 0);
+}
+
+void EditorModel::Stand_Value()
+{
+    const int mm = moduleModel();
+    if (m_moduleType != kAmfModule) {
+        m_moduleType = kAmfModule;
+        Q_EMIT moduleTypeChanged(m_moduleType);
+    }
+    setLabel(minCaptionName(QStringLiteral("High_Water_HScroll")), QStringLiteral("80°C"));
+    setLabel(maxCaptionName(QStringLiteral("High_Water_HScroll")), QStringLiteral("140°C"));
+
+    for (const ParameterInfo &p : ParameterTable::all()) {
+        if (p.number > 99 || carriedDefault(p.number))
+            continue;
+        const QString control = QString::fromLatin1(p.control);
+        const int v = p.defaultFor(mm);
+        switch (p.kind) {
+        case ParamKind::Slider:
+            if (p.number != ParameterTable::kAddressParameter)
+                setValue(control, v);
+            break;
+        case ParamKind::Text:
+            setText(control, QString::number(v));
+            break;
+        case ParamKind::Spin:
+        case ParamKind::List:
+            setValue(control, v);
+            break;
+        default:
+            break;
+        }
+    }
+
+    setCrankCode(2);
+    selectModuleType(1);
+
+    setValue(kAddrCurrent, 1);
+    setValue(kAddrSetting, 1);
+    if (m_address)
+        m_address->setValue(1);
+}
+
+void EditorModel::StandCurve_Value()
+{
+    m_curves.StandCurve_Value();
+    Q_EMIT customCurvesChanged();
+}
+
+void EditorModel::startUp()
+{
+    fillOptionLists();
+    Stand_Value();
+    StandCurve_Value();
+}
+
+// --- a whole configuration -------------------------------------------------------
+
+bool EditorModel::EditConfig_Value(const ParameterImage &image)
+{
+    const int mm = moduleModel();
+    if (!image.belongsToModel(mm))
+        return false;
+
+    for (int n = 0; n <= ParameterTable::kModuleTypeParameter; ++n) {
+        const ParameterInfo &p = ParameterTable::at(n);
+        const int v = image.value(n);
+        // The controls take signed 16-bit values; larger ones are refused.
+        const bool fits = v <= 32767;
+        const QString control = QString::fromLatin1(p.control);
+        switch (p.kind) {
+        case ParamKind::Slider:
+        case ParamKind::List:
+            if (p.ueOnly && mm != 1)
+                break;
+            if (fits)
+                setValue(control, v);
+            break;
+        case ParamKind::Text:
+            if (fits)
+                setText(control, QString::number(v));
+            break;
+        case ParamKind::Spin:
+            if (fits)
+                setValue(control, (n == 21 && v == 0) ? 4 : v); // a stored 0 poles shows as 4
+            break;
+        case ParamKind::Check:
+            if (v == 0 || v == 1)
+                setValue(control, v);
+            break;
+        case ParamKind::OptionGroup:
+            if (v <= 2)
+                setValue(QStringLiteral("Option%1").arg(v + 1), 1);
+            break;
+        case ParamKind::CrankCode:
+            if (v <= 5)
+                setCrankCode(v);
+            break;
+        case ParamKind::ModuleType:
+            selectModuleType(image.autoStart() ? 0 : 1);
+            break;
+        case ParamKind::CurvePoint:
+        case ParamKind::Spare:
+            break;
+        }
+    }
+
+    // The custom curves follow the sender lists as they now stand.
+    for (SenderCurves::Input input :
+         {SenderCurves::Input::Temperature, SenderCurves::Input::OilPressure, SenderCurves::Input::FuelLevel})
+        m_curves.setCustomFromImage(input, value(senderListName(input)), image);
+    Q_EMIT customCurvesChanged();
+
+    // The overcurrent caption shows the loaded percentage of the loaded full load,
+    // also when the percentage itself did not move.
+    updateOvercurrentCaption(Colour::Black);
+    return true;
+}
+
+std::optional<quint16> EditorModel::textParameter(const QString &field) const
+{
+    const std::optional<double> v = wholeNumber(text(field));
+    if (!v)
+        return std::nullopt;
+    const double r = roundHalfEven(*v);
+    if (r < 0 || r > 65535)
+        return std::nullopt;
+    return quint16(r);
+}
+
+std::optional<quint16> EditorModel::parameterValue(int n) const
+{
+    if (n < 0 || n >= ParameterTable::kCount)
+        return std::nullopt;
+    const ParameterInfo &p = ParameterTable::at(n);
+    const int mm = moduleModel();
+    const QString control = QString::fromLatin1(p.control);
+    switch (p.kind) {
+    case ParamKind::Slider:
+        // The address written is the one set up on the "Setting" slider.
+        return quint16(value(n == ParameterTable::kAddressParameter ? kAddrSetting : control));
+    case ParamKind::Text:
+        return textParameter(control);
+    case ParamKind::Spin:
+        if (n == 21)
+            return textParameter(kPoles);
+        return quint16(value(control));
+    case ParamKind::List: {
+        if (p.ueOnly && mm != 1)
+            return quint16(0);
+        const int v = value(control);
+        if (v < 0)
+            return std::nullopt;
+        return quint16(v);
+    }
+    case ParamKind::Check:
+        return quint16(value(control) ? 1 : 0);
+    case ParamKind::OptionGroup:
+        if (value(QStringLiteral("Option1")))
+            return quint16(0);
+        return quint16(value(QStringLiteral("Option2")) ? 1 : 2);
+    case ParamKind::CrankCode: {
+        const int code = crankCode();
+        if (code < 0 || code > 5)
+            return std::nullopt;
+        return quint16(code);
+    }
+    case ParamKind::ModuleType:
+        return quint16(mm * 10 + (value(QStringLiteral("Module_Option(0)")) ? 1 : 0));
+    case ParamKind::CurvePoint:
+        return m_curves.customParameter(n);
+    case ParamKind::Spare:
+        return quint16(0);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::array<quint16, ParameterImage::kParameters>> EditorModel::parameterValues() const
+{
+    std::array<quint16, ParameterImage::kParameters> values{};
+    for (int n = 0; n < ParameterImage::kParameters; ++n) {
+        const std::optional<quint16> v = parameterValue(n);
+        if (!v)
+            return std::nullopt;
+        values[size_t(n)] = *v;
+    }
+    return values;
+}
+
+std::optional<QString> EditorModel::SaveConfigVal1() const
+{
+    const auto values = parameterValues();
+    if (!values)
+        return std::nullopt;
+    QString out = moduleModel() == 1 ? QStringLiteral("QDX7200U00") : QStringLiteral("QDX7200K00");
+    out.reserve(10 + 5 * ParameterImage::kParameters);
+    for (quint16 v : *values)
+        out += QStringLiteral("%1").arg(v, 5, 10, QLatin1Char('0'));
+    return out;
+}
+
+void EditorModel::setCustomCurve(SenderCurves::Input input, const std::array<double, SenderCurves::kPoints> &resistances,
+                                 const std::array<double, SenderCurves::kPoints> &values)
+{
+    m_curves.setCustom(input, resistances, values);
+    Q_EMIT customCurvesChanged();
+    setValue(senderListName(input), SenderCurves::kCustom);
+}
+
+} // namespace qdx
