@@ -57,10 +57,11 @@ std::vector<qint64> replyEnds(const QString &logPath)
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return ends;
     while (!f.atEnd()) {
+        // "... answered 205 bytes last byte <ns>"
         const QByteArray line = f.readLine().trimmed();
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() >= 2 && parts[1] == "reply-end")
-            ends.push_back(parts[0].toLongLong());
+        const int at = int(line.lastIndexOf("last byte "));
+        if (at >= 0)
+            ends.push_back(line.mid(at + 10).toLongLong());
     }
     return ends;
 }

@@ -180,6 +180,10 @@ int main(int argc, char *argv[])
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // Started in the background of an interactive shell, a read of the terminal
+    // fails instead of stopping the process; the console then just goes quiet.
+    std::signal(SIGTTIN, SIG_IGN);
+    std::signal(SIGTTOU, SIG_IGN);
     QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {
         char c;
@@ -204,10 +208,26 @@ int main(int argc, char *argv[])
         printLine(QStringLiteral("link %1").arg(server.linkPath()));
     }
 
+    // A request without a reply is logged at once; an answered one when the last
+    // byte of its reply has gone out, with that time (the replies leave in order).
+    QList<LoggedRequest> awaitingReply;
+    auto writeLog = [&logFile](const LoggedRequest &r, qint64 lastByteNs) {
+        QByteArray line = formatLogLine(r).toUtf8();
+        if (lastByteNs)
+            line += ", last byte " + QByteArray::number(lastByteNs);
+        logFile.write(line + '\n');
+        logFile.flush();
+    };
     if (logFile.isOpen()) {
-        QObject::connect(&controller, &Controller::requestHandled, &app, [&logFile](const LoggedRequest &r) {
-            logFile.write(formatLogLine(r).toUtf8() + '\n');
-            logFile.flush();
+        QObject::connect(&controller, &Controller::requestHandled, &app, [&](const LoggedRequest &r) {
+            if (!r.answered)
+                writeLog(r, 0);
+            else if (awaitingReply.size() < PtyServer::kMaxQueued)
+                awaitingReply.append(r);
+        });
+        QObject::connect(&server, &PtyServer::replySent, &app, [&](qint64 ns) {
+            if (!awaitingReply.isEmpty())
+                writeLog(awaitingReply.takeFirst(), ns);
         });
     }
 
@@ -227,6 +247,8 @@ int main(int argc, char *argv[])
 
     const int rc = app.exec();
     server.close();
+    for (const LoggedRequest &r : std::as_const(awaitingReply))
+        writeLog(r, 0);
     logFile.close();
     return rc;
 }

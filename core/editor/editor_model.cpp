@@ -1,4 +1,4 @@
-#include "core/editor/editor_model.h"
+#include "editor_model.h" // beside it, so that lupdate sees the class
 
 #include "core/access/app_state.h"
 #include "core/config/number_text.h"
@@ -238,6 +238,45 @@ const EditorModel::Control *EditorModel::find(const QString &name) const
     return m_index.value(name, nullptr);
 }
 
+namespace {
+
+const SliderDef *sliderDef(const QString &slider)
+{
+    for (const SliderDef &d : kSliders) {
+        if (slider == QLatin1String(d.name))
+            return &d;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QStringList EditorModel::sliderNames()
+{
+    QStringList names;
+    for (const SliderDef &d : kSliders)
+        names << QString::fromLatin1(d.name);
+    return names;
+}
+
+QString EditorModel::valueCaptionName(const QString &slider)
+{
+    const SliderDef *d = sliderDef(slider);
+    return d ? QString::fromLatin1(d->caption) : QString();
+}
+
+QString EditorModel::rowCaptionName(const QString &slider)
+{
+    const SliderDef *d = sliderDef(slider);
+    return d ? QString::fromLatin1(d->rowCaption) : QString();
+}
+
+bool EditorModel::hasLimitCaptions(const QString &slider)
+{
+    const SliderDef *d = sliderDef(slider);
+    return d && *d->minText;
+}
+
 QString EditorModel::minCaptionName(const QString &slider)
 {
     const qsizetype p = slider.indexOf(u'(');
@@ -248,10 +287,9 @@ QString EditorModel::minCaptionName(const QString &slider)
 
 QString EditorModel::maxCaptionName(const QString &slider)
 {
-    for (const SliderDef &d : kSliders) {
-        if (slider == QLatin1String(d.name) && *d.maxName)
-            return QString::fromLatin1(d.maxName);
-    }
+    const SliderDef *d = sliderDef(slider);
+    if (d && *d->maxName)
+        return QString::fromLatin1(d->maxName);
     const qsizetype p = slider.indexOf(u'(');
     if (p < 0)
         return slider + QStringLiteral("_Max");

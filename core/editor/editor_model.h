@@ -121,13 +121,20 @@ public:
 
     // --- sender curves ------------------------------------------------------------
     const SenderCurves &curves() const { return m_curves; }
+    // The curve editors read and write the tables directly; announce a change
+    // of the custom column with setCustomCurve.
+    SenderCurves &curves() { return m_curves; }
     // A curve editor's OK: stores the custom curve of `input` and selects
     // "User defined resistive type" in its sender list.
     void setCustomCurve(SenderCurves::Input input, const std::array<double, SenderCurves::kPoints> &resistances,
                         const std::array<double, SenderCurves::kPoints> &values);
     static QString senderListName(SenderCurves::Input input);
 
-    // Names of captions that belong to sliders (for binding and tests).
+    // The sliders and the captions that belong to them (for windows and tests).
+    static QStringList sliderNames();
+    static QString valueCaptionName(const QString &slider);
+    static QString rowCaptionName(const QString &slider); // "" when the row has none
+    static bool hasLimitCaptions(const QString &slider);
     static QString minCaptionName(const QString &slider);
     static QString maxCaptionName(const QString &slider);
 

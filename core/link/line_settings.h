@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/config/number_text.h"
+
 #include <QString>
 
 namespace qdx {
 
-// The leading number of a text, as the tool's fields read it: blanks skipped, an
-// optional sign, digits with at most one decimal point; 0 when there is none.
-double leadingNumber(const QString &text);
+// A text rewritten as its leading number in plain decimal form, brought within
+// minimum..maximum.
+QString boundedNumberText(const QString &text, int minimum, int maximum);
 
 // The response time-out box: its leading number, above 60 becomes "60", below 1
 // becomes "1" (so a text with no number becomes "1").

@@ -559,6 +559,8 @@ void Engine::runTransfer(int ms)
     }
     if (!m_mainsAvailable || !mainsMeasuredOk())
         m_mainsOnLoad = false;
+    if (m_step == GenStep::WaitingLoad || m_step == GenStep::NormalRunning)
+        m_step = m_genOnLoad ? GenStep::NormalRunning : GenStep::WaitingLoad;
 }
 
 void Engine::runPhysics(int ms)

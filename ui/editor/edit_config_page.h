@@ -1,28 +1,80 @@
 #pragma once
 
+#include "core/editor/editor_model.h"
+
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
+class QGridLayout;
+class QGroupBox;
 class QTabWidget;
 
 namespace qdx {
 
 // Page 1 of the main window, " Edit Config ": the settings editor with its seven
-// sub-pages on the tab control SSTab2.
+// sub-pages on the tab control SSTab2. Every control is a widget whose
+// objectName is its control name ("Gens_OV_HScroll", "Edit_DIn_Combo(2)"); once
+// a model is set, each widget shows its control in the EditorModel and hands
+// the user's changes to it.
 class EditConfigPage : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit EditConfigPage(QWidget *parent = nullptr);
+    explicit EditConfigPage(EditorModel *model, QWidget *parent = nullptr);
 
     QTabWidget *subPages() const { return m_tabs; } // SSTab2
 
+    // Binds every widget to `model` (which must outlive the page or be replaced
+    // first) and shows its state. nullptr unbinds.
+    void setModel(EditorModel *model);
+    EditorModel *model() const { return m_model; }
+
     // Applies what the controller model changes on this page (the "Maintenance"
-    // sub-page exists only for the U/E model).
+    // sub-page exists only for the U/E model). setModel does it from the model.
     void setModuleModel(int moduleModel);
 
+    // Runs the leave check of the field that has the focus, as leaving it would;
+    // for callers that collect the values without a focus change.
+    void commitFocusedField();
+
+Q_SIGNALS:
+    // The curve buttons of the analogue inputs.
+    void temperatureCurveRequested(); // TemFuelCurve_Command
+    void oilPressureCurveRequested(); // OPCurve_Command
+    void fuelLevelCurveRequested();   // Analog1_Command
+    // The "Set" buttons of the "Engine  Run" sub-page.
+    void runtimeSetRequested();       // RuntimeSet_Command: hours RunText(0), minutes RunText(1)
+    void startsSetRequested();        // RunNumSet_Command: RunText(2)
+    void energySetRequested();        // RunEnergySet_Command: RunText(3)
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void buildModulePage(QWidget *page);
+    void buildMiscPage(QWidget *page);
+    void buildInputsOutputsPage(QWidget *page);
+    void buildTimersPage(QWidget *page);
+    void buildThresholdPage(QWidget *page);
+    void buildEngineRunPage(QWidget *page);
+    void buildMaintenancePage(QWidget *page);
+
+    QGroupBox *group(const QString &name, const QString &title, QWidget *parent);
+    void addSliderRow(QGridLayout *grid, int row, const QString &slider, const QString &rowCaption);
+    QWidget *spinField(const QString &field, const QString &spin, QWidget *parent);
+
+    void bindWidget(QWidget *w);
+    void onModelChanged(const QString &name, EditorModel::Aspect aspect);
+    void refresh(const QString &name);
+    void refreshAspect(QWidget *w, const QString &name, EditorModel::Aspect aspect);
+
     QTabWidget *m_tabs;
+    QPointer<EditorModel> m_model;
+    QHash<QString, QWidget *> m_widgets; // control name -> widget, for the bound model
+    QList<QMetaObject::Connection> m_connections;
 };
 
 } // namespace qdx
