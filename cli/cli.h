@@ -65,5 +65,9 @@ bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, int 
 int cmdPorts(const QStringList &arguments);
 int cmdProbe(const QStringList &arguments);
 int cmdRegisters(const QStringList &arguments);
+int cmdRead(const QStringList &arguments);
+int cmdWrite(const QStringList &arguments);
+int cmdShow(const QStringList &arguments);
+int cmdDiff(const QStringList &arguments);
 
 } // namespace qdx::cli

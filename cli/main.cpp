@@ -14,6 +14,10 @@ const char *const kUsage =
     "  ports        list COM1..COM16 with their devices, free or busy\n"
     "  probe        ask a controller for its module type\n"
     "  registers    dump registers or status bits of a controller\n"
+    "  read         read a controller's configuration into a file (.Qdx)\n"
+    "  write        write a configuration file to a controller\n"
+    "  show         print every parameter of a configuration file\n"
+    "  diff         print the parameters in which two configuration files differ\n"
     "\n"
     "'qdxctl COMMAND --help' describes a command.\n"
     "Exit status: 0 success, 1 communication failure, 2 usage, 3 access denied,\n"
@@ -39,5 +43,13 @@ int main(int argc, char **argv)
         return cmdProbe(rest);
     if (command == "registers")
         return cmdRegisters(rest);
+    if (command == "read")
+        return cmdRead(rest);
+    if (command == "write")
+        return cmdWrite(rest);
+    if (command == "show")
+        return cmdShow(rest);
+    if (command == "diff")
+        return cmdDiff(rest);
     return fail(Usage, QStringLiteral("unknown command '%1' (see qdxctl --help)").arg(command));
 }
