@@ -489,9 +489,24 @@ bool applyLanguageOption(const QCommandLineParser &parser, int *exitCode)
     return true;
 }
 
+// Columns a text takes on a terminal: East Asian wide characters take two.
+int displayWidth(const QString &text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
+                          || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F)
+                          || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
 QString row(int n, const QString &caption, const QString &value)
 {
-    return QStringLiteral("%1  %2  %3").arg(n, 3).arg(caption.leftJustified(44), value);
+    constexpr int kCaptionColumns = 44;
+    const QString padding(qMax(0, kCaptionColumns - displayWidth(caption)), QLatin1Char(' '));
+    return QStringLiteral("%1  %2%3  %4").arg(n, 3).arg(caption, padding, value);
 }
 
 } // namespace

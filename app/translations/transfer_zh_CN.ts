@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ConfigText</name>
+    <message>
+        <source>%1, point %2</source>
+        <translation>%1，第 %2 点</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Spare</source>
+        <translation>备用</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
     <name>TransferMessages</name>
     <message>
         <source>Complete</source>
@@ -10,7 +33,7 @@
     </message>
     <message>
         <source>Read the config successfully!</source>
-        <translation>     读配置完成！     &#13;
+        <translation>     读配置完成！     <byte value="xd" />
 </translation>
     </message>
     <message>
@@ -22,13 +45,13 @@
         <source>     Module type can't match, please choose the right type!     <byte value="xd" />
 </source>
         <extracomment>Five blanks before and after the text, then CR LF</extracomment>
-        <translation>     模块型号不匹配，请选择正确的型号！     &#13;
+        <translation>     模块型号不匹配，请选择正确的型号！     <byte value="xd" />
 </translation>
     </message>
     <message>
         <source>Communication failure!</source>
         <extracomment>Chinese: four blanks, 通讯失败！, thirteen blanks, CR LF</extracomment>
-        <translation>    通讯失败！             &#13;
+        <translation>    通讯失败！             <byte value="xd" />
 </translation>
     </message>
     <message>

@@ -1,0 +1,300 @@
+// qdxctl read, write, show and diff against a running qdxsim: the round trip,
+// the access check, refusals and exit codes.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// A running qdxsim with a link to its pty and a log of its requests.
+class Sim
+{
+public:
+    Sim(const QString &dir, const QString &name, const QStringList &args)
+        : m_link(dir + "/" + name)
+        , m_log(dir + "/" + name + ".log")
+    {
+        m_process.start(qEnvironmentVariable("QDXSIM"),
+                        QStringList{"--link", m_link, "--log", m_log, "--quiet"} + args);
+        m_started = m_process.waitForStarted()
+                    && QTest::qWaitFor([&] { return QFile::exists(m_link); }, 10000);
+    }
+    ~Sim()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    bool started() const { return m_started; }
+    QString port() const { return m_link; }
+    // Console command on the simulator's standard input.
+    void console(const QString &line)
+    {
+        m_process.write((line + "\n").toUtf8());
+        m_process.waitForBytesWritten();
+    }
+    // Request log lines so far.
+    QStringList log() const
+    {
+        QFile f(m_log);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QProcess m_process;
+    QString m_link;
+    QString m_log;
+    bool m_started = false;
+};
+
+QByteArray scrambled(const QByteArray &password)
+{
+    QByteArray s;
+    for (char c : password)
+        s.append(char(quint8(c) + 129));
+    return s;
+}
+
+} // namespace
+
+class TstConfigQdxctl : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    Run qdxctl(const QStringList &args, const QByteArray &input = {})
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(qEnvironmentVariable("QDXCTL"), args);
+        p.write(input);
+        p.closeWriteChannel();
+        Run r;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    // True when this qdxctl carries the login's access check.
+    bool hasAccessCheck()
+    {
+        const Run r = qdxctl({"read", "--port", "/dev/null", "--model", "K", "--out", path("x"), "--password-stdin"},
+                             "KORVA\n");
+        return !r.err.contains("no access check");
+    }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(!qEnvironmentVariable("QDXCTL").isEmpty());
+        QVERIFY(!qEnvironmentVariable("QDXSIM").isEmpty());
+        QVERIFY(m_dir.isValid());
+        // A program folder of our own, with levels 1 to 3 in pw.dat.
+        const QString home = path("home");
+        QVERIFY(QDir().mkpath(home));
+        m_env.insert("QDXTOOL_HOME", home);
+        QFile pw(home + "/pw.dat");
+        QVERIFY(pw.open(QIODevice::WriteOnly));
+        pw.write(scrambled("oper1") + "\r\n" + scrambled("tech2") + "\r\n" + scrambled("engineer-level-3") + "\r\n");
+        pw.close();
+    }
+
+    // Read from one controller, write into another, read that back: the same file.
+    void readWriteRoundTrip()
+    {
+        if (!hasAccessCheck())
+            QSKIP("qdxctl was built without the access check");
+        Sim source(m_dir.path(), "source", {"--model", "UE", "--auto-start"});
+        Sim target(m_dir.path(), "target", {"--model", "UE", "--auto-start"});
+        QVERIFY(source.started() && target.started());
+        source.console("param 6 33");
+        source.console("param 58 4");
+        source.console("param 72 6");
+        source.console("param 125 777");
+
+        const Run read = qdxctl({"read", "--port", source.port(), "--model", "UE", "--out", path("a.Qdx"),
+                                 "--password-stdin"},
+                                "engineer-level-3\n");
+        QCOMPARE(read.code, 0);
+        const QByteArray a = fileBytes(path("a.Qdx"));
+        QCOMPARE(a.size(), 782);
+        QVERIFY(a.startsWith("QDX7200U00"));
+        QVERIFY(a.endsWith("\r\n"));
+        QCOMPARE(a.mid(10 + 5 * 6, 5), QByteArray("00033"));
+        QCOMPARE(a.mid(10 + 5 * 125, 5), QByteArray("00770")); // the fraction of an ohm is gone
+
+        const Run write = qdxctl({"write", path("a.Qdx"), "--port", target.port(), "--model", "UE",
+                                  "--password-stdin"},
+                                 "engineer-level-3\n");
+        QCOMPARE(write.code, 0);
+        QVERIFY2(write.err.contains("writing: 0%") && write.err.contains("writing: 90%")
+                     && write.err.contains("Write the config successfully!"),
+                 qPrintable(write.err));
+        // The closing write comes last.
+        const QStringList log = target.log();
+        QVERIFY(!log.isEmpty());
+        QVERIFY2(log.last().contains("func=6 start=154 value=1 "), qPrintable(log.last()));
+
+        const Run back = qdxctl({"read", "--port", target.port(), "--model", "UE", "--out", path("b.Qdx"),
+                                 "--password-stdin"},
+                                "engineer-level-3\n");
+        QCOMPARE(back.code, 0);
+        QCOMPARE(fileBytes(path("b.Qdx")), a);
+        QCOMPARE(qdxctl({"diff", path("a.Qdx"), path("b.Qdx")}).out, QString());
+    }
+
+    // Page 0 exists from level 2; the password is checked as the login checks it.
+    void accessLevels_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        QTest::newRow("no password line") << QByteArray() << 2;
+        QTest::newRow("wrong password") << QByteArray("nope\n") << 3;
+        QTest::newRow("level 1") << QByteArray("oper1\n") << 3;
+        QTest::newRow("level 2") << QByteArray("tech2\n") << 0;
+        QTest::newRow("level 4, CR LF") << QByteArray("KORVA\r\n") << 0;
+        QTest::newRow("cut to 16 characters, as the login box does") << QByteArray("engineer-level-3 and more\n") << 0;
+    }
+    void accessLevels()
+    {
+        if (!hasAccessCheck())
+            QSKIP("qdxctl was built without the access check");
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        Sim sim(m_dir.path(), "access", {});
+        QVERIFY(sim.started());
+        const QString out = path("access.Qdx");
+        QFile::remove(out);
+        const Run r = qdxctl({"read", "--port", sim.port(), "--model", "K", "--out", out, "--password-stdin"}, input);
+        QCOMPARE(r.code, code);
+        QCOMPARE(QFile::exists(out), code == 0);
+        if (code != 0) {
+            QVERIFY2(r.err.startsWith("qdxctl: ") && r.err.count('\n') == 1, qPrintable(r.err));
+            QVERIFY(sim.log().isEmpty()); // nothing asked of the controller
+        }
+    }
+
+    // Refusals before anything is written: exit 4 for the other model or module
+    // type, 5 for files that are no configuration.
+    void refusals()
+    {
+        if (!hasAccessCheck())
+            QSKIP("qdxctl was built without the access check");
+        Sim ue(m_dir.path(), "ue", {"--model", "UE"});
+        QVERIFY(ue.started());
+        QCOMPARE(qdxctl({"read", "--port", ue.port(), "--model", "UE", "--out", path("ue.Qdx"), "--password-stdin"},
+                        "engineer-level-3\n")
+                     .code,
+                 0);
+        // The controller is an AMF module; a file for an auto start module is refused at level 3 ...
+        QByteArray asm_ = fileBytes(path("ue.Qdx"));
+        asm_.replace(10 + 5 * 99, 5, "00011");
+        QFile f(path("asm.Qdx"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(asm_) == asm_.size());
+        f.close();
+        Run r = qdxctl({"write", path("asm.Qdx"), "--port", ue.port(), "--model", "UE", "--password-stdin"}, "engineer-level-3\n");
+        QCOMPARE(r.code, 4);
+        QVERIFY2(r.err.contains("module type mismatch") && r.err.count('\n') == 1, qPrintable(r.err));
+        for (const QString &line : ue.log())
+            QVERIFY2(!line.contains(" func=6 "), qPrintable(line));
+        // ... the K program refuses the U/E file, and no file is no configuration.
+        r = qdxctl({"write", path("ue.Qdx"), "--port", ue.port(), "--model", "K", "--password-stdin"}, "engineer-level-3\n");
+        QCOMPARE(r.code, 4);
+        r = qdxctl({"read", "--port", ue.port(), "--model", "K", "--out", path("k.Qdx"), "--password-stdin"}, "engineer-level-3\n");
+        QCOMPARE(r.code, 4);
+        QVERIFY(!QFile::exists(path("k.Qdx")));
+        r = qdxctl({"write", "/dev/null", "--port", ue.port(), "--model", "UE", "--password-stdin"}, "engineer-level-3\n");
+        QCOMPARE(r.code, 5);
+        r = qdxctl({"write", path("none.Qdx"), "--port", ue.port(), "--model", "UE", "--password-stdin"}, "engineer-level-3\n");
+        QCOMPARE(r.code, 5);
+    }
+
+    void communicationFailure()
+    {
+        if (!hasAccessCheck())
+            QSKIP("qdxctl was built without the access check");
+        Sim sim(m_dir.path(), "silent", {});
+        QVERIFY(sim.started());
+        sim.console("fault silent on");
+        const Run r = qdxctl({"read", "--port", sim.port(), "--model", "K", "--timeout", "1", "--out", path("s.Qdx"),
+                              "--password-stdin"},
+                             "engineer-level-3\n");
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith("qdxctl: no valid configuration reply") && r.err.count('\n') == 1,
+                 qPrintable(r.err));
+        QVERIFY(!QFile::exists(path("s.Qdx")));
+    }
+
+    void showAndDiff()
+    {
+        const auto write = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(path(name));
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QByteArray k = "QDX7200K00";
+        for (int n = 0; n < 154; ++n)
+            k += "00000";
+        k.replace(10 + 5 * 27, 5, "00450");  // 45.0 Hz
+        k.replace(10 + 5 * 70, 5, "00002");  // auto mode
+        QVERIFY(write("k1.Qdx", k));
+        QByteArray k2 = k;
+        k2.replace(10 + 5 * 27, 5, "00455");
+        k2.replace(10 + 5 * 68, 5, "00001");
+        QVERIFY(write("k2.Qdx", k2));
+        QVERIFY(write("junk.Qdx", QByteArray(300, '\x07')));
+
+        Run r = qdxctl({"show", path("k1.Qdx")});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 155);
+        QVERIFY2(lines[1 + 27].simplified() == "27 Generator Under Frequency 45.0 Hz", qPrintable(lines[28]));
+        QVERIFY2(lines[1 + 70].simplified() == "70 Module power on Auto mode", qPrintable(lines[71]));
+        r = qdxctl({"show", path("k1.Qdx"), "--lang", "zh"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains("自动模式"), qPrintable(r.out));
+
+        r = qdxctl({"diff", path("k1.Qdx"), path("k2.Qdx")});
+        QCOMPARE(r.code, 0);
+        const QStringList diff = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(diff.size(), 2);
+        QVERIFY2(diff[0].simplified() == "27 Generator Under Frequency 45.0 Hz -> 45.5 Hz", qPrintable(diff[0]));
+        QVERIFY2(diff[1].simplified() == "68 Inhibit WTH STOP no -> yes", qPrintable(diff[1]));
+
+        QCOMPARE(qdxctl({"show", path("junk.Qdx")}).code, 5);
+        QCOMPARE(qdxctl({"show", path("missing.Qdx")}).code, 5);
+        QCOMPARE(qdxctl({"diff", path("k1.Qdx"), path("junk.Qdx")}).code, 5);
+        QCOMPARE(qdxctl({"show", path("k1.Qdx"), "--lang", "fr"}).code, 2);
+        QCOMPARE(qdxctl({"diff", path("k1.Qdx")}).code, 2);
+        QCOMPARE(qdxctl({"read", "--port", "/dev/null", "--model", "K"}).code, 2); // no --out
+        QCOMPARE(qdxctl({"write", "--port", "/dev/null", "--model", "K"}).code, 2); // no file
+    }
+};
+
+QTEST_GUILESS_MAIN(TstConfigQdxctl)
+#include "tst_config_qdxctl.moc"
