@@ -115,6 +115,8 @@ void ConfigManagerActions::Write_Command_Click()
             window->setFocus();
         }
     });
+    if (m_host.beforeCollect)
+        m_host.beforeCollect();
     WindowFeedback feedback(*this);
     ConfigWrite write(context(), feedback);
     const ConfigWrite::Result result = write.run();
@@ -144,6 +146,8 @@ void ConfigManagerActions::Save_Command_Click()
     if (m_busy)
         return;
     const QScopedValueRollback<bool> busy(m_busy, true);
+    if (m_host.beforeCollect)
+        m_host.beforeCollect();
     const QString path = provider()->saveFileName();
     if (path.isEmpty())
         return;

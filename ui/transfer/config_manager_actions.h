@@ -45,6 +45,9 @@ public:
         MessagePresenter *presenter = nullptr;
         QLabel *fileLoadLabel = nullptr; // FileLoad_Label
         std::function<bool()> openPort;  // OpenPort of the main window
+        // Runs before the values are collected for a write or a save: the leave
+        // check of the editor field that has the focus (optional).
+        std::function<void()> beforeCollect;
     };
 
     explicit ConfigManagerActions(const Host &host, QObject *parent = nullptr);
