@@ -47,10 +47,17 @@ struct Window
         new QVBoxLayout(&widget);
         widget.layout()->addWidget(label);
         widget.show();
-        TransferContext ctx = bench.context();
-        actions = std::make_unique<ConfigManagerActions>(
-            ConfigManagerActions::Host{&widget, &bench.state(), &bench.link, &bench.model(), &bench.address(),
-                                       &bench.presenter, label, ctx.openPort});
+        ConfigManagerActions::Host host;
+        host.window = &widget;
+        host.state = &bench.state();
+        host.link = &bench.link;
+        host.editor = &bench.model();
+        host.address = &bench.address();
+        host.presenter = &bench.presenter;
+        host.fileLoadLabel = label;
+        host.openPort = bench.context().openPort;
+        host.beforeCollect = [this] { ++commits; };
+        actions = std::make_unique<ConfigManagerActions>(host);
         actions->setFileNameProvider(&files);
         actions->setClosingPauseMs(50);
     }
@@ -61,6 +68,7 @@ struct Window
     QWidget widget;
     QLabel *label;
     ScriptedFiles files;
+    int commits = 0; // calls of the focused-field commit
     std::unique_ptr<ConfigManagerActions> actions;
 };
 
@@ -203,6 +211,7 @@ private Q_SLOTS:
 
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished[0][0].value<ConfigWrite::Outcome>(), ConfigWrite::Outcome::Success);
+        QCOMPARE(w.commits, 1);
         QVERIFY(windowDisabledDuringWrites);
         QVERIFY(dialogUsableDuringWrites);
         QCOMPARE(hint.count(), 1);
@@ -292,6 +301,7 @@ private Q_SLOTS:
         QSignalSpy saved(w.actions.get(), &ConfigManagerActions::saveFinished);
         w.actions->Save_Command_Click();
         QCOMPARE(saved.count(), 1);
+        QCOMPARE(w.commits, 1);
         QCOMPARE(w.label->text(), QString("site.Qdx"));
         const QStringList shown = snapshot(w.bench.model());
 
