@@ -1,15 +1,10 @@
 #pragma once
 
+#include "core/config/number_text.h"
+
 #include <QString>
 
 namespace qdx {
-
-// The leading number of a text, as the tool's fields read it: blanks skipped, an
-// optional sign, digits with at most one decimal point; 0 when there is none.
-double leadingNumber(const QString &text);
-
-// A number in plain decimal form: 7, 12.5, 2500 (no exponent, no trailing zeros).
-QString plainDecimal(double value);
 
 // A text rewritten as its leading number in plain decimal form, brought within
 // minimum..maximum.
