@@ -37,7 +37,12 @@ QPixmap FrmAccess::languagePicture(const QString &text, QSize size, qreal device
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(13);
+    // The largest size at which the name fits its picture.
+    int pixels = size.height() - 2;
+    font.setPixelSize(pixels);
+    while (pixels > 6 && QFontMetrics(font).horizontalAdvance(text) > size.width()) {
+        font.setPixelSize(--pixels);
+    }
     painter.setFont(font);
     painter.setPen(kDarkOrange);
     painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, text);
