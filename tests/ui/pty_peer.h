@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <functional>
@@ -55,6 +56,8 @@ public:
     QList<QByteArray> frames;
     // The answer to a request; empty for none.
     std::function<QByteArray(const QByteArray &request)> responder;
+    // How long the controller takes to answer.
+    int replyDelayMs = 0;
 
     // Answers the module probe (register 151) with `code` and every other
     // function-3 read with zero registers.
@@ -94,6 +97,12 @@ public:
     }
 
 private:
+    void send(const QByteArray &bytes)
+    {
+        if (::write(m_master, bytes.constData(), size_t(bytes.size())) != bytes.size())
+            qWarning("pty peer: short write");
+    }
+
     void readMaster()
     {
         char chunk[512];
@@ -108,8 +117,12 @@ private:
             m_pending.remove(0, 8);
             frames.append(request);
             const QByteArray reply = responder ? responder(request) : QByteArray();
-            if (!reply.isEmpty() && ::write(m_master, reply.constData(), size_t(reply.size())) < 0)
-                break;
+            if (reply.isEmpty())
+                continue;
+            if (replyDelayMs > 0)
+                QTimer::singleShot(replyDelayMs, m_notifier.get(), [this, reply] { send(reply); });
+            else
+                send(reply);
         }
     }
 
