@@ -14,8 +14,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     qdx::ToolSession session(qdx::AccessStore::resolveProgramFolder());
-    QObject::connect(&session, &qdx::ToolSession::finished, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &session, &qdx::ToolSession::finished, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     session.start();
     return app.exec();
 }

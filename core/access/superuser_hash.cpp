@@ -91,10 +91,10 @@ QString factoryHash(int level)
     switch (level) {
     case 4:
         return QStringLiteral(
-            "pbkdf2-sha256$100000$0B3YAmOtaN6iFcauro9qdw==$0TAnPkSFsj3iose3h6Ubd5Ceiod7qtzdyyZXcggeW2A=");
+            "pbkdf2-sha256$50000$oDGZsjXfkH+bNwF5AC46Zg==$l/Y0R/en2rLMgUvjohOL+UmIMNQeQDehuCmWPklp6Qk=");
     case 5:
         return QStringLiteral(
-            "pbkdf2-sha256$100000$kUszUnYmYUmBzsgBkLJshQ==$EEQZ9VrskNjJokwVuG0ZIsD+ceplb1nfTKO/mBVvxX0=");
+            "pbkdf2-sha256$50000$WcBdmW8oV9Qi11v9a4CLGg==$C4RPW2l6+4TElmomxwCpD4jdYXPXe1hwiJYT3V5cW0s=");
     default:
         return {};
     }

@@ -9,7 +9,7 @@ namespace qdx::SuperuserHash {
 //     pbkdf2-sha256$<iterations>$<salt, base64>$<key, base64>
 // in the [access] group of qdxtool.ini under level4 and level5.
 
-constexpr int kDefaultIterations = 100000;
+constexpr int kDefaultIterations = 50000;
 constexpr int kSaltLength = 16;
 constexpr int kKeyLength = 32;
 
