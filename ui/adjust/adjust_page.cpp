@@ -61,7 +61,7 @@ AdjustPage::AdjustPage(QWidget *parent)
         groups[g] = new QGroupBox(groupTitle[g], this);
         groups[g]->setObjectName(QStringLiteral("Frame8(%1)").arg(g));
         grids[g] = new QGridLayout(groups[g]);
-        grids[g]->setColumnStretch(1, 1);
+        grids[g]->setColumnStretch(4, 1);
     }
     int rowInGroup[kGroups] = {};
     for (int k = 0; k < kChannels; ++k) {
@@ -73,7 +73,7 @@ AdjustPage::AdjustPage(QWidget *parent)
         m_measured[k]->setObjectName(QStringLiteral("LblAdjDis(%1)").arg(k));
         m_measured[k]->setFrameShape(QFrame::Panel);
         m_measured[k]->setFrameShadow(QFrame::Sunken);
-        m_measured[k]->setMinimumWidth(56);
+        m_measured[k]->setMinimumWidth(90);
         m_measured[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_trueValue[k] = new QLineEdit(QString::number(kChannel[k].initial), box);
         m_trueValue[k]->setObjectName(QStringLiteral("TxtAdjDis(%1)").arg(k));
@@ -114,10 +114,10 @@ AdjustPage::AdjustPage(QWidget *parent)
         connect(m_setAll[g], &QPushButton::clicked, this, [this, g] { Q_EMIT setAllClicked(g); });
         connect(m_default[g], &QPushButton::clicked, this, [this, g] { Q_EMIT defaultClicked(g); });
         auto *buttons = new QHBoxLayout;
-        buttons->addStretch();
         buttons->addWidget(m_setAll[g]);
         buttons->addWidget(m_default[g]);
-        grids[g]->addLayout(buttons, rowInGroup[g], 0, 1, 4);
+        buttons->addStretch();
+        grids[g]->addLayout(buttons, rowInGroup[g], 0, 1, 5);
         grids[g]->setRowStretch(rowInGroup[g] + 1, 1);
     }
 

@@ -15,7 +15,8 @@ QPushButton *makeButton(const QString &name, const QString &text, QWidget *paren
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setMinimumSize(180, 40);
+    button->setMinimumSize(200, 40);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
@@ -62,6 +63,7 @@ ConfigManagerPage::ConfigManagerPage(QWidget *parent)
     buttons->addWidget(m_write, 0, 1);
     buttons->addWidget(m_load, 1, 0);
     buttons->addWidget(m_save, 1, 1);
+    buttons->setColumnStretch(2, 1);
 
     auto *info = new QGridLayout;
     info->setHorizontalSpacing(12);

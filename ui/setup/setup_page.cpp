@@ -59,6 +59,7 @@ SetupPage::SetupPage(QWidget *parent)
     });
 
     auto *portRow = new QHBoxLayout;
+    portRow->setSpacing(10);
     portRow->addWidget(m_ports);
     portRow->addWidget(m_device, 1);
     auto *timeoutRow = new QHBoxLayout;

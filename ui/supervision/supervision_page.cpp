@@ -89,7 +89,8 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     m_time = makeField(QStringLiteral("PCTime_Label"), strip);
     m_date->setAlignment(Qt::AlignCenter);
     m_time->setAlignment(Qt::AlignCenter);
-    m_date->setMinimumWidth(90);
+    m_date->setMinimumWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("8888-88-88")) + 16);
+    m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(QStringLiteral("88:88:88")) + 16);
 
     stripLayout->addWidget(m_addressBox);
     stripLayout->addWidget(m_addressSpin);
