@@ -326,10 +326,7 @@ bool FrmMain::TypeCom_Normal()
 {
     const bool ok = m_link->TypeCom_Normal(quint8(m_address->value())) == kSuccess;
     if (ok) {
-        ModuleType = Link::moduleTypeForCode(m_link->lastModuleTypeCode(), m_state.ModuleModel);
-        m_supervisionPage->moduleTypeShort()->setText(ModuleType == kAutoStartModule ? QStringLiteral("ASM")
-                                                                                     : QStringLiteral("AMF"));
-        applyModuleTypeView();
+        setModuleType(Link::moduleTypeForCode(m_link->lastModuleTypeCode(), m_state.ModuleModel));
         m_supervisionPage->commandFrame()->setEnabled(true);
     }
     m_supervisionPage->setCommandsEnabled(ok);
@@ -341,6 +338,14 @@ void FrmMain::applyModuleTypeCaption()
     const bool autoStart = m_supervisionPage->moduleTypeShort()->text() == QLatin1String("ASM");
     m_supervisionPage->moduleTypeCaption()->setText(autoStart ? tr("Auto Start Module", "module information")
                                                               : tr("AMF Module", "module information"));
+}
+
+void FrmMain::setModuleType(const QString &moduleType)
+{
+    ModuleType = moduleType == kAutoStartModule ? kAutoStartModule : kAmfModule;
+    m_supervisionPage->moduleTypeShort()->setText(ModuleType == kAutoStartModule ? QStringLiteral("ASM")
+                                                                                 : QStringLiteral("AMF"));
+    applyModuleTypeView();
 }
 
 void FrmMain::applyModuleTypeView()

@@ -80,6 +80,11 @@ public:
     bool TypeCom_Normal();
     // ModInf_Type_Label after Label55(0).
     void applyModuleTypeCaption();
+    // Sets the module type text and the short label Label55(0) ("ASM" for
+    // "Auto Start Module", else "AMF"), then applies the module type view. The
+    // probe calls it, and so do the editor's module type options (which also
+    // show their caption in Module_Label).
+    void setModuleType(const QString &moduleType);
 
     // The page shown on SSTab1, and whether it is a supervision view (page 2, or
     // page 1 with the engine-run sub-page).
