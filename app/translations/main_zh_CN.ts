@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -127,7 +127,7 @@
     </message>
     <message>
         <source>Inputs/Outputs  </source>
-        <translation>  输入/输出　</translation>
+        <translation>  输入/输出&#x3000;</translation>
     </message>
     <message>
         <source>  Timers  </source>
