@@ -3,6 +3,7 @@
 #include "core/access/access_messages.h"
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
+#include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
 #include "core/link/link_messages.h"
@@ -72,6 +73,7 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     // The window's texts are those of the interface language chosen at login.
     if (currentInterfaceLanguage() != (m_state.chinese() ? kChinese : kEnglish))
         applyInterfaceLanguage(m_state.InterfaceLanguage);
+    m_editor = new EditorModel(m_state, m_address, this);
     buildWindow();
 
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::sampleTick);
@@ -95,7 +97,7 @@ void FrmMain::buildWindow()
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("SSTab1"));
     m_configPage = new ConfigManagerPage(m_pages);
-    m_editPage = new EditConfigPage(m_pages);
+    m_editPage = new EditConfigPage(m_editor, m_pages);
     m_supervisionPage = new SupervisionPage(m_pages);
     m_setupPage = new SetupPage(m_pages);
     m_adjustPage = new AdjustPage(m_pages);
@@ -124,6 +126,12 @@ void FrmMain::buildWindow()
     connect(m_setupPage, &SetupPage::timeoutChanged, m_link, &Link::setTimeoutSeconds);
     connect(m_setupPage, &SetupPage::changePasswordRequested, this, &FrmMain::changePassword);
     connect(m_editPage->subPages(), &QTabWidget::currentChanged, this, &FrmMain::subPageChanged);
+
+    // The editor holds the module type: its options, a configuration shown in it
+    // and the probe all set it; the window follows.
+    connect(m_editor, &EditorModel::moduleTypeChanged, this, [this](const QString &type) { ModuleType = type; });
+    connect(m_editor, &EditorModel::shortModuleTypeChanged, m_supervisionPage->moduleTypeShort(), &QLabel::setText);
+    connect(m_editor, &EditorModel::moduleLabelChanged, m_configPage->moduleLabel(), &QLabel::setText);
 
     // Built with "Setup " selected, so picking the first page is always a change.
     m_pages->setCurrentIndex(SetupView);
@@ -186,8 +194,7 @@ void FrmMain::applyInterfaceTexts()
 
 void FrmMain::fillOptionLists()
 {
-    // Call point: the editor's option lists are filled here, in the interface
-    // language, when the editor model lands.
+    m_editor->fillOptionLists();
 }
 
 void FrmMain::scanPorts()
@@ -209,19 +216,18 @@ void FrmMain::scanPorts()
 
 void FrmMain::applyDefaults()
 {
-    // Call point: the editor's default parameter values (Stand_Value) are applied
-    // here when the editor model lands; they select the "AMF Module" option.
-    ModuleType = kAmfModule;
-    m_supervisionPage->moduleTypeShort()->setText(QStringLiteral("AMF"));
-    m_configPage->moduleLabel()->setText(tr("AMF Module", "module type option"));
+    // The defaults select the "AMF Module" option and module address 1.
+    m_editor->Stand_Value();
+    ModuleType = m_editor->moduleType();
+    m_supervisionPage->moduleTypeShort()->setText(m_editor->shortModuleType());
+    m_configPage->moduleLabel()->setText(m_editor->moduleLabel());
     m_address->setValue(1);
     Link_Fail = -1;
 }
 
 void FrmMain::loadStandardCurves()
 {
-    // Call point: the standard sender curve tables are set up here when the
-    // sender curves land.
+    m_editor->StandCurve_Value();
 }
 
 void FrmMain::showFirstSubPages()
@@ -342,17 +348,11 @@ void FrmMain::applyModuleTypeCaption()
 
 void FrmMain::setModuleType(const QString &moduleType)
 {
-    ModuleType = moduleType == kAutoStartModule ? kAutoStartModule : kAmfModule;
-    m_supervisionPage->moduleTypeShort()->setText(ModuleType == kAutoStartModule ? QStringLiteral("ASM")
-                                                                                 : QStringLiteral("AMF"));
-    applyModuleTypeView();
-}
-
-void FrmMain::applyModuleTypeView()
-{
-    // Call point: the module type view of the editor and the supervision page
-    // (rows shown or hidden, option list entries renamed) for ModuleType, when
-    // the editor model lands.
+    // The editor applies the module type view and tells the window (ModuleType,
+    // Label55(0)); the options and Module_Label stay as they are.
+    m_editor->setModuleTypeFromProbe(moduleType == kAutoStartModule ? kAutoStartModule : kAmfModule);
+    ModuleType = m_editor->moduleType();
+    m_supervisionPage->moduleTypeShort()->setText(m_editor->shortModuleType());
 }
 
 void FrmMain::showCaptions(const QByteArray &reply)

@@ -14,6 +14,7 @@ class AccessStore;
 class AdjustPage;
 class ConfigManagerPage;
 class EditConfigPage;
+class EditorModel;
 class Link;
 class MessagePresenter;
 class ModuleAddress;
@@ -54,6 +55,7 @@ public:
     AppState &appState() const { return m_state; }
     Link *link() const { return m_link; }
     ModuleAddress *moduleAddress() const { return m_address; }
+    EditorModel *editor() const { return m_editor; }
     const PortTable &portTable() const { return m_portTable; }
     MessagePresenter *presenter() const { return m_presenter; }
 
@@ -127,7 +129,6 @@ private:
     void showFirstSubPages();
     void applyAccessLevel();
     void subPageChanged(int index);
-    void applyModuleTypeView();
     void showCaptions(const QByteArray &reply);
     void pollOnce();
     void calibrateOnce();
@@ -140,6 +141,7 @@ private:
 
     Link *m_link;
     ModuleAddress *m_address;
+    EditorModel *m_editor = nullptr;
     PortTable m_portTable;
 
     QTabWidget *m_pages = nullptr;
