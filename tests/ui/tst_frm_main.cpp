@@ -1,6 +1,7 @@
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
 #include "core/access/password_file.h"
+#include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/crc16.h"
 #include "core/link/link.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -124,6 +127,7 @@ private Q_SLOTS:
     void timeoutBox_data();
     void timeoutBox();
     void addressBox();
+    void editorAndWindowAgree();
     void passwordChange();
     void passwordChangeCancelledOrFailed();
     void sessionFromLoginToExit();
@@ -654,6 +658,48 @@ void TestFrmMain::addressBox()
     w.moduleAddress()->setValue(7);
     QCOMPARE(box->text(), QStringLiteral("7"));
     QCOMPARE(spin->value(), 7);
+}
+
+// The editor's module type, its "Current" address slider and the window's
+// module type, Label55(0), Module_Label and address box stay one.
+void TestFrmMain::editorAndWindowAgree()
+{
+    Window win(5);
+    win.controller.answerWithModuleCode(1); // a K auto start module
+    FrmMain &w = win.start();
+    auto *amf = child<QRadioButton>(&w, "Module_Option(1)");
+    auto *autoStart = child<QRadioButton>(&w, "Module_Option(0)");
+    auto *relay = child<QComboBox>(&w, "Edit_Out_Combo(0)");
+    QVERIFY(amf->isChecked());
+    QCOMPARE(child<QLabel>(&w, "Module_Label")->text(), QStringLiteral("AMF Module"));
+    QCOMPARE(relay->itemText(6), QStringLiteral("Mains closed"));
+    QCOMPARE(w.editor()->value("Start_Timers_HScroll(0)"), 10); // defaults are in
+
+    // The probe applies the auto start view but leaves the options and Module_Label.
+    win.pages()->setCurrentIndex(2);
+    QCOMPARE(w.ModuleType, QStringLiteral("Auto Start Module"));
+    QCOMPARE(child<QLabel>(&w, "Label55(0)")->text(), QStringLiteral("ASM"));
+    QCOMPARE(relay->itemText(6), QStringLiteral("Reserve"));
+    QVERIFY(amf->isChecked());
+    QCOMPARE(child<QLabel>(&w, "Module_Label")->text(), QStringLiteral("AMF Module"));
+
+    // The user's choice in the editor reaches the window.
+    win.pages()->setCurrentIndex(1);
+    amf->click();
+    QCOMPARE(w.ModuleType, QStringLiteral("AMF Module"));
+    QCOMPARE(child<QLabel>(&w, "Label55(0)")->text(), QStringLiteral("AMF"));
+    autoStart->click();
+    QCOMPARE(w.ModuleType, QStringLiteral("Auto Start Module"));
+    QCOMPARE(child<QLabel>(&w, "Module_Label")->text(), QStringLiteral("Auto Start Module"));
+
+    // The "Current" slider is the module address.
+    auto *current = child<QScrollBar>(&w, "Soft_Addr_HScroll(0)");
+    current->setValue(9);
+    QCOMPARE(w.moduleAddress()->value(), 9);
+    QCOMPARE(child<QLineEdit>(&w, "Soft_ADDR_TextBox")->text(), QStringLiteral("9"));
+    QCOMPARE(child<QScrollBar>(&w, "Soft_Addr_HScroll(1)")->value(), 9);
+    w.moduleAddress()->setValue(12);
+    QCOMPARE(current->value(), 12);
 }
 
 void TestFrmMain::passwordChange()
