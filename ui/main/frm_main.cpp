@@ -83,7 +83,7 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     connect(m_link, &Link::portLost, this, [this](const QString &reason) {
         statusBar()->showMessage(
             describePortError(PortTable::entryText(m_state.PortNumber), m_link->device(),
-                              {PortError::Missing, reason}));
+                              {PortError::Lost, reason}));
     });
 }
 
