@@ -56,5 +56,9 @@
         <source>%1 cannot be opened: %2</source>
         <translation>%1 无法打开：%2</translation>
     </message>
+    <message>
+        <source>%1 went away (adapter unplugged or the other side closed); choose the port again once it is back</source>
+        <translation>%1 已断开（适配器被拔出或对方已关闭）；恢复后请重新选择串口</translation>
+    </message>
 </context>
 </TS>

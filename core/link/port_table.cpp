@@ -38,6 +38,10 @@ public:
                        : tr("%1 does not exist").arg(who);
         case PortError::NotSerial:
             return tr("%1 is not a serial port").arg(who);
+        case PortError::Lost:
+            return tr("%1 went away (adapter unplugged or the other side closed); choose the port "
+                      "again once it is back")
+                .arg(who);
         case PortError::Unknown:
             break;
         }

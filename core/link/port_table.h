@@ -45,7 +45,7 @@ private:
 };
 
 // Why a port could not be opened.
-enum class PortError { None, Busy, PermissionDenied, Missing, NotSerial, Unknown };
+enum class PortError { None, Busy, PermissionDenied, Missing, NotSerial, Lost, Unknown };
 
 struct PortStatus
 {

@@ -287,6 +287,8 @@ private Q_SLOTS:
         QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
         QCOMPARE(lost.size(), 1);
         QVERIFY(!b.link.isOpen());
+        QVERIFY(describePortError("COM1", b.server.devicePath(), {PortError::Lost, lost.first().first().toString()})
+                    .contains("went away"));
         QCOMPARE(b.link.Read(1, 3, 151, 1, 7), kFailure);
     }
 

@@ -1,0 +1,318 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>qdx::AdjustPage</name>
+    <message>
+        <source>Mains Volt</source>
+        <translation>市电电压</translation>
+    </message>
+    <message>
+        <source>Gens Volt</source>
+        <translation>发电电压</translation>
+    </message>
+    <message>
+        <source>Load Current</source>
+        <translation>负载电流</translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation>发动机</translation>
+    </message>
+    <message>
+        <source>Water Temp</source>
+        <translation>水温</translation>
+    </message>
+    <message>
+        <source>Oil pressure</source>
+        <translation>油压</translation>
+    </message>
+    <message>
+        <source>Fuel level</source>
+        <translation>液位</translation>
+    </message>
+    <message>
+        <source>Battery Volt</source>
+        <translation>电池电压</translation>
+    </message>
+    <message>
+        <source>Charge Volt</source>
+        <translation>充电机</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Set All</source>
+        <translation>设置全部</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>设置默认</translation>
+    </message>
+    <message>
+        <source>Com State:</source>
+        <translation>通讯状态：</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::ConfigManagerPage</name>
+    <message>
+        <source>Read from controller</source>
+        <translation>读取配置</translation>
+    </message>
+    <message>
+        <source>Write to controller</source>
+        <translation>写入配置</translation>
+    </message>
+    <message>
+        <source>Load from disk</source>
+        <translation>载入配置</translation>
+    </message>
+    <message>
+        <source>Save to disk</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <source>Exit program</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>File loaded</source>
+        <translation>载入文件</translation>
+    </message>
+    <message>
+        <source>Access level</source>
+        <translation>操作级别</translation>
+    </message>
+    <message>
+        <source>Module type</source>
+        <translation>模块类型</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::FrmMain</name>
+    <message>
+        <source> Config Manager </source>
+        <translation>配置管理</translation>
+    </message>
+    <message>
+        <source> Edit Config </source>
+        <translation>编辑配置</translation>
+    </message>
+    <message>
+        <source>Remote supervision</source>
+        <translation>远程监控</translation>
+    </message>
+    <message>
+        <source>Setup </source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>Adjust</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source> Module </source>
+        <translation>  模块  </translation>
+    </message>
+    <message>
+        <source>   Misc   </source>
+        <translation>  杂项  </translation>
+    </message>
+    <message>
+        <source>Inputs/Outputs  </source>
+        <translation>  输入/输出&#x3000;</translation>
+    </message>
+    <message>
+        <source>  Timers  </source>
+        <translation>  定时器  </translation>
+    </message>
+    <message>
+        <source> Threshold  </source>
+        <translation>  阈值  </translation>
+    </message>
+    <message>
+        <source>Engine  Run</source>
+        <translation>  发电机运行  </translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>  维护  </translation>
+    </message>
+    <message>
+        <source>No serial port found. Map one with QDXTOOL_PORTS or in the [ports] group of %1.</source>
+        <translation>未找到串口。请用 QDXTOOL_PORTS 或在 %1 的 [ports] 组中指定串口。</translation>
+    </message>
+    <message>
+        <source>AMF Module</source>
+        <comment>module type option</comment>
+        <translation>带检测市电模块</translation>
+    </message>
+    <message>
+        <source>Auto Start Module</source>
+        <comment>module information</comment>
+        <translation>自起动模块</translation>
+    </message>
+    <message>
+        <source>AMF Module</source>
+        <comment>module information</comment>
+        <translation>市电检测自起动模块</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::SetupPage</name>
+    <message>
+        <source>Communications settings</source>
+        <translation>通信设置</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>COM port :</source>
+        <translation>串口 :</translation>
+    </message>
+    <message>
+        <source>Time_out :</source>
+        <translation>超时 :</translation>
+    </message>
+    <message>
+        <source>Baud rate :</source>
+        <translation>波特率 :</translation>
+    </message>
+    <message>
+        <source>Data Bit :</source>
+        <translation>数据位 :</translation>
+    </message>
+    <message>
+        <source>Parity bit :</source>
+        <translation>校验位 :</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Stop bit :</source>
+        <translation>停止位 :</translation>
+    </message>
+    <message>
+        <source>Security settings</source>
+        <translation>安全设置</translation>
+    </message>
+    <message>
+        <source>Change password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>技术员</translation>
+    </message>
+    <message>
+        <source>Engineer</source>
+        <translation>工程师</translation>
+    </message>
+    <message>
+        <source>%1 (held by another program)</source>
+        <translation>%1（被其他程序占用）</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::SupervisionPage</name>
+    <message>
+        <source>Module Addr</source>
+        <translation>模块地址</translation>
+    </message>
+    <message>
+        <source>Module type</source>
+        <translation>模块类型</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>SHUTDOWN</source>
+        <translation>停机</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>起动</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停机</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>试机</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Mains</source>
+        <translation>市电</translation>
+    </message>
+    <message>
+        <source>Generator</source>
+        <translation>发电机</translation>
+    </message>
+    <message>
+        <source> Mimic display </source>
+        <translation> 模拟显示屏 </translation>
+    </message>
+    <message>
+        <source>Module State (if present)</source>
+        <translation>模块状态</translation>
+    </message>
+    <message>
+        <source>MAINS STATE</source>
+        <translation>市电状态</translation>
+    </message>
+    <message>
+        <source>GENS STATE</source>
+        <translation>发电状态</translation>
+    </message>
+    <message>
+        <source>Module runing state</source>
+        <translation>模块运行状态</translation>
+    </message>
+    <message>
+        <source>NORMAL</source>
+        <translation>正  常</translation>
+    </message>
+    <message>
+        <source>Module information</source>
+        <translation>模块信息</translation>
+    </message>
+    <message>
+        <source>Digital Inputs</source>
+        <translation>开关量输入</translation>
+    </message>
+    <message>
+        <source>Digital Outputs</source>
+        <translation>继电器输出</translation>
+    </message>
+    <message>
+        <source> State display</source>
+        <translation> 状态显示 </translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/access/password_file.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace qdx {
+
+// Something about the program folder that the user must hear of. None of these
+// loses anything: a file that cannot be written keeps its old contents.
+enum class AccessIssueKind {
+    PasswordFileNotCreated, // pw.dat was missing and could not be created
+    PasswordFileUnreadable, // pw.dat exists but cannot be read: levels 1 to 3 unreachable
+    InstallLogNotUpdated,   // ST6UNST.LOG could not take its entry
+};
+
+struct AccessIssue
+{
+    AccessIssueKind kind;
+    QString path;
+    QString detail; // the system's reason
+};
+
+struct AccessResult
+{
+    qint16 level = 0; // 0 when nothing matched, else 1..5
+    QList<AccessIssue> issues;
+
+    bool granted() const { return level > 0; }
+    bool hasIssue(AccessIssueKind kind) const
+    {
+        for (const AccessIssue &issue : issues)
+            if (issue.kind == kind)
+                return true;
+        return false;
+    }
+};
+
+enum class PasswordChangeError {
+    None,
+    InvalidLine,    // only lines 1 to 3 hold passwords
+    NotStorable,    // not printable ASCII, or longer than 16 characters
+    Unreadable,     // the current pw.dat cannot be read; nothing was written
+    WriteFailed,    // the new pw.dat could not be written; the old one stands
+};
+
+struct PasswordChangeResult
+{
+    PasswordChangeError error = PasswordChangeError::None;
+    QString path;
+    QString detail;
+
+    bool ok() const { return error == PasswordChangeError::None; }
+};
+
+// The program folder's password store: pw.dat (levels 1 to 3), the setup log
+// ST6UNST.LOG and the superuser hashes in qdxtool.ini (levels 4 and 5). qdxtool's
+// login and qdxctl's --password-stdin both check passwords here.
+class AccessStore
+{
+public:
+    inline static const QString kInstallLogName = QStringLiteral("ST6UNST.LOG");
+    inline static const QString kSettingsName = QStringLiteral("qdxtool.ini");
+
+    explicit AccessStore(const QString &programFolder);
+
+    // The program folder: QDXTOOL_HOME when set; else the executable's folder
+    // when it holds pw.dat or can be written; else the per-user data folder.
+    // Needs a QCoreApplication. The folder is created when missing.
+    static QString resolveProgramFolder();
+
+    QString folder() const { return m_folder; }
+    QString passwordFilePath() const;
+    QString installLogPath() const;
+    QString settingsPath() const;
+
+    // The login's access check:
+    //  1. no pw.dat but an ST6UNST.LOG: the log gains its one entry;
+    //  2. a missing pw.dat is created empty (owner-only);
+    //  3. the password is compared with lines 3, 2, 1 of pw.dat, then with the
+    //     level 4 and level 5 superuser passwords; the first match wins.
+    AccessResult checkAccess(const QString &password) const;
+
+    // Replaces line `line` (1 to 3) of pw.dat with `password`, keeping the other
+    // two lines byte for byte and adding fresh filler. The file is replaced
+    // atomically and readable by its owner only; on any failure it is left as
+    // it was.
+    PasswordChangeResult changePassword(int line, const QString &password) const;
+
+    // The hash in force for level 4 or 5: the setting, or the factory value.
+    QString superuserHash(int level) const;
+    // Stores a new superuser password (level 4 or 5) as a fresh hash in
+    // qdxtool.ini. False when the settings file cannot be written.
+    bool setSuperuserPassword(int level, const QString &password) const;
+
+    // The line the setup log gains at the first login (without CR LF).
+    QByteArray installLogEntry() const;
+
+private:
+    bool appendInstallLogEntry(QString *error) const;
+
+    QString m_folder;
+};
+
+} // namespace qdx

@@ -1,0 +1,498 @@
+#include "ui/main/frm_main.h"
+
+#include "core/access/access_messages.h"
+#include "core/access/access_store.h"
+#include "core/access/app_state.h"
+#include "core/editor/editor_model.h"
+#include "core/i18n/language.h"
+#include "core/link/link.h"
+#include "core/link/link_messages.h"
+#include "core/link/module_address.h"
+#include "ui/adjust/adjust_page.h"
+#include "ui/editor/edit_config_page.h"
+#include "ui/main/config_manager_page.h"
+#include "ui/password/frm_password.h"
+#include "ui/setup/setup_page.h"
+#include "ui/supervision/supervision_page.h"
+#include "ui/widgets/lamp.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace qdx {
+
+namespace {
+
+QTimer *makeTimer(const QString &name, int intervalMs, QObject *parent)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(name);
+    timer->setInterval(intervalMs);
+    return timer;
+}
+
+// A timer that is switched on keeps its rhythm; one that is off starts now.
+void enable(QTimer *timer)
+{
+    if (!timer->isActive())
+        timer->start();
+}
+
+} // namespace
+
+FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *presenter, QWidget *parent)
+    : QMainWindow(parent)
+    , m_state(state)
+    , m_store(store)
+    , m_presenter(presenter)
+    , m_link(new Link(this))
+    , m_address(new ModuleAddress(this))
+    , m_sampleTimer(makeTimer(QStringLiteral("Sample_Timer"), 1000, this))
+    , m_alarmsTimer(makeTimer(QStringLiteral("Alarms_Timer"), 500, this))
+    , m_pcTimeTimer(makeTimer(QStringLiteral("PCTime_Timer"), 1000, this))
+    , m_adjustTimer(makeTimer(QStringLiteral("TmrAdjust"), 500, this))
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    ModuleType = kAmfModule;
+    m_link->setPresenter(m_presenter);
+
+    // The window's texts are those of the interface language chosen at login.
+    if (currentInterfaceLanguage() != (m_state.chinese() ? kChinese : kEnglish))
+        applyInterfaceLanguage(m_state.InterfaceLanguage);
+    m_editor = new EditorModel(m_state, m_address, this);
+    buildWindow();
+
+    connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::sampleTick);
+    connect(m_alarmsTimer, &QTimer::timeout, this, &FrmMain::alarmsTick);
+    connect(m_pcTimeTimer, &QTimer::timeout, this, &FrmMain::pcTimeTick);
+    connect(m_adjustTimer, &QTimer::timeout, this, &FrmMain::adjustTick);
+    connect(m_link, &Link::portLost, this, [this](const QString &reason) {
+        statusBar()->showMessage(
+            describePortError(PortTable::entryText(m_state.PortNumber), m_link->device(),
+                              {PortError::Lost, reason}));
+    });
+}
+
+FrmMain::~FrmMain()
+{
+    stopEverything();
+}
+
+void FrmMain::buildWindow()
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("SSTab1"));
+    m_configPage = new ConfigManagerPage(m_pages);
+    m_editPage = new EditConfigPage(m_editor, m_pages);
+    m_supervisionPage = new SupervisionPage(m_pages);
+    m_setupPage = new SetupPage(m_pages);
+    m_adjustPage = new AdjustPage(m_pages);
+    m_configPage->setObjectName(QStringLiteral("SSTab1(0)"));
+    m_editPage->setObjectName(QStringLiteral("SSTab1(1)"));
+    m_supervisionPage->setObjectName(QStringLiteral("SSTab1(2)"));
+    m_setupPage->setObjectName(QStringLiteral("SSTab1(3)"));
+    m_adjustPage->setObjectName(QStringLiteral("SSTab1(4)"));
+    m_pages->addTab(m_configPage, tr(" Config Manager "));
+    m_pages->addTab(m_editPage, tr(" Edit Config "));
+    m_pages->addTab(m_supervisionPage, tr("Remote supervision"));
+    m_pages->addTab(m_setupPage, tr("Setup "));
+    m_pages->addTab(m_adjustPage, tr("Adjust"));
+    setCentralWidget(m_pages);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+
+    m_supervisionPage->setModuleAddress(m_address);
+    m_setupPage->timeoutBox()->setText(QStringLiteral("5"));
+    m_link->setTimeoutSeconds(m_setupPage->timeoutSeconds());
+
+    connect(m_configPage, &ConfigManagerPage::exitRequested, this, &QWidget::close);
+    // Reading, writing, loading and saving a configuration are wired here with
+    // the configuration transfer: m_configPage's readRequested, writeRequested,
+    // loadRequested and saveRequested.
+    connect(m_setupPage, &SetupPage::portChosen, this, &FrmMain::portChoice);
+    connect(m_setupPage, &SetupPage::timeoutChanged, m_link, &Link::setTimeoutSeconds);
+    connect(m_setupPage, &SetupPage::changePasswordRequested, this, &FrmMain::changePassword);
+    connect(m_editPage->subPages(), &QTabWidget::currentChanged, this, &FrmMain::subPageChanged);
+
+    // The editor holds the module type: its options, a configuration shown in it
+    // and the probe all set it; the window follows.
+    connect(m_editor, &EditorModel::moduleTypeChanged, this, [this](const QString &type) { ModuleType = type; });
+    connect(m_editor, &EditorModel::shortModuleTypeChanged, m_supervisionPage->moduleTypeShort(), &QLabel::setText);
+    connect(m_editor, &EditorModel::moduleLabelChanged, m_configPage->moduleLabel(), &QLabel::setText);
+
+    // Built with "Setup " selected, so picking the first page is always a change.
+    m_pages->setCurrentIndex(SetupView);
+    connect(m_pages, &QTabWidget::currentChanged, this, &FrmMain::pageEntry);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up sequence
+
+void FrmMain::startUp()
+{
+    centreOnScreen();      // 1
+    applyModelSetup();     // 2
+    applyInterfaceTexts(); // 3
+    fillOptionLists();     // 4
+    scanPorts();           // 5
+    applyDefaults();       // 6
+    loadStandardCurves();  // 7
+    showFirstSubPages();   // 8
+    show();
+    applyAccessLevel();    // 9: picks the first page, whose entry runs now
+    // 10
+    m_sampleTimer->stop();
+    QCoreApplication::processEvents();
+}
+
+void FrmMain::centreOnScreen()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QSize size = sizeHint().expandedTo(QSize(900, 640));
+    size = size.boundedTo(available.size() - QSize(40, 60));
+    resize(size);
+    move(available.x() + (available.width() - size.width()) / 2,
+         available.y() + (available.height() - size.height()) / 2);
+}
+
+void FrmMain::applyModelSetup()
+{
+    const QString model = m_state.ueModel() ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K");
+    setWindowTitle(QStringLiteral("%1 V%2.%3").arg(model).arg(QDXTOOL_VERSION_MAJOR).arg(QDXTOOL_VERSION_MINOR));
+    // The editor applies the rest: the sensor-open actions, the voltage and
+    // magnetic-pickup limits, the "Maintenance" sub-page and the maintenance
+    // time display.
+    m_editPage->setModuleModel(m_state.ModuleModel);
+}
+
+void FrmMain::applyInterfaceTexts()
+{
+    // Every text of the window was built through tr() in the interface language;
+    // the editor's sub-page captions belong to the window's text set as well.
+    const QString captions[] = {
+        tr(" Module "), tr("   Misc   "), tr("Inputs/Outputs  "), tr("  Timers  "),
+        tr(" Threshold  "), tr("Engine  Run"), tr("Maintenance"),
+    };
+    QTabWidget *subPages = m_editPage->subPages();
+    for (int i = 0; i < subPages->count() && i < int(std::size(captions)); ++i)
+        subPages->setTabText(i, captions[i]);
+}
+
+void FrmMain::fillOptionLists()
+{
+    m_editor->fillOptionLists();
+}
+
+void FrmMain::scanPorts()
+{
+    QSettings settings(m_store.settingsPath(), QSettings::IniFormat);
+    m_portTable = PortTable::discover(&settings);
+    const QList<ProbedPort> ports = ProbePorts(m_portTable);
+    m_state.PortNumber = PortTable::kLast; // where the scan ends
+    m_setupPage->setPorts(ports);
+    if (ports.isEmpty()) {
+        statusBar()->showMessage(tr("No serial port found. Map one with QDXTOOL_PORTS or in the "
+                                    "[ports] group of %1.")
+                                     .arg(QDir::toNativeSeparators(m_store.settingsPath())));
+        return;
+    }
+    m_setupPage->showPort(0);
+    portChoice(0);
+}
+
+void FrmMain::applyDefaults()
+{
+    // The defaults select the "AMF Module" option and module address 1.
+    m_editor->Stand_Value();
+    ModuleType = m_editor->moduleType();
+    m_supervisionPage->moduleTypeShort()->setText(m_editor->shortModuleType());
+    m_configPage->moduleLabel()->setText(m_editor->moduleLabel());
+    m_address->setValue(1);
+    Link_Fail = -1;
+}
+
+void FrmMain::loadStandardCurves()
+{
+    m_editor->StandCurve_Value();
+}
+
+void FrmMain::showFirstSubPages()
+{
+    m_editPage->subPages()->setCurrentIndex(0);
+    for (const char *name : {"SSTab3", "SSTab4", "SSTab6", "SSTab9"})
+        if (auto *tabs = findChild<QTabWidget *>(QString::fromLatin1(name)))
+            tabs->setCurrentIndex(0);
+}
+
+void FrmMain::applyAccessLevel()
+{
+    const int level = m_state.AccessLevel;
+    const bool operatorOnly = level <= 1;
+    m_pages->setTabVisible(ConfigPage, !operatorOnly);
+    m_pages->setTabVisible(EditorPage, !operatorOnly);
+    m_pages->setTabVisible(AdjustView, level >= 5);
+    m_setupPage->changePasswordFrame()->setVisible(level >= 3);
+    m_configPage->accessLabel()->setText(AccessMessages::levelName(level));
+    m_pages->setCurrentIndex(operatorOnly ? SupervisionView : ConfigPage);
+}
+
+// ---------------------------------------------------------------------------
+// Page entry
+
+int FrmMain::currentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+bool FrmMain::isSupervisionView() const
+{
+    const int page = currentPage();
+    return page == SupervisionView
+           || (page == EditorPage && m_editPage->subPages()->currentIndex() == kEngineRunSubPage);
+}
+
+void FrmMain::pageEntry()
+{
+    if (m_exiting)
+        return;
+    const quint64 entry = ++m_entryGeneration;
+    // A transaction below waits with the window live; when the user picks
+    // another page meanwhile, that page's entry has taken over.
+    const auto overtaken = [this, entry] { return entry != m_entryGeneration || m_exiting; };
+    const int page = currentPage();
+    const int subPage = m_editPage->subPages()->currentIndex();
+
+    if (page != ConfigPage && (page != EditorPage || subPage == kEngineRunSubPage))
+        OpenPort();
+    else if (m_link->isOpen())
+        m_link->close();
+
+    if (isSupervisionView()) {
+        enable(m_pcTimeTimer);
+        // A probe cannot start while another transaction waits; the next polling
+        // tick tries again.
+        const bool probed = !m_link->busy() && TypeCom_Normal();
+        if (overtaken())
+            return;
+        if (!probed) {
+            Link_Fail = -1;
+            enable(m_sampleTimer);
+            m_adjustTimer->stop();
+            Q_EMIT pageEntered(page);
+            return;
+        }
+        Link_Fail = 0;
+        m_sampleTimer->stop();
+        applyModuleTypeCaption();
+        const bool captionsRead = m_link->Read(quint8(m_address->value()), 3, 104, 29, 63) == kSuccess;
+        if (overtaken())
+            return;
+        if (captionsRead)
+            showCaptions(m_link->buffer());
+        else
+            Link_Fail = -1;
+        enable(m_alarmsTimer);
+        enable(m_sampleTimer);
+    } else {
+        m_sampleTimer->stop();
+        m_alarmsTimer->stop();
+        m_pcTimeTimer->stop();
+    }
+
+    if (page == AdjustView)
+        enable(m_adjustTimer);
+    else
+        m_adjustTimer->stop();
+    Q_EMIT pageEntered(page);
+}
+
+void FrmMain::subPageChanged(int index)
+{
+    // Choosing the engine-run sub-page starts the polling; leaving it stops
+    // nothing.
+    if (index == kEngineRunSubPage)
+        enable(m_sampleTimer);
+}
+
+bool FrmMain::TypeCom_Normal()
+{
+    const bool ok = m_link->TypeCom_Normal(quint8(m_address->value())) == kSuccess;
+    if (ok) {
+        setModuleType(Link::moduleTypeForCode(m_link->lastModuleTypeCode(), m_state.ModuleModel));
+        m_supervisionPage->commandFrame()->setEnabled(true);
+    }
+    m_supervisionPage->setCommandsEnabled(ok);
+    return ok;
+}
+
+void FrmMain::applyModuleTypeCaption()
+{
+    const bool autoStart = m_supervisionPage->moduleTypeShort()->text() == QLatin1String("ASM");
+    m_supervisionPage->moduleTypeCaption()->setText(autoStart ? tr("Auto Start Module", "module information")
+                                                              : tr("AMF Module", "module information"));
+}
+
+void FrmMain::setModuleType(const QString &moduleType)
+{
+    // The editor applies the module type view and tells the window (ModuleType,
+    // Label55(0)); the options and Module_Label stay as they are.
+    m_editor->setModuleTypeFromProbe(moduleType == kAutoStartModule ? kAutoStartModule : kAmfModule);
+    ModuleType = m_editor->moduleType();
+    m_supervisionPage->moduleTypeShort()->setText(m_editor->shortModuleType());
+}
+
+void FrmMain::showCaptions(const QByteArray &reply)
+{
+    // Call point: Set_Display_Caption names the supervision page's inputs and
+    // outputs from these 29 registers, when the supervision captions land.
+    Q_UNUSED(reply);
+}
+
+// ---------------------------------------------------------------------------
+// Port
+
+bool FrmMain::OpenPort()
+{
+    const int number = PortTable::numberOfEntry(m_setupPage->portText());
+    m_state.PortNumber = qint16(number);
+    if (m_link->isOpen())
+        return true;
+    if (number < PortTable::kFirst || number > PortTable::kLast)
+        return false;
+    const PortStatus status = m_link->open(m_portTable.device(number));
+    showPortStatus(number, status);
+    return status.error == PortError::None;
+}
+
+void FrmMain::portChoice(int index)
+{
+    const int number = PortTable::numberOfEntry(m_setupPage->portList()->itemText(index));
+    m_state.PortNumber = qint16(number);
+    m_link->close();
+    PortStatus status{PortError::Missing, QString()};
+    if (number >= PortTable::kFirst && number <= PortTable::kLast)
+        status = m_link->open(m_portTable.device(number));
+    m_sampleTimer->stop();
+    showPortStatus(number, status);
+    if (status.error != PortError::None)
+        m_presenter->show(LinkMessages::portCannotOpen(number));
+}
+
+void FrmMain::showPortStatus(int number, const PortStatus &status)
+{
+    statusBar()->showMessage(describePortError(PortTable::entryText(number), m_portTable.device(number), status));
+}
+
+// ---------------------------------------------------------------------------
+// Timers
+
+void FrmMain::sampleTick()
+{
+    // One transaction at a time: a tick that falls due while one waits (or while
+    // the previous tick asks the user something) is skipped.
+    if (m_link->busy() || m_inSampleTick)
+        return;
+    const QScopedValueRollback<bool> inTick(m_inSampleTick, true);
+    m_supervisionPage->txdLamp()->setColor(Lamp::kGreen);
+    m_supervisionPage->rxdLamp()->setColor(Lamp::kWhite);
+    if (Link_Fail == -1) {
+        pageEntry();
+    } else {
+        pollOnce();
+    }
+    m_supervisionPage->txdLamp()->setColor(Lamp::kWhite);
+}
+
+void FrmMain::pollOnce()
+{
+    // Call point: one poll of the supervision cycle (pending remote command, live
+    // registers, status bits, pending counter), when the polling cycle lands. A
+    // failed read there sets Link_Fail = -1, so that the next tick enters the
+    // page again.
+}
+
+void FrmMain::alarmsTick()
+{
+    // Call point: state and alarm lists and their blinking, when they land.
+}
+
+void FrmMain::pcTimeTick()
+{
+    m_supervisionPage->showClock(QDateTime::currentDateTime());
+}
+
+void FrmMain::adjustTick()
+{
+    if (m_link->busy() || m_inAdjustTick)
+        return;
+    const QScopedValueRollback<bool> inTick(m_inAdjustTick, true);
+    calibrateOnce();
+}
+
+void FrmMain::calibrateOnce()
+{
+    // Call point: one tick of the calibration cycle, when calibration lands.
+}
+
+// ---------------------------------------------------------------------------
+// Password change
+
+void FrmMain::changePassword(int line)
+{
+    FrmPassword dialog(m_presenter, this);
+    dialog.exec();
+    const bool confirmed = dialog.SetPassword == -1;
+    const QString password = dialog.password();
+    dialog.close();
+    setEnabled(true);
+    activateWindow();
+    if (!confirmed)
+        return;
+    const PasswordChangeResult result = m_store.changePassword(line, password);
+    if (!result.ok())
+        m_presenter->show(AccessMessages::passwordNotChanged(result));
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    if (m_presenter->show(AccessMessages::exitQuestion()) != MsgAnswer::Ok) {
+        event->ignore();
+        return;
+    }
+    m_exiting = true;
+    stopEverything();
+    event->accept();
+    Q_EMIT exitConfirmed();
+}
+
+void FrmMain::stopEverything()
+{
+    m_sampleTimer->stop();
+    m_alarmsTimer->stop();
+    m_pcTimeTimer->stop();
+    m_adjustTimer->stop();
+    m_link->close();
+}
+
+} // namespace qdx

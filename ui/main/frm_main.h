@@ -1,0 +1,165 @@
+#pragma once
+
+#include "core/link/port_table.h"
+
+#include <QMainWindow>
+
+class QTabWidget;
+class QTimer;
+
+namespace qdx {
+
+struct AppState;
+class AccessStore;
+class AdjustPage;
+class ConfigManagerPage;
+class EditConfigPage;
+class EditorModel;
+class Link;
+class MessagePresenter;
+class ModuleAddress;
+class SetupPage;
+class SupervisionPage;
+
+// The main window: five pages on SSTab1 (config manager, editor, remote
+// supervision, setup, adjust), shaped by the controller model and the access
+// level chosen at login. It owns the link to the controller, the module address,
+// the module type, Link_Fail and the four timers of the supervision and
+// calibration cycles, and runs the page-entry procedure on every page change.
+class FrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum Page { ConfigPage = 0, EditorPage = 1, SupervisionView = 2, SetupView = 3, AdjustView = 4 };
+    static constexpr int kEngineRunSubPage = 5; // the editor's sub-page with the counters
+
+    // The window reads the access level, model and interface language from
+    // `state`; messages go through `presenter`, which must outlive the window.
+    FrmMain(AppState &state, const AccessStore &store, MessagePresenter *presenter,
+            QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    // The start-up sequence: centre, model setup, texts, option lists, port scan
+    // (the first port is opened), defaults, sender curves, first sub-pages, then
+    // the window is shown and the access level picks the first page, whose entry
+    // runs at once.
+    void startUp();
+
+    // --- program state ------------------------------------------------------
+    // -1 when the last probe or poll of a supervision view failed, else 0.
+    qint16 Link_Fail = -1;
+    // "AMF Module" or "Auto Start Module".
+    QString ModuleType;
+
+    AppState &appState() const { return m_state; }
+    Link *link() const { return m_link; }
+    ModuleAddress *moduleAddress() const { return m_address; }
+    EditorModel *editor() const { return m_editor; }
+    const PortTable &portTable() const { return m_portTable; }
+    MessagePresenter *presenter() const { return m_presenter; }
+
+    QTabWidget *pages() const { return m_pages; } // SSTab1
+    ConfigManagerPage *configManagerPage() const { return m_configPage; }
+    EditConfigPage *editConfigPage() const { return m_editPage; }
+    SupervisionPage *supervisionPage() const { return m_supervisionPage; }
+    SetupPage *setupPage() const { return m_setupPage; }
+    AdjustPage *adjustPage() const { return m_adjustPage; }
+
+    QTimer *sampleTimer() const { return m_sampleTimer; } // Sample_Timer, 1000 ms, polling
+    QTimer *alarmsTimer() const { return m_alarmsTimer; } // Alarms_Timer, 500 ms, lists, blinking
+    QTimer *pcTimeTimer() const { return m_pcTimeTimer; } // PCTime_Timer, 1000 ms, PC clock
+    QTimer *adjustTimer() const { return m_adjustTimer; } // TmrAdjust, 500 ms, calibration
+
+    // --- operations ---------------------------------------------------------
+    // Opens the port of the entry shown in COM_Combo unless a port is open
+    // already. False (without a message; the status bar says why) when there is
+    // no entry or the port cannot be opened.
+    bool OpenPort();
+    // The module probe with its effects on the window: module type, Label55(0),
+    // module type view and Frame4 on success; the remote command and L-L/L-N
+    // buttons enabled exactly when it succeeded.
+    bool TypeCom_Normal();
+    // ModInf_Type_Label after Label55(0).
+    void applyModuleTypeCaption();
+    // Sets the module type text and the short label Label55(0) ("ASM" for
+    // "Auto Start Module", else "AMF"), then applies the module type view. The
+    // probe calls it, and so do the editor's module type options (which also
+    // show their caption in Module_Label).
+    void setModuleType(const QString &moduleType);
+
+    // The page shown on SSTab1, and whether it is a supervision view (page 2, or
+    // page 1 with the engine-run sub-page).
+    int currentPage() const;
+    bool isSupervisionView() const;
+
+public Q_SLOTS:
+    // The page-entry procedure; runs on every page change of SSTab1, and from a
+    // polling tick that finds Link_Fail set.
+    void pageEntry();
+    // The user picked entry `index` of COM_Combo: that port is opened.
+    void portChoice(int index);
+    // Change of password for line 1 (operator), 2 (technician) or 3 (engineer).
+    void changePassword(int line);
+
+    // Timer ticks. A tick that falls due while a transaction waits is skipped.
+    void sampleTick();
+    void alarmsTick();
+    void pcTimeTick();
+    void adjustTick();
+
+Q_SIGNALS:
+    // A page entry ran to its end (not overtaken by a later one).
+    void pageEntered(int page);
+    // The user confirmed the exit question; the program ends.
+    void exitConfirmed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    void centreOnScreen();
+    void applyModelSetup();
+    void applyInterfaceTexts();
+    void fillOptionLists();
+    void scanPorts();
+    void applyDefaults();
+    void loadStandardCurves();
+    void showFirstSubPages();
+    void applyAccessLevel();
+    void subPageChanged(int index);
+    void showCaptions(const QByteArray &reply);
+    void pollOnce();
+    void calibrateOnce();
+    void showPortStatus(int number, const PortStatus &status);
+    void stopEverything();
+
+    AppState &m_state;
+    const AccessStore &m_store;
+    MessagePresenter *m_presenter;
+
+    Link *m_link;
+    ModuleAddress *m_address;
+    EditorModel *m_editor = nullptr;
+    PortTable m_portTable;
+
+    QTabWidget *m_pages = nullptr;
+    ConfigManagerPage *m_configPage = nullptr;
+    EditConfigPage *m_editPage = nullptr;
+    SupervisionPage *m_supervisionPage = nullptr;
+    SetupPage *m_setupPage = nullptr;
+    AdjustPage *m_adjustPage = nullptr;
+
+    QTimer *m_sampleTimer;
+    QTimer *m_alarmsTimer;
+    QTimer *m_pcTimeTimer;
+    QTimer *m_adjustTimer;
+
+    quint64 m_entryGeneration = 0; // counts page entries, so a waiting one sees it was overtaken
+    bool m_inSampleTick = false;
+    bool m_inAdjustTick = false;
+    bool m_exiting = false;
+};
+
+} // namespace qdx

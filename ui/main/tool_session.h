@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/access/access_store.h"
+#include "core/access/app_state.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace qdx {
+
+class FrmAccess;
+class FrmMain;
+class MessagePresenter;
+
+// One run of qdxtool: the start routine shows the security access dialog; a
+// matching password opens the main window; "&EXIT" or the confirmed exit
+// question ends the run.
+class ToolSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Messages go through `presenter` when given, else through message boxes.
+    explicit ToolSession(const QString &programFolder, MessagePresenter *presenter = nullptr,
+                         QObject *parent = nullptr);
+    ~ToolSession() override;
+
+    // The start routine: PortNumber = 1, the dialog shown without blocking.
+    void start();
+
+    AppState &state() { return m_state; }
+    const AccessStore &store() const { return m_store; }
+    FrmAccess *loginDialog() const { return m_login.get(); }
+    FrmMain *mainWindow() const { return m_main.get(); }
+
+Q_SIGNALS:
+    void loginShown();
+    // The main window is shown and its first page has been entered.
+    void mainWindowReady();
+    // The run is over (exit code 0); the application should quit.
+    void finished();
+
+private:
+    void loginAccepted();
+
+    AppState m_state;
+    AccessStore m_store;
+    std::unique_ptr<MessagePresenter> m_ownPresenter;
+    MessagePresenter *m_presenter;
+    std::unique_ptr<FrmAccess> m_login;
+    std::unique_ptr<FrmMain> m_main;
+};
+
+} // namespace qdx

@@ -1,0 +1,191 @@
+#include "ui/setup/setup_page.h"
+
+#include "core/access/field_rules.h"
+#include "ui/widgets/spin_button.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace qdx {
+
+namespace {
+
+QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+SetupPage::SetupPage(QWidget *parent)
+    : QWidget(parent)
+{
+    // Communications settings.
+    auto *comms = new QGroupBox(tr("Communications settings"), this);
+    comms->setObjectName(QStringLiteral("Frame2(81)"));
+
+    m_ports = new QComboBox(comms);
+    m_ports->setObjectName(QStringLiteral("COM_Combo"));
+    m_ports->setEditable(false);
+    m_ports->setMinimumWidth(110);
+    m_device = makeLabel(QStringLiteral("COM_Device_Label"), QString(), comms);
+    m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(m_ports, &QComboBox::activated, this, &SetupPage::portChosen);
+    connect(m_ports, &QComboBox::currentIndexChanged, this, &SetupPage::showDevice);
+
+    m_timeout = new QLineEdit(QStringLiteral("5"), comms);
+    m_timeout->setObjectName(QStringLiteral("Communications_Delay"));
+    m_timeout->setMaximumWidth(80);
+    m_timeoutSpin = new SpinButton(comms);
+    m_timeoutSpin->setObjectName(QStringLiteral("UpDown4"));
+    m_timeoutSpin->setRange(int(FieldRules::kTimeoutMin), int(FieldRules::kTimeoutMax));
+    m_timeoutSpin->setValue(5);
+    m_timeoutSpin->setFixedHeight(m_timeout->sizeHint().height());
+    connect(m_timeout, &QLineEdit::textChanged, this, &SetupPage::timeoutEdited);
+    connect(m_timeout, &QLineEdit::editingFinished, this, &SetupPage::normaliseTimeout);
+    connect(m_timeoutSpin, &SpinButton::valueChanged, this, [this](int value) {
+        m_timeout->setText(QString::number(value));
+    });
+
+    auto *portRow = new QHBoxLayout;
+    portRow->setSpacing(10);
+    portRow->addWidget(m_ports);
+    portRow->addWidget(m_device, 1);
+    auto *timeoutRow = new QHBoxLayout;
+    timeoutRow->setSpacing(0);
+    timeoutRow->addWidget(m_timeout);
+    timeoutRow->addWidget(m_timeoutSpin);
+    timeoutRow->addSpacing(6);
+    timeoutRow->addWidget(makeLabel(QStringLiteral("Timeout_Unit_Label"), tr("s"), comms));
+    timeoutRow->addStretch();
+
+    auto *commsGrid = new QGridLayout(comms);
+    commsGrid->setHorizontalSpacing(12);
+    commsGrid->setVerticalSpacing(10);
+    int row = 0;
+    commsGrid->addWidget(makeLabel(QStringLiteral("ComPort_Caption"), tr("COM port :"), comms), row, 0);
+    commsGrid->addLayout(portRow, row++, 1);
+    commsGrid->addWidget(makeLabel(QStringLiteral("Timeout_Caption"), tr("Time_out :"), comms), row, 0);
+    commsGrid->addLayout(timeoutRow, row++, 1);
+    // The line settings are fixed: 9600 baud, no parity, 8 data bits, 2 stop bits.
+    const struct
+    {
+        const char *name;
+        QString caption;
+        QString value;
+    } fixed[] = {
+        {"Baud", tr("Baud rate :"), QStringLiteral("9600")},
+        {"DataBit", tr("Data Bit :"), QStringLiteral("8")},
+        {"Parity", tr("Parity bit :"), tr("No")},
+        {"StopBit", tr("Stop bit :"), QStringLiteral("2")},
+    };
+    for (const auto &line : fixed) {
+        const QString name = QString::fromLatin1(line.name);
+        commsGrid->addWidget(makeLabel(name + QStringLiteral("_Caption"), line.caption, comms), row, 0);
+        commsGrid->addWidget(makeLabel(name + QStringLiteral("_Label"), line.value, comms), row++, 1);
+    }
+    commsGrid->setColumnStretch(1, 1);
+
+    // Security settings.
+    auto *security = new QGroupBox(tr("Security settings"), this);
+    security->setObjectName(QStringLiteral("Frame2(82)"));
+    m_changePassword = new QGroupBox(tr("Change password"), security);
+    m_changePassword->setObjectName(QStringLiteral("Frame2(83)"));
+    auto *passwordButtons = new QVBoxLayout(m_changePassword);
+    const struct
+    {
+        const char *name;
+        QString text;
+    } buttons[] = {
+        {"OperatorPass_Command", tr("Operator")},
+        {"TechnicianPass_Command", tr("Technician")},
+        {"EngineerPass_Command", tr("Engineer")},
+    };
+    for (int line = 1; line <= 3; ++line) {
+        auto *button = new QPushButton(buttons[line - 1].text, m_changePassword);
+        button->setObjectName(QString::fromLatin1(buttons[line - 1].name));
+        button->setMinimumWidth(140);
+        connect(button, &QPushButton::clicked, this, [this, line] { Q_EMIT changePasswordRequested(line); });
+        passwordButtons->addWidget(button);
+    }
+    auto *securityLayout = new QVBoxLayout(security);
+    securityLayout->addWidget(m_changePassword);
+    securityLayout->addStretch();
+
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(24);
+    columns->addWidget(comms, 3);
+    columns->addWidget(security, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addLayout(columns);
+    layout->addStretch();
+}
+
+void SetupPage::setPorts(const QList<ProbedPort> &ports)
+{
+    const QSignalBlocker block(m_ports);
+    m_ports->clear();
+    for (const ProbedPort &port : ports) {
+        m_ports->addItem(PortTable::entryText(port.number), port.device);
+        const QString tip = port.busy ? tr("%1 (held by another program)").arg(port.device) : port.device;
+        m_ports->setItemData(m_ports->count() - 1, tip, Qt::ToolTipRole);
+    }
+    m_ports->setCurrentIndex(-1);
+    showDevice();
+}
+
+QString SetupPage::portText() const
+{
+    return m_ports->currentText();
+}
+
+void SetupPage::showPort(int index)
+{
+    m_ports->setCurrentIndex(index);
+}
+
+void SetupPage::showDevice()
+{
+    const int index = m_ports->currentIndex();
+    m_device->setText(index < 0 ? QString() : m_ports->itemData(index, Qt::ToolTipRole).toString());
+    m_ports->setToolTip(m_device->text());
+}
+
+double SetupPage::timeoutSeconds() const
+{
+    return FieldRules::clampedValue(m_timeout->text(), FieldRules::kTimeoutMin, FieldRules::kTimeoutMax);
+}
+
+void SetupPage::timeoutEdited()
+{
+    // The spin button steps from the value shown; the transactions use the value
+    // the box stands for at the moment they send.
+    const double seconds = timeoutSeconds();
+    {
+        const QSignalBlocker block(m_timeoutSpin);
+        m_timeoutSpin->setValue(int(std::lround(seconds)));
+    }
+    Q_EMIT timeoutChanged(seconds);
+}
+
+void SetupPage::normaliseTimeout()
+{
+    const QString text = FieldRules::normalisedText(m_timeout->text(), FieldRules::kTimeoutMin,
+                                                    FieldRules::kTimeoutMax);
+    if (text != m_timeout->text())
+        m_timeout->setText(text);
+}
+
+} // namespace qdx

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/link/port_table.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qdx {
+
+class SpinButton;
+
+// Page 3 of the main window, "Setup ": the communications settings (port list,
+// response time-out, the fixed line settings) and the security settings with the
+// "Change password" frame.
+class SetupPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SetupPage(QWidget *parent = nullptr);
+
+    QComboBox *portList() const { return m_ports; }           // COM_Combo
+    QLabel *deviceLabel() const { return m_device; }          // COM_Device_Label
+    QLineEdit *timeoutBox() const { return m_timeout; }       // Communications_Delay
+    SpinButton *timeoutSpin() const { return m_timeoutSpin; } // UpDown4
+    QGroupBox *changePasswordFrame() const { return m_changePassword; } // Frame2(83)
+
+    // Lists the ports found, "COMn" in rising order, each with its device as
+    // tooltip; a port held by another program says so. Selects nothing.
+    void setPorts(const QList<ProbedPort> &ports);
+    // The text of the entry shown, "" when there is none.
+    QString portText() const;
+    // Shows entry `index` without running the port choice.
+    void showPort(int index);
+
+    // The response time-out the box stands for, in seconds (1 to 60).
+    double timeoutSeconds() const;
+
+Q_SIGNALS:
+    // The user picked entry `index` of COM_Combo (also the entry already shown).
+    void portChosen(int index);
+    // The time-out in the box changed (already brought into 1..60).
+    void timeoutChanged(double seconds);
+    // One of the three password buttons: line 1 operator, 2 technician, 3 engineer.
+    void changePasswordRequested(int line);
+
+private:
+    void showDevice();
+    void timeoutEdited();
+    void normaliseTimeout();
+
+    QComboBox *m_ports;
+    QLabel *m_device;
+    QLineEdit *m_timeout;
+    SpinButton *m_timeoutSpin;
+    QGroupBox *m_changePassword;
+};
+
+} // namespace qdx

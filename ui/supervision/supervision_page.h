@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+
+class QDateTime;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace qdx {
+
+class Lamp;
+class ModuleAddress;
+class SpinButton;
+
+// Page 2 of the main window, "Remote supervision": the status strip with the
+// module address box, the module type and the communication lamps, and the
+// sub-pages " Mimic display " (remote commands, L-L/L-N) and " State display"
+// (state lists, module information).
+class SupervisionPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SupervisionPage(QWidget *parent = nullptr);
+
+    // Binds the address box to the module address: either side follows the other.
+    void setModuleAddress(ModuleAddress *address);
+
+    QLineEdit *addressBox() const { return m_addressBox; }     // Soft_ADDR_TextBox
+    SpinButton *addressSpin() const { return m_addressSpin; }  // Soft_ADDR_UpDown
+    QGroupBox *commandFrame() const { return m_commandFrame; } // Frame4
+    QPushButton *remoteCommand(int i) const { return m_remote[i]; }   // Remote_Command(i), 0..4
+    QPushButton *lineModeCommand(int i) const { return m_lineMode[i]; } // Change_LN_Command(i), 0..1
+    QLabel *moduleTypeShort() const { return m_typeShort; }    // Label55(0): "AMF" or "ASM"
+    QLabel *moduleTypeCaption() const { return m_typeCaption; } // ModInf_Type_Label
+    Lamp *txdLamp() const { return m_txd; }
+    Lamp *rxdLamp() const { return m_rxd; }
+    QTabWidget *subPages() const { return m_tabs; }            // SSTab9
+
+    // Enables or disables the remote command and L-L/L-N buttons.
+    void setCommandsEnabled(bool enabled);
+    // PC date and time on the status strip; both lamps back to white.
+    void showClock(const QDateTime &now);
+
+Q_SIGNALS:
+    // Remote_Command(i) clicked, i = 0 start, 1 stop, 2 test, 3 auto, 4 manual.
+    void remoteCommandClicked(int index);
+    // Change_LN_Command(i) clicked, i = 0 mains, 1 generator.
+    void lineModeClicked(int index);
+
+private:
+    void addressBoxLeft();
+
+    ModuleAddress *m_address = nullptr;
+    QLineEdit *m_addressBox;
+    SpinButton *m_addressSpin;
+    QGroupBox *m_commandFrame;
+    QPushButton *m_remote[5];
+    QPushButton *m_lineMode[2];
+    QLabel *m_typeShort;
+    QLabel *m_typeCaption;
+    QLabel *m_date;
+    QLabel *m_time;
+    Lamp *m_txd;
+    Lamp *m_rxd;
+    QTabWidget *m_tabs;
+};
+
+} // namespace qdx
