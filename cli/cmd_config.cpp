@@ -2,7 +2,10 @@
 // configuration files, with the window's procedures and the login's access check.
 #include "cli/cli.h"
 
+#include "core/access/access_messages.h"
+#include "core/access/access_store.h"
 #include "core/access/app_state.h"
+#include "core/access/password_file.h"
 #include "core/config/config_file.h"
 #include "core/config/config_read.h"
 #include "core/config/config_text.h"
@@ -12,12 +15,6 @@
 #include "core/i18n/language.h"
 #include "core/link/module_address.h"
 
-#if __has_include("core/access/access_store.h")
-#include "core/access/access_messages.h"
-#include "core/access/access_store.h"
-#include "core/access/password_file.h"
-#define QDXCTL_ACCESS_STORE 1
-#endif
 
 #include <QEventLoop>
 #include <QFile>
@@ -36,8 +33,6 @@ namespace {
 
 // The lowest access level whose main window shows page 0, the configuration manager.
 constexpr int kPageZeroLevel = 2;
-// The login's password box takes this many characters.
-constexpr int kPasswordLength = 16;
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
@@ -95,25 +90,18 @@ std::optional<QString> readPassword(bool fromStdin, int *exitCode)
     }
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
-    return QString::fromStdString(line).left(kPasswordLength);
+    return QString::fromStdString(line).left(PasswordFile::kMaxPasswordLength);
 }
 
 // The login's access check on `password`: the level granted, 0 for none. The
 // problems the login would show are printed.
 int accessLevel(const QString &password)
 {
-#ifdef QDXCTL_ACCESS_STORE
-    static_assert(PasswordFile::kMaxPasswordLength == kPasswordLength);
     const AccessStore store(AccessStore::resolveProgramFolder());
     const AccessResult result = store.checkAccess(password);
     for (const AccessIssue &issue : result.issues)
         err() << "qdxctl: " << oneLine(AccessMessages::issue(issue).text) << Qt::endl;
     return result.level;
-#else
-    Q_UNUSED(password);
-    err() << "qdxctl: this build has no access check; nothing is read or written" << Qt::endl;
-    return 0;
-#endif
 }
 
 // Asks for the password and checks that its level shows page 0. Returns the

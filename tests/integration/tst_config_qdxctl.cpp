@@ -95,14 +95,6 @@ class TstConfigQdxctl : public QObject
         return r;
     }
 
-    // True when this qdxctl carries the login's access check.
-    bool hasAccessCheck()
-    {
-        const Run r = qdxctl({"read", "--port", "/dev/null", "--model", "K", "--out", path("x"), "--password-stdin"},
-                             "KORVA\n");
-        return !r.err.contains("no access check");
-    }
-
     static QByteArray fileBytes(const QString &path)
     {
         QFile f(path);
@@ -128,8 +120,6 @@ private Q_SLOTS:
     // Read from one controller, write into another, read that back: the same file.
     void readWriteRoundTrip()
     {
-        if (!hasAccessCheck())
-            QSKIP("qdxctl was built without the access check");
         Sim source(m_dir.path(), "source", {"--model", "UE", "--auto-start"});
         Sim target(m_dir.path(), "target", {"--model", "UE", "--auto-start"});
         QVERIFY(source.started() && target.started());
@@ -183,8 +173,6 @@ private Q_SLOTS:
     }
     void accessLevels()
     {
-        if (!hasAccessCheck())
-            QSKIP("qdxctl was built without the access check");
         QFETCH(QByteArray, input);
         QFETCH(int, code);
         Sim sim(m_dir.path(), "access", {});
@@ -204,8 +192,6 @@ private Q_SLOTS:
     // type, 5 for files that are no configuration.
     void refusals()
     {
-        if (!hasAccessCheck())
-            QSKIP("qdxctl was built without the access check");
         Sim ue(m_dir.path(), "ue", {"--model", "UE"});
         QVERIFY(ue.started());
         QCOMPARE(qdxctl({"read", "--port", ue.port(), "--model", "UE", "--out", path("ue.Qdx"), "--password-stdin"},
@@ -237,8 +223,6 @@ private Q_SLOTS:
 
     void communicationFailure()
     {
-        if (!hasAccessCheck())
-            QSKIP("qdxctl was built without the access check");
         Sim sim(m_dir.path(), "silent", {});
         QVERIFY(sim.started());
         sim.console("fault silent on");
