@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Read the config successfully!</source>
-        <translation>     读配置完成！     <byte value="xd" />
+        <translation>     读配置完成！     <byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -42,16 +42,16 @@
         <translation>完成</translation>
     </message>
     <message>
-        <source>     Module type can't match, please choose the right type!     <byte value="xd" />
+        <source>     Module type can&apos;t match, please choose the right type!     <byte value="xd"/>
 </source>
         <extracomment>Five blanks before and after the text, then CR LF</extracomment>
-        <translation>     模块型号不匹配，请选择正确的型号！     <byte value="xd" />
+        <translation>     模块型号不匹配，请选择正确的型号！     <byte value="xd"/>
 </translation>
     </message>
     <message>
         <source>Communication failure!</source>
         <extracomment>Chinese: four blanks, 通讯失败！, thirteen blanks, CR LF</extracomment>
-        <translation>    通讯失败！             <byte value="xd" />
+        <translation>    通讯失败！             <byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -74,13 +74,13 @@ Six trailing blanks in English; the Chinese text has eight
 ----------
 %1 is the largest size in bytes
 ----------
-%1 is the file name, %2 the system's reason
+%1 is the file name, %2 the system&apos;s reason
 ----------
 %1 is the parameter number</extracomment>
         <translation>错误</translation>
     </message>
     <message>
-        <source>The COM can't open!</source>
+        <source>The COM can&apos;t open!</source>
         <translation>COM口打开错误！       </translation>
     </message>
     <message>
@@ -92,7 +92,7 @@ Six trailing blanks in English; the Chinese text has eight
         <translation>载入错误的文件！        </translation>
     </message>
     <message>
-        <source>The file was not loaded: parameter %1 holds "%2", outside 0 to 65535.</source>
+        <source>The file was not loaded: parameter %1 holds &quot;%2&quot;, outside 0 to 65535.</source>
         <translation>文件未载入：参数 %1 为“%2”，超出 0 到 65535 的范围。</translation>
     </message>
     <message>
