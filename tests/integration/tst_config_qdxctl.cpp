@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 struct Run
@@ -219,6 +222,38 @@ private Q_SLOTS:
         QCOMPARE(r.code, 5);
         r = qdxctl({"write", path("none.Qdx"), "--port", ue.port(), "--model", "UE", "--password-stdin"}, "engineer-level-3\n");
         QCOMPARE(r.code, 5);
+    }
+
+    // Ctrl-C stops the write after the parameter in progress, without register 154.
+    void interruptedWrite()
+    {
+        Sim sim(m_dir.path(), "paced", {"--pace"});
+        QVERIFY(sim.started());
+        QByteArray file = "QDX7200K00";
+        for (int n = 0; n < 154; ++n)
+            file += "00000";
+        QFile f(path("zeros.Qdx"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
+        f.close();
+
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(qEnvironmentVariable("QDXCTL"), {"write", path("zeros.Qdx"), "--port", sim.port(), "--model", "K",
+                                                 "--password-stdin"});
+        p.write("KORVA\n");
+        p.closeWriteChannel();
+        QString err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(p.readAllStandardError())).contains("writing: 10%"), 20000);
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(20000));
+        err += QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains("qdxctl: interrupted after parameter"), qPrintable(err));
+        const QStringList log = sim.log();
+        QVERIFY(!log.isEmpty());
+        for (const QString &line : log)
+            QVERIFY2(!line.contains("start=154 "), qPrintable(line));
     }
 
     void communicationFailure()
