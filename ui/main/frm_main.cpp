@@ -13,6 +13,7 @@
 #include "ui/main/config_manager_page.h"
 #include "ui/password/frm_password.h"
 #include "ui/setup/setup_page.h"
+#include "ui/transfer/config_manager_wiring.h"
 #include "ui/supervision/supervision_page.h"
 #include "ui/widgets/lamp.h"
 
@@ -119,9 +120,8 @@ void FrmMain::buildWindow()
     m_link->setTimeoutSeconds(m_setupPage->timeoutSeconds());
 
     connect(m_configPage, &ConfigManagerPage::exitRequested, this, &QWidget::close);
-    // Reading, writing, loading and saving a configuration are wired here with
-    // the configuration transfer: m_configPage's readRequested, writeRequested,
-    // loadRequested and saveRequested.
+    // Reading, writing, loading and saving a configuration.
+    attachConfigManager(*this);
     connect(m_setupPage, &SetupPage::portChosen, this, &FrmMain::portChoice);
     connect(m_setupPage, &SetupPage::timeoutChanged, m_link, &Link::setTimeoutSeconds);
     connect(m_setupPage, &SetupPage::changePasswordRequested, this, &FrmMain::changePassword);
