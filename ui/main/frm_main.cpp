@@ -394,7 +394,10 @@ void FrmMain::portChoice(int index)
 
 void FrmMain::showPortStatus(int number, const PortStatus &status)
 {
-    statusBar()->showMessage(describePortError(PortTable::entryText(number), m_portTable.device(number), status));
+    // Success is news for a moment; a failure stays until the next port event.
+    const int shownMs = status.error == PortError::None ? 5000 : 0;
+    statusBar()->showMessage(describePortError(PortTable::entryText(number), m_portTable.device(number), status),
+                             shownMs);
 }
 
 // ---------------------------------------------------------------------------
