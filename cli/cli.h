@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 namespace qdx::cli {
 
 // Exit status of every command.
@@ -62,6 +64,11 @@ private:
 // set) when the command should end at once.
 bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, int *exitCode);
 
+// A password from the next line of standard input (fromStdin) or asked for on the
+// terminal without echo, cut to the 16 characters the login box takes. Nothing
+// (with *exitCode set) when there is none.
+std::optional<QString> readPassword(bool fromStdin, int *exitCode, const char *prompt);
+
 int cmdPorts(const QStringList &arguments);
 int cmdProbe(const QStringList &arguments);
 int cmdRegisters(const QStringList &arguments);
@@ -69,5 +76,6 @@ int cmdRead(const QStringList &arguments);
 int cmdWrite(const QStringList &arguments);
 int cmdShow(const QStringList &arguments);
 int cmdDiff(const QStringList &arguments);
+int cmdSuperuserPassword(const QStringList &arguments);
 
 } // namespace qdx::cli

@@ -61,38 +61,6 @@ void addAccessOptions(QCommandLineParser &parser)
                       "asked for on the terminal, without echo). Level 2 or above is needed."});
 }
 
-// The password as the login's box would hold it, or nothing (with *exitCode set).
-std::optional<QString> readPassword(bool fromStdin, int *exitCode)
-{
-    std::string line;
-    if (fromStdin) {
-        if (!std::getline(std::cin, line) && line.empty()) {
-            *exitCode = fail(Usage, "--password-stdin: standard input holds no password line");
-            return std::nullopt;
-        }
-    } else if (::isatty(STDIN_FILENO)) {
-        std::fputs("Password: ", stderr);
-        std::fflush(stderr);
-        termios saved{};
-        const bool haveTerminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
-        if (haveTerminal) {
-            termios quiet = saved;
-            quiet.c_lflag &= ~tcflag_t(ECHO);
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-        }
-        std::getline(std::cin, line);
-        if (haveTerminal)
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::fputs("\n", stderr);
-    } else {
-        *exitCode = fail(Usage, "a password is needed: give it with --password-stdin, or run on a terminal");
-        return std::nullopt;
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return QString::fromStdString(line).left(PasswordFile::kMaxPasswordLength);
-}
-
 // The login's access check on `password`: the level granted, 0 for none. The
 // problems the login would show are printed.
 int accessLevel(const QString &password)
@@ -108,7 +76,7 @@ int accessLevel(const QString &password)
 // level, or 0 with *exitCode set.
 int requirePageZero(const QCommandLineParser &parser, int *exitCode)
 {
-    const std::optional<QString> password = readPassword(parser.isSet("password-stdin"), exitCode);
+    const std::optional<QString> password = readPassword(parser.isSet("password-stdin"), exitCode, "Password: ");
     if (!password)
         return 0;
     const int level = accessLevel(*password);
@@ -295,6 +263,39 @@ struct Editor
 };
 
 } // namespace
+
+// The password as the login's box would hold it, or nothing (with *exitCode set).
+std::optional<QString> readPassword(bool fromStdin, int *exitCode, const char *prompt)
+{
+    std::string line;
+    if (fromStdin) {
+        if (!std::getline(std::cin, line) && line.empty()) {
+            *exitCode = fail(Usage, "--password-stdin: standard input holds no password line");
+            return std::nullopt;
+        }
+    } else if (::isatty(STDIN_FILENO)) {
+        std::fputs(prompt, stderr);
+        std::fflush(stderr);
+        termios saved{};
+        const bool haveTerminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+        if (haveTerminal) {
+            termios quiet = saved;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        }
+        std::getline(std::cin, line);
+        if (haveTerminal)
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    } else {
+        *exitCode = fail(Usage, "a password is needed: give it with --password-stdin, or run on a terminal");
+        return std::nullopt;
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return QString::fromStdString(line).left(PasswordFile::kMaxPasswordLength);
+}
+
 
 // ---------------------------------------------------------------------------
 
