@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <memory>
@@ -46,6 +47,12 @@ bool applyInterfaceLanguage(const QString &interfaceLanguage)
         else
             ok = false;
     }
+    // Qt's own texts (standard buttons, file dialogs) in Chinese, where the system
+    // has them; the tool's texts do not depend on them.
+    auto qtbase = std::make_unique<QTranslator>();
+    if (qtbase->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(qtbase.get()))
+        installed().push_back(std::move(qtbase));
     return ok;
 }
 
