@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,9 +36,21 @@ PtyServer::PtyServer(Controller *controller, QObject *parent)
     m_silenceTimer.setSingleShot(true);
     m_silenceTimer.setInterval(kSilenceMs);
     connect(&m_silenceTimer, &QTimer::timeout, this, &PtyServer::onSilence);
-    m_sendTimer.setSingleShot(true);
-    m_sendTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_sendTimer, &QTimer::timeout, this, &PtyServer::onSendTimer);
+    m_sendTimerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_sendTimerFd >= 0) {
+        m_sendNotifier = new QSocketNotifier(m_sendTimerFd, QSocketNotifier::Read, this);
+        connect(m_sendNotifier, &QSocketNotifier::activated, this, [this] {
+            quint64 expirations = 0;
+            while (::read(m_sendTimerFd, &expirations, sizeof expirations) > 0) {
+            }
+            onSendTimer();
+        });
+    } else {
+        // Without a timerfd the sender falls back to a precise QTimer.
+        m_sendFallback.setSingleShot(true);
+        m_sendFallback.setTimerType(Qt::PreciseTimer);
+        connect(&m_sendFallback, &QTimer::timeout, this, &PtyServer::onSendTimer);
+    }
     connect(&m_noiseTimer, &QTimer::timeout, this, &PtyServer::onNoise);
     connect(m_controller, &Controller::faultsChanged, this, &PtyServer::updateNoiseTimer);
     setPace(controller->options().pace);
@@ -46,6 +59,9 @@ PtyServer::PtyServer(Controller *controller, QObject *parent)
 PtyServer::~PtyServer()
 {
     close();
+    delete m_sendNotifier;
+    if (m_sendTimerFd >= 0)
+        ::close(m_sendTimerFd);
 }
 
 bool PtyServer::open(QString *error)
@@ -129,7 +145,7 @@ void PtyServer::setPace(bool on)
 void PtyServer::close()
 {
     m_silenceTimer.stop();
-    m_sendTimer.stop();
+    disarmSendTimer();
     m_noiseTimer.stop();
     delete m_readNotifier;
     m_readNotifier = nullptr;
@@ -275,10 +291,28 @@ void PtyServer::onSendTimer()
 
 void PtyServer::armSendTimer()
 {
-    const qint64 wait = m_due[size_t(m_sent)] - monotonicNs();
+    const qint64 due = m_due[size_t(m_sent)];
+    if (m_sendTimerFd >= 0) {
+        itimerspec spec{};
+        // An absolute time already past fires at once; zero would disarm.
+        const qint64 at = qMax<qint64>(due, 1);
+        spec.it_value.tv_sec = time_t(at / 1'000'000'000);
+        spec.it_value.tv_nsec = long(at % 1'000'000'000);
+        ::timerfd_settime(m_sendTimerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        return;
+    }
+    const qint64 wait = due - monotonicNs();
     // Never early: a wake-up before the due time would only sleep again.
-    const int ms = wait <= 0 ? 0 : int((wait + 999'999) / 1'000'000);
-    m_sendTimer.start(ms);
+    m_sendFallback.start(wait <= 0 ? 0 : int((wait + 999'999) / 1'000'000));
+}
+
+void PtyServer::disarmSendTimer()
+{
+    if (m_sendTimerFd >= 0) {
+        const itimerspec off{};
+        ::timerfd_settime(m_sendTimerFd, 0, &off, nullptr);
+    }
+    m_sendFallback.stop();
 }
 
 void PtyServer::finishReply()

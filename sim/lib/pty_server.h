@@ -74,6 +74,7 @@ private:
     void startNext();
     void onSendTimer();
     void armSendTimer();
+    void disarmSendTimer();
     void writeOut(const QByteArray &bytes);
     void flush();
     void finishReply();
@@ -98,7 +99,11 @@ private:
     QByteArray m_reply;
     std::vector<qint64> m_due;
     int m_sent = 0;
-    QTimer m_sendTimer;
+    // Wakes the sender at a byte's due time to the microsecond (a timerfd on the
+    // monotonic clock); a millisecond timer would make every reply late.
+    int m_sendTimerFd = -1;
+    QSocketNotifier *m_sendNotifier = nullptr;
+    QTimer m_sendFallback;
     QByteArray m_tx; // bytes the line did not take yet
     bool m_replyEndPending = false;
 
