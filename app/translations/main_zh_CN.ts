@@ -118,34 +118,6 @@
         <translation>校准</translation>
     </message>
     <message>
-        <source> Module </source>
-        <translation>  模块  </translation>
-    </message>
-    <message>
-        <source>   Misc   </source>
-        <translation>  杂项  </translation>
-    </message>
-    <message>
-        <source>Inputs/Outputs  </source>
-        <translation>  输入/输出&#x3000;</translation>
-    </message>
-    <message>
-        <source>  Timers  </source>
-        <translation>  定时器  </translation>
-    </message>
-    <message>
-        <source> Threshold  </source>
-        <translation>  阈值  </translation>
-    </message>
-    <message>
-        <source>Engine  Run</source>
-        <translation>  发电机运行  </translation>
-    </message>
-    <message>
-        <source>Maintenance</source>
-        <translation>  维护  </translation>
-    </message>
-    <message>
         <source>No serial port found. Map one with QDXTOOL_PORTS or in the [ports] group of %1.</source>
         <translation>未找到串口。请用 QDXTOOL_PORTS 或在 %1 的 [ports] 组中指定串口。</translation>
     </message>

@@ -1,6 +1,8 @@
 // qdxctl read, write, show and diff against a running qdxsim: the round trip,
 // the access check, refusals and exit codes.
 #include <QFile>
+#include "tests/support/process_run.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,14 +10,9 @@
 #include <csignal>
 #include <sys/types.h>
 
-namespace {
+using qdx::test::Run;
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+namespace {
 
 // A running qdxsim with a link to its pty and a log of its requests.
 class Sim
@@ -81,21 +78,7 @@ class TstConfigQdxctl : public QObject
 
     Run qdxctl(const QStringList &args, const QByteArray &input = {})
     {
-        QProcess p;
-        p.setProcessEnvironment(m_env);
-        p.start(qEnvironmentVariable("QDXCTL"), args);
-        p.write(input);
-        p.closeWriteChannel();
-        Run r;
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return qdx::test::qdxctl(args, input, m_env);
     }
 
     static QByteArray fileBytes(const QString &path)

@@ -1,35 +1,12 @@
 // qdxctl ports, probe and registers against a running qdxsim.
+#include "tests/support/process_run.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run qdxctl(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("QDXCTL"), args);
-    Run r;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-} // namespace
+using qdx::test::qdxctl;
+using qdx::test::Run;
 
 class TstQdxctlLink : public QObject
 {
@@ -87,9 +64,9 @@ private Q_SLOTS:
         QVERIFY(startSim({"--address", "9"}));
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("QDXTOOL_PORTS", "COM4=" + m_link);
-        const Run ports = qdxctl({"ports"}, env);
-        const Run ok = qdxctl({"probe", "--port", "COM4", "--model", "K", "--address", "9"}, env);
-        const Run silent = qdxctl({"probe", "--port", "com4", "--model", "K", "--timeout", "1"}, env);
+        const Run ports = qdxctl({"ports"}, {}, env);
+        const Run ok = qdxctl({"probe", "--port", "COM4", "--model", "K", "--address", "9"}, {}, env);
+        const Run silent = qdxctl({"probe", "--port", "com4", "--model", "K", "--timeout", "1"}, {}, env);
         stopSim();
         QCOMPARE(ports.code, 0);
         QVERIFY2(ports.out.contains("COM4") && ports.out.contains(m_link), qPrintable(ports.out));
@@ -140,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, says);
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("QDXTOOL_PORTS", "COM15=/dev/null");
-        const Run r = qdxctl(args, env);
+        const Run r = qdxctl(args, {}, env);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.startsWith("qdxctl: ") && r.err.contains(says), qPrintable(r.err));
         QCOMPARE(r.err.count('\n'), 1);

@@ -1,5 +1,6 @@
 // qdxctl superuser-password against a program folder of the test's own.
 #include "core/access/access_store.h"
+#include "tests/support/process_run.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,18 +14,12 @@ class TstQdxctlSuperuser : public QObject
 
     int run(const QString &home, const QStringList &args, const QByteArray &input, QString *err = nullptr)
     {
-        QProcess p;
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("QDXTOOL_HOME", home);
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("QDXCTL"), args);
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(30000))
-            return -1;
+        const test::Run r = test::qdxctl(args, input, env);
         if (err)
-            *err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+            *err = r.err;
+        return r.code;
     }
 
 private Q_SLOTS:

@@ -181,15 +181,9 @@ void FrmMain::applyModelSetup()
 
 void FrmMain::applyInterfaceTexts()
 {
-    // Every text of the window was built through tr() in the interface language;
-    // the editor's sub-page captions belong to the window's text set as well.
-    const QString captions[] = {
-        tr(" Module "), tr("   Misc   "), tr("Inputs/Outputs  "), tr("  Timers  "),
-        tr(" Threshold  "), tr("Engine  Run"), tr("Maintenance"),
-    };
-    QTabWidget *subPages = m_editPage->subPages();
-    for (int i = 0; i < subPages->count() && i < int(std::size(captions)); ++i)
-        subPages->setTabText(i, captions[i]);
+    // Every page, the editor's sub-pages included, was built through tr() after
+    // the interface language had been installed, so its texts are already those
+    // of the language chosen at login.
 }
 
 void FrmMain::fillOptionLists()
