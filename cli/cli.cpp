@@ -108,17 +108,15 @@ bool openLink(Link &link, const LinkOptions &options)
 
 MsgAnswer CliPresenter::show(const Message &message)
 {
-    if (message.buttons == MsgButtons::RetryCancel) {
-        if (m_retries > 0) {
-            --m_retries;
-            err() << "qdxctl: " << message.text << " (" << message.title << "), retrying" << Qt::endl;
-            return MsgAnswer::Retry;
-        }
-        err() << "qdxctl: " << message.text << " (" << message.title << ")" << Qt::endl;
-        return MsgAnswer::Cancel;
+    // The command reports how its operation ended; here only the retries are told.
+    if (message.buttons != MsgButtons::RetryCancel)
+        return MsgAnswer::Ok;
+    if (m_retries > 0) {
+        --m_retries;
+        err() << "qdxctl: " << message.text.simplified() << " (" << message.title << "), retrying" << Qt::endl;
+        return MsgAnswer::Retry;
     }
-    err() << "qdxctl: " << message.text.trimmed() << Qt::endl;
-    return MsgAnswer::Ok;
+    return MsgAnswer::Cancel;
 }
 
 bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, int *exitCode)

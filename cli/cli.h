@@ -46,8 +46,9 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
 // Opens the port named by the options; prints why when it cannot.
 bool openLink(Link &link, const LinkOptions &options);
 
-// Answers a failed register write: Retry while retries remain, then Cancel. Every
-// message is printed on standard error.
+// Answers a failed register write: Retry while retries remain (each retry is
+// told on standard error), then Cancel. Other messages are answered OK; the
+// command itself reports how its operation ended.
 class CliPresenter : public MessagePresenter
 {
 public:

@@ -100,29 +100,6 @@ int requirePageZero(const QCommandLineParser &parser, int *exitCode)
 
 // Retry/Cancel boxes are answered from --retries; the other messages are kept
 // for the command's own summary.
-class TransferPresenter : public MessagePresenter
-{
-public:
-    explicit TransferPresenter(int retries)
-        : m_retries(retries)
-    {}
-
-    MsgAnswer show(const Message &message) override
-    {
-        if (message.buttons != MsgButtons::RetryCancel)
-            return MsgAnswer::Ok;
-        if (m_retries > 0) {
-            --m_retries;
-            err() << "qdxctl: " << oneLine(message.text) << " (" << message.title << "), retrying" << Qt::endl;
-            return MsgAnswer::Retry;
-        }
-        return MsgAnswer::Cancel;
-    }
-
-private:
-    int m_retries;
-};
-
 // Progress on standard error: a running line on a terminal, a line every 10 %
 // otherwise. Ctrl-C cancels as the progress dialog's Cancel does.
 class CliFeedback : public WriteFeedback
@@ -326,7 +303,7 @@ int cmdRead(const QStringList &arguments)
 
     Editor editor(options.model, level);
     Link link;
-    TransferPresenter presenter(options.retries);
+    CliPresenter presenter(options.retries);
     link.setPresenter(&presenter);
     bool portFailed = false;
     const TransferContext context{editor.state, link, editor.model(), presenter,
@@ -399,7 +376,7 @@ int cmdWrite(const QStringList &arguments)
     const int address = parser.isSet("address") ? options.address : editor.address.value();
 
     Link link;
-    TransferPresenter presenter(options.retries);
+    CliPresenter presenter(options.retries);
     link.setPresenter(&presenter);
     bool portFailed = false;
     const TransferContext context{editor.state, link, editor.model(), presenter,
