@@ -239,6 +239,35 @@ struct Editor
     std::unique_ptr<EditorModel> model_;
 };
 
+// The link of a read or write: the port opened on first use (remembering whether
+// that failed, so the command can tell a port failure from a silent controller),
+// write retries answered from --retries, and the context the procedures run in.
+struct CliTransfer
+{
+    CliTransfer(Editor &editor, const LinkOptions &options, int address)
+        : options(options)
+        , address(address)
+        , presenter(options.retries)
+        , context{editor.state, link, editor.model(), presenter,
+                  [this] {
+                      if (link.isOpen())
+                          return true;
+                      portFailed = !openLink(link, this->options);
+                      return !portFailed;
+                  },
+                  [this] { return this->address; }}
+    {
+        link.setPresenter(&presenter);
+    }
+
+    LinkOptions options;
+    int address;
+    Link link;
+    CliPresenter presenter;
+    bool portFailed = false;
+    TransferContext context;
+};
+
 } // namespace
 
 // The password as the login's box would hold it, or nothing (with *exitCode set).
@@ -302,19 +331,8 @@ int cmdRead(const QStringList &arguments)
         return code;
 
     Editor editor(options.model, level);
-    Link link;
-    CliPresenter presenter(options.retries);
-    link.setPresenter(&presenter);
-    bool portFailed = false;
-    const TransferContext context{editor.state, link, editor.model(), presenter,
-                                  [&] {
-                                      if (link.isOpen())
-                                          return true;
-                                      portFailed = !openLink(link, options);
-                                      return !portFailed;
-                                  },
-                                  [&] { return options.address; }};
-    const ConfigRead::Result r = ConfigRead(context).run();
+    CliTransfer transfer(editor, options, options.address);
+    const ConfigRead::Result r = ConfigRead(transfer.context).run();
     switch (r.outcome) {
     case ConfigRead::Outcome::Shown:
         break;
@@ -326,7 +344,7 @@ int cmdRead(const QStringList &arguments)
                                        .arg(r.image.moduleTypeCode())
                                        .arg(modelName(options.model)));
     case ConfigRead::Outcome::Failed:
-        if (portFailed)
+        if (transfer.portFailed)
             return CommunicationFailure;
         return fail(CommunicationFailure, QStringLiteral("no valid configuration reply from module %1 on %2 within "
                                                          "%3 s; nothing saved")
@@ -375,22 +393,11 @@ int cmdWrite(const QStringList &arguments)
         return fileFailure(loaded, path, options.model);
     const int address = parser.isSet("address") ? options.address : editor.address.value();
 
-    Link link;
-    CliPresenter presenter(options.retries);
-    link.setPresenter(&presenter);
-    bool portFailed = false;
-    const TransferContext context{editor.state, link, editor.model(), presenter,
-                                  [&] {
-                                      if (link.isOpen())
-                                          return true;
-                                      portFailed = !openLink(link, options);
-                                      return !portFailed;
-                                  },
-                                  [&] { return address; }};
+    CliTransfer transfer(editor, options, address);
     CliFeedback feedback(editor.state);
     g_interrupted = 0;
     const auto previous = std::signal(SIGINT, onInterrupt);
-    const ConfigWrite::Result r = ConfigWrite(context, feedback).run();
+    const ConfigWrite::Result r = ConfigWrite(transfer.context, feedback).run();
     std::signal(SIGINT, previous);
     feedback.endLine();
 
