@@ -3,6 +3,7 @@
 #include "core/access/password_file.h"
 #include "core/i18n/language.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/widget_lookup.h"
 #include "ui/login/frm_access.h"
 #include "ui/password/frm_password.h"
 
@@ -19,17 +20,9 @@
 
 using namespace qdx;
 using qdx::test::ScriptedPresenter;
+using qdx::test::child;
 
 namespace {
-
-template<typename T>
-T *child(QWidget *parent, const QString &name)
-{
-    T *w = parent->findChild<T *>(name);
-    if (!w)
-        qWarning("no widget %s", qPrintable(name));
-    return w;
-}
 
 struct Login
 {

@@ -7,6 +7,7 @@
 #include "core/link/link.h"
 #include "core/link/module_address.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/widget_lookup.h"
 #include "tests/ui/pty_peer.h"
 #include "ui/editor/edit_config_page.h"
 #include "ui/login/frm_access.h"
@@ -39,17 +40,9 @@
 using namespace qdx;
 using qdx::test::PtyPeer;
 using qdx::test::ScriptedPresenter;
+using qdx::test::child;
 
 namespace {
-
-template<typename T>
-T *child(QWidget *parent, const QString &name)
-{
-    T *w = parent->findChild<T *>(name);
-    if (!w)
-        qWarning("no widget %s", qPrintable(name));
-    return w;
-}
 
 QByteArray frame(quint8 address, quint8 function, quint16 start, quint16 count)
 {

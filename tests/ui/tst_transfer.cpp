@@ -1,6 +1,7 @@
 // The window side of the configuration transfer: the progress dialog, the
 // self-closing hint, the four page-0 actions and the shared file dialog.
 #include "tests/integration/config_transfer_bench.h"
+#include "tests/support/widget_lookup.h"
 #include "ui/transfer/config_file_dialog.h"
 #include "ui/transfer/config_manager_actions.h"
 #include "ui/transfer/deliver_dialog.h"
@@ -78,12 +79,6 @@ sim::Options options(int model, bool autoStart)
     o.model = model;
     o.autoStart = autoStart;
     return o;
-}
-
-template<typename T>
-T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QString::fromLatin1(name));
 }
 
 } // namespace

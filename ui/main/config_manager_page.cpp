@@ -1,5 +1,7 @@
 #include "ui/main/config_manager_page.h"
 
+#include "ui/widgets/named_label.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,13 +20,6 @@ QPushButton *makeButton(const QString &name, const QString &text, QWidget *paren
     button->setMinimumSize(200, 40);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
-}
-
-QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 QLabel *makeValue(const QString &name, const QString &text, QWidget *parent)

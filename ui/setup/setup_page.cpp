@@ -1,5 +1,7 @@
 #include "ui/setup/setup_page.h"
 
+#include "ui/widgets/named_label.h"
+
 #include "core/access/field_rules.h"
 #include "ui/widgets/spin_button.h"
 
@@ -16,17 +18,6 @@
 #include <cmath>
 
 namespace qdx {
-
-namespace {
-
-QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-} // namespace
 
 SetupPage::SetupPage(QWidget *parent)
     : QWidget(parent)

@@ -1,5 +1,7 @@
 #include "ui/supervision/supervision_page.h"
 
+#include "ui/widgets/named_label.h"
+
 #include "core/access/field_rules.h"
 #include "core/link/module_address.h"
 #include "ui/widgets/lamp.h"
@@ -22,13 +24,6 @@
 namespace qdx {
 
 namespace {
-
-QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 QGroupBox *makeFrame(const QString &name, const QString &title, QWidget *parent)
 {
