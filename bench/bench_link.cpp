@@ -7,6 +7,7 @@
 //  3. the delay from the reply's last byte leaving the simulator to the end of
 //     Read (the simulator logs that moment on the shared monotonic clock).
 // Prints medians; every figure is measured in the same run.
+#include "bench/median.h"
 #include "core/link/link.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace qdx;
+using qdx::bench::median;
 
 namespace {
 
@@ -38,15 +40,6 @@ double cpuSeconds()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Reply-end times the simulator logged, in order.

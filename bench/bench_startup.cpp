@@ -8,6 +8,7 @@
 // The controller is played on a pseudo-terminal mapped to COM1; it answers the
 // module probe and the caption read at once.
 
+#include "bench/median.h"
 #include "core/access/access_store.h"
 #include "core/messages/message.h"
 #include "tests/ui/pty_peer.h"
@@ -27,6 +28,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+
+using qdx::bench::median;
 
 namespace {
 
@@ -91,15 +94,6 @@ int child(int argc, char **argv, const QString &password)
     return app.exec();
 }
 
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct Scenario
 {
     const char *name;
@@ -131,7 +125,7 @@ int main(int argc, char **argv)
     std::printf("qdxtool start-up, median of %d runs each\n", runs);
     std::printf("%-42s %12s %12s %10s\n", "scenario", "start->login", "OK->main", "RSS");
     for (const Scenario &scenario : scenarios) {
-        QList<double> loginMs, mainMs, rssMb;
+        std::vector<double> loginMs, mainMs, rssMb;
         for (int run = 0; run < runs; ++run) {
             QTemporaryDir home;
             if (scenario.storedLine > 0)
@@ -159,11 +153,11 @@ int main(int argc, char **argv)
             for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
                 const QList<QByteArray> f = line.split(' ');
                 if (f[0] == "login" && f.size() == 2)
-                    loginMs << (f[1].toLongLong() - startedAt) / 1e6;
+                    loginMs.push_back((f[1].toLongLong() - startedAt) / 1e6);
                 else if (f[0] == "main" && f.size() == 3)
-                    mainMs << (f[2].toLongLong() - f[1].toLongLong()) / 1e6;
+                    mainMs.push_back((f[2].toLongLong() - f[1].toLongLong()) / 1e6);
                 else if (f[0] == "rss" && f.size() == 2)
-                    rssMb << f[1].toLong() / 1024.0;
+                    rssMb.push_back(f[1].toLong() / 1024.0);
             }
         }
         std::printf("%-42s %9.1f ms %9.1f ms %7.1f MB\n", scenario.name, median(loginMs), median(mainMs),

@@ -10,6 +10,7 @@
 #include "core/config/config_read.h"
 #include "core/config/config_write.h"
 #include "core/editor/editor_model.h"
+#include "bench/median.h"
 #include "core/link/link.h"
 #include "tests/core/editor/editor_fixture.h"
 #include "tests/support/scripted_presenter.h"
@@ -26,19 +27,11 @@
 #include <vector>
 
 using namespace qdx;
+using qdx::bench::median;
 
 namespace {
 
 constexpr double kByteMs = 11.0 * 1000.0 / 9600.0;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 double exchangeMs(int requestBytes, int replyBytes)
 {
