@@ -170,6 +170,15 @@ Link::WaitEnd Link::waitFor(int count)
     return end == int(WaitEnd::Timeout) ? WaitEnd::Timeout : WaitEnd::PortLost;
 }
 
+QByteArray Link::requestFrame(quint8 address, quint8 function, qint16 start, quint16 countOrValue)
+{
+    // The link's own register holds the request's code, as the frame carries it.
+    crc.reset();
+    const QByteArray frame = Request{address, function, quint16(start), countOrValue}.frame();
+    crc.add(QByteArrayView(frame).first(6));
+    return frame;
+}
+
 qint16 Link::Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count, quint8 ComCount)
 {
     if (m_busy)
@@ -180,9 +189,7 @@ qint16 Link::Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint3
         discardInput();
         return kFailure;
     }
-    Request request{Ats_Addr, Ats_Func, quint16(Ats_Start_Addr), *count};
-    const QByteArray frame = request.frame();
-    crc.add(QByteArrayView(frame).first(6));
+    const QByteArray frame = requestFrame(Ats_Addr, Ats_Func, Ats_Start_Addr, *count);
 
     m_busy = true;
     Q_EMIT transactionStarted();
@@ -228,9 +235,7 @@ qint16 Link::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Star
         bool sendable = value.has_value() && Ats_Start_Addr >= 0 && m_port.isOpen();
         bool ok = false;
         if (sendable) {
-            Request request{Ats_Addr, Ats_Func, quint16(Ats_Start_Addr), *value};
-            const QByteArray frame = request.frame();
-            crc.add(QByteArrayView(frame).first(6));
+            const QByteArray frame = requestFrame(Ats_Addr, Ats_Func, Ats_Start_Addr, *value);
             m_busy = true;
             Q_EMIT transactionStarted();
             if (sendFrame(frame)) {
@@ -268,9 +273,7 @@ qint16 Link::WriteCalibrate_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_S
     const auto value = encodeWriteValue(Byte_Count);
     if (!value || Ats_Start_Addr < 0 || !m_port.isOpen())
         return kFailure;
-    Request request{Ats_Addr, Ats_Func, quint16(Ats_Start_Addr), *value};
-    const QByteArray frame = request.frame();
-    crc.add(QByteArrayView(frame).first(6));
+    const QByteArray frame = requestFrame(Ats_Addr, Ats_Func, Ats_Start_Addr, *value);
     m_busy = true;
     Q_EMIT transactionStarted();
     bool ok = false;

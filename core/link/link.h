@@ -103,6 +103,7 @@ Q_SIGNALS:
 
 private:
     enum class WaitEnd { Count = 1, Timeout, PortLost };
+    QByteArray requestFrame(quint8 address, quint8 function, qint16 start, quint16 countOrValue);
     bool sendFrame(const QByteArray &frame);
     WaitEnd waitFor(int count);
     void onReadyRead();

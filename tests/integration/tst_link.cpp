@@ -232,6 +232,20 @@ private Q_SLOTS:
         QVERIFY(b.framesSent().isEmpty());
     }
 
+    // The calibration's closing write: the same frame, but never a question.
+    void calibrationClosingWriteNeverAsks()
+    {
+        Bench b;
+        QVERIFY(b.opened);
+        QCOMPARE(b.link.WriteCalibrate_Value(0, 6, 154, 0), kSuccess);
+        QCOMPARE(b.controller.lastClosingWrite(), std::optional<quint16>(0));
+        b.controller.setFaults(sim::Faults().setSilent());
+        QCOMPARE(b.link.WriteCalibrate_Value(0, 6, 154, 0), kFailure);
+        QCOMPARE(b.link.WriteCalibrate_Value(0, 6, 154, 70000), kFailure);
+        QVERIFY(b.presenter.shown.isEmpty());
+        QCOMPARE(b.framesSent().size(), 2);
+    }
+
     void closedPortReadFails()
     {
         Link link;
