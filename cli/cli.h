@@ -78,5 +78,6 @@ int cmdWrite(const QStringList &arguments);
 int cmdShow(const QStringList &arguments);
 int cmdDiff(const QStringList &arguments);
 int cmdSuperuserPassword(const QStringList &arguments);
+int cmdMonitor(const QStringList &arguments);
 
 } // namespace qdx::cli

@@ -18,6 +18,7 @@ const char *const kUsage =
     "  write        write a configuration file to a controller\n"
     "  show         print every parameter of a configuration file\n"
     "  diff         print the parameters in which two configuration files differ\n"
+    "  monitor      poll a controller once a second and print its readings and states\n"
     "  superuser-password  set the password of access level 4 or 5\n"
     "\n"
     "'qdxctl COMMAND --help' describes a command.\n"
@@ -52,6 +53,8 @@ int main(int argc, char **argv)
         return cmdShow(rest);
     if (command == "diff")
         return cmdDiff(rest);
+    if (command == "monitor")
+        return cmdMonitor(rest);
     if (command == "superuser-password")
         return cmdSuperuserPassword(rest);
     return fail(Usage, QStringLiteral("unknown command '%1' (see qdxctl --help)").arg(command));

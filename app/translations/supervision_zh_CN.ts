@@ -673,5 +673,40 @@
         <comment>module information</comment>
         <translation>版本 %1</translation>
     </message>
+    <message>
+        <source>Mains state</source>
+        <comment>list title</comment>
+        <translation>市电状态</translation>
+    </message>
+    <message>
+        <source>Generator state</source>
+        <comment>list title</comment>
+        <translation>发电状态</translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <comment>list title</comment>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Shutdowns</source>
+        <comment>list title</comment>
+        <translation>停机</translation>
+    </message>
+    <message>
+        <source>Running state</source>
+        <comment>reading</comment>
+        <translation>模块运行状态</translation>
+    </message>
+    <message>
+        <source>Generator run time</source>
+        <comment>reading</comment>
+        <translation>发电机运行时间</translation>
+    </message>
+    <message>
+        <source>Maintenance time</source>
+        <comment>reading</comment>
+        <translation>维护时间</translation>
+    </message>
 </context>
 </TS>

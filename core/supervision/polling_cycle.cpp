@@ -111,6 +111,7 @@ void PollingCycle::Change_LN_Command_Click(int side)
 bool PollingCycle::probe()
 {
     const bool ok = m_link->TypeCom_Normal(address()) == kSuccess;
+    m_lastProbeOk = ok;
     if (ok) {
         m_moduleType = Link::moduleTypeForCode(m_link->lastModuleTypeCode(), m_moduleModel);
         Q_EMIT moduleTypeProbed(m_moduleType);
@@ -159,12 +160,14 @@ PollingCycle::Tick PollingCycle::tick()
 
     if (m_linkFail) {
         // Pending commands and counters wait for a good tick.
+        m_lastProbeOk = false;
         if (m_entryRoutine)
             m_entryRoutine();
         else
             enter();
         result.kind = Tick::Entered;
         result.entryOk = !m_linkFail;
+        result.probeOk = m_lastProbeOk;
         setLamps(false, m_rxd);
         return result;
     }

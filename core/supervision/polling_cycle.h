@@ -46,6 +46,7 @@ public:
     {
         enum Kind { Skipped, Entered, Polled } kind = Skipped;
         bool entryOk = false; // Entered: the probe and the caption read succeeded
+        bool probeOk = false; // Entered: the probe succeeded
         bool liveOk = false;  // Polled: the register read succeeded
         bool bitsOk = false;  // Polled: the bit read succeeded
     };
@@ -174,6 +175,7 @@ private:
     bool m_txd = false;
     bool m_rxd = false;
     bool m_inTick = false;
+    bool m_lastProbeOk = false;
     int m_skipped = 0;
     std::function<QString(int)> m_counterSource;
     std::function<void()> m_entryRoutine;

@@ -196,6 +196,32 @@ QString SupervisionTexts::outConfig(int code, bool autoStart, int moduleModel)
     }
 }
 
+QString SupervisionTexts::listTitle(StatusList list)
+{
+    switch (list) {
+    case StatusList::MainsState: return tr("Mains state", "list title");
+    case StatusList::GensState: return tr("Generator state", "list title");
+    case StatusList::Warnings: return tr("Warnings", "list title");
+    case StatusList::Shutdowns: return tr("Shutdowns", "list title");
+    }
+    return {};
+}
+
+QString SupervisionTexts::runningState()
+{
+    return tr("Running state", "reading");
+}
+
+QString SupervisionTexts::runTime()
+{
+    return tr("Generator run time", "reading");
+}
+
+QString SupervisionTexts::maintenanceTime()
+{
+    return tr("Maintenance time", "reading");
+}
+
 QString SupervisionTexts::version(const QString &number)
 {
     return tr("Version %1", "module information").arg(number);

@@ -60,6 +60,12 @@ public:
     // Code 6 depends on the module type, code 14 on the model.
     static QString outConfig(int code, bool autoStart, int moduleModel);
 
+    // Titles of the lists and of the texts that qdxctl prints beside the readings.
+    static QString listTitle(StatusList list);
+    static QString runningState();
+    static QString runTime();
+    static QString maintenanceTime();
+
     // "Version 4.5".
     static QString version(const QString &number);
 };
