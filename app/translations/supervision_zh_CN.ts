@@ -669,11 +669,6 @@
         <translation>停机报警输出</translation>
     </message>
     <message>
-        <source>Version %1</source>
-        <comment>module information</comment>
-        <translation>版本 %1</translation>
-    </message>
-    <message>
         <source>Mains state</source>
         <comment>list title</comment>
         <translation>市电状态</translation>
@@ -707,6 +702,208 @@
         <source>Maintenance time</source>
         <comment>reading</comment>
         <translation>维护时间</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <comment>module information</comment>
+        <translation>版本 %1</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::MimicDiagram</name>
+    <message>
+        <source>Mains</source>
+        <translation>市电</translation>
+    </message>
+    <message>
+        <source>Generator</source>
+        <translation>发电机</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>负载</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>On load</source>
+        <translation>供电</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::MimicPage</name>
+    <message>
+        <source>Load</source>
+        <translation>负载</translation>
+    </message>
+    <message>
+        <source>Active power</source>
+        <translation>有功功率</translation>
+    </message>
+    <message>
+        <source>Reactive power</source>
+        <translation>无功功率</translation>
+    </message>
+    <message>
+        <source>Apparent power</source>
+        <translation>视在功率</translation>
+    </message>
+    <message>
+        <source>Power factor</source>
+        <translation>功率因数</translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation>发动机</translation>
+    </message>
+    <message>
+        <source>Engine temp</source>
+        <translation>水温</translation>
+    </message>
+    <message>
+        <source>Oil pressure</source>
+        <translation>油压</translation>
+    </message>
+    <message>
+        <source>Fuel level</source>
+        <translation>燃油位</translation>
+    </message>
+    <message>
+        <source>Engine speed</source>
+        <translation>转速</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>电池电压</translation>
+    </message>
+    <message>
+        <source>Charge alternator</source>
+        <translation>充电机电压</translation>
+    </message>
+    <message>
+        <source>Counters</source>
+        <translation>计数器</translation>
+    </message>
+    <message>
+        <source>Generator Run Time</source>
+        <translation>发电机运行时间</translation>
+    </message>
+    <message>
+        <source>Hour:Min</source>
+        <translation>时:分</translation>
+    </message>
+    <message>
+        <source>Generator energy</source>
+        <translation>发电机电能</translation>
+    </message>
+    <message>
+        <source>Maintenance time(h:m)</source>
+        <translation>维护时间(时:分)</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>试机</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停机</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <source>NORMAL</source>
+        <translation>正  常</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>起动</translation>
+    </message>
+    <message>
+        <source>Mains</source>
+        <translation>市电</translation>
+    </message>
+    <message>
+        <source>Generator</source>
+        <translation>发电机</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Switch between phase-to-neutral and line-to-line voltages</source>
+        <translation>切换相电压与线电压</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::StatePage</name>
+    <message>
+        <source>Module runing state</source>
+        <translation>模块运行状态</translation>
+    </message>
+    <message>
+        <source>Module State (if present)</source>
+        <translation>模块状态</translation>
+    </message>
+    <message>
+        <source>MAINS STATE</source>
+        <translation>市电状态</translation>
+    </message>
+    <message>
+        <source>GENS STATE</source>
+        <translation>发电状态</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>SHUTDOWN</source>
+        <translation>停机</translation>
+    </message>
+    <message>
+        <source>Digital Inputs</source>
+        <translation>开关量输入</translation>
+    </message>
+    <message>
+        <source>Emerg.Stop input</source>
+        <translation>紧急停机输入</translation>
+    </message>
+    <message>
+        <source>Digital input %1</source>
+        <translation>开关量输入 %1</translation>
+    </message>
+    <message>
+        <source>Digital Outputs</source>
+        <translation>继电器输出</translation>
+    </message>
+    <message>
+        <source>Start relay active</source>
+        <translation>起动继电器输出</translation>
+    </message>
+    <message>
+        <source>Fuel relay active</source>
+        <translation>燃油继电器输出</translation>
+    </message>
+    <message>
+        <source>Digital output %1</source>
+        <translation>继电器输出 %1</translation>
+    </message>
+    <message>
+        <source>Module information</source>
+        <translation>模块信息</translation>
     </message>
 </context>
 </TS>

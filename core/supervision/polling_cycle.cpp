@@ -66,7 +66,11 @@ bool PollingCycle::autoStart() const
 
 void PollingCycle::setModuleType(const QString &moduleType)
 {
-    m_moduleType = moduleType == kAutoStartModule ? kAutoStartModule : kAmfModule;
+    const QString type = moduleType == kAutoStartModule ? kAutoStartModule : kAmfModule;
+    if (type == m_moduleType)
+        return;
+    m_moduleType = type;
+    Q_EMIT moduleTypeChanged();
 }
 
 void PollingCycle::setLamps(bool txd, bool rxd)
@@ -113,7 +117,7 @@ bool PollingCycle::probe()
     const bool ok = m_link->TypeCom_Normal(address()) == kSuccess;
     m_lastProbeOk = ok;
     if (ok) {
-        m_moduleType = Link::moduleTypeForCode(m_link->lastModuleTypeCode(), m_moduleModel);
+        setModuleType(Link::moduleTypeForCode(m_link->lastModuleTypeCode(), m_moduleModel));
         Q_EMIT moduleTypeProbed(m_moduleType);
     }
     setLinkFail(!ok);

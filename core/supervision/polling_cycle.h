@@ -134,6 +134,8 @@ Q_SIGNALS:
     void probed(bool ok);
     // The probe found this module type.
     void moduleTypeProbed(const QString &moduleType);
+    // The module type changed (probe or setModuleType).
+    void moduleTypeChanged();
     // A good register read changed the reading texts (and the voltage set).
     void readingsChanged();
     // A good bit read changed the lists, lamps and pictures.
