@@ -41,7 +41,6 @@ PollingCycle::PollingCycle(Link *link, ModuleAddress *address, int moduleModel, 
     , m_link(link)
     , m_address(address)
     , m_moduleModel(moduleModel)
-    , m_moduleType(kAmfModule)
 {
 }
 
@@ -59,17 +58,11 @@ void PollingCycle::setLinkFail(bool failed)
     Q_EMIT linkFailChanged(m_linkFail);
 }
 
-bool PollingCycle::autoStart() const
+void PollingCycle::setModuleType(ModuleType moduleType)
 {
-    return m_moduleType == kAutoStartModule;
-}
-
-void PollingCycle::setModuleType(const QString &moduleType)
-{
-    const QString type = moduleType == kAutoStartModule ? kAutoStartModule : kAmfModule;
-    if (type == m_moduleType)
+    if (moduleType == m_moduleType)
         return;
-    m_moduleType = type;
+    m_moduleType = moduleType;
     Q_EMIT moduleTypeChanged();
 }
 
@@ -117,7 +110,7 @@ bool PollingCycle::probe()
     const bool ok = m_link->TypeCom_Normal(address()) == kSuccess;
     m_lastProbeOk = ok;
     if (ok) {
-        setModuleType(Link::moduleTypeForCode(m_link->lastModuleTypeCode(), m_moduleModel));
+        setModuleType(ModuleType::ofProbe(m_link->lastModuleTypeCode(), m_moduleModel));
         Q_EMIT moduleTypeProbed(m_moduleType);
     }
     setLinkFail(!ok);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/module_type.h"
 #include "core/supervision/supervision_display.h"
 
 #include <QList>
@@ -66,12 +67,12 @@ public:
     bool Blink_Phase() const { return m_blinkPhase; }
 
     int moduleModel() const { return m_moduleModel; }
-    // "AMF Module" or "Auto Start Module": set by the probe and by the editor's
-    // module type options; the captions and the voltage layout of the next page
-    // entry follow it.
-    QString moduleType() const { return m_moduleType; }
-    bool autoStart() const;
-    void setModuleType(const QString &moduleType);
+    // Set by the probe and by the editor's module type options; the captions and
+    // the voltage layout of the next page entry follow it, the mains side of the
+    // page at once.
+    ModuleType moduleType() const { return m_moduleType; }
+    bool autoStart() const { return m_moduleType.isAutoStart(); }
+    void setModuleType(ModuleType moduleType);
 
     const SupervisionDisplay &display() const { return m_display; }
 
@@ -133,7 +134,7 @@ Q_SIGNALS:
     // The probe ended; ok when the module answered.
     void probed(bool ok);
     // The probe found this module type.
-    void moduleTypeProbed(const QString &moduleType);
+    void moduleTypeProbed(qdx::ModuleType moduleType);
     // The module type changed (probe or setModuleType).
     void moduleTypeChanged();
     // A good register read changed the reading texts (and the voltage set).
@@ -161,7 +162,7 @@ private:
     Link *m_link;
     ModuleAddress *m_address;
     int m_moduleModel;
-    QString m_moduleType;
+    ModuleType m_moduleType;
     SupervisionDisplay m_display;
 
     qint16 m_linkFail = -1;

@@ -133,7 +133,7 @@ private Q_SLOTS:
         c.setParameter(55, 6);  // relay output 4: code 6
         c.setParameter(80, 3);  // three phase, three wire
         QVERIFY(r.cycle.enter());
-        QCOMPARE(r.cycle.moduleType(), kAutoStartModule);
+        QVERIFY(r.cycle.moduleType() == ModuleType::autoStart());
         QCOMPARE(r.cycle.display().inputCaption(1), "Reserve");
         QCOMPARE(r.cycle.display().outputCaption(4), "Not used");
         QVERIFY(r.cycle.display().layout().lineMode[1].lineToLine);
