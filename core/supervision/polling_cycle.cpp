@@ -181,8 +181,7 @@ PollingCycle::Tick PollingCycle::tick()
         == kSuccess) {
         if (const auto block = LiveBlock::fromReply(m_link->buffer())) {
             result.liveOk = true;
-            m_display.Set_Display_Value(*block);
-            Q_EMIT readingsChanged();
+            takeLiveBlock(*block);
         }
     }
     if (!result.liveOk)
@@ -192,8 +191,7 @@ PollingCycle::Tick PollingCycle::tick()
     if (m_link->Read(addr, ReadCoils, kBitsStart, StatusBits::kBits, StatusBits::kReplySize) == kSuccess) {
         if (const auto bits = StatusBits::fromReply(m_link->buffer())) {
             result.bitsOk = true;
-            m_display.Display_Status(*bits);
-            Q_EMIT statusChanged();
+            takeStatusBits(*bits);
         }
     }
     if (!result.bitsOk)
@@ -209,6 +207,18 @@ PollingCycle::Tick PollingCycle::tick()
     setLamps(false, true);
     Q_EMIT polled(result);
     return result;
+}
+
+void PollingCycle::takeLiveBlock(const LiveBlock &block)
+{
+    m_display.Set_Display_Value(block);
+    Q_EMIT readingsChanged();
+}
+
+void PollingCycle::takeStatusBits(const StatusBits &bits)
+{
+    m_display.Display_Status(bits);
+    Q_EMIT statusChanged();
 }
 
 bool PollingCycle::sendPendingCommand()

@@ -126,6 +126,11 @@ public:
     // One tick of the clock timer: both lamps white.
     void clockTick();
 
+    // A good register reply or bit reply decoded as a poll decodes it (the tick
+    // calls these; a recording can be played back through them).
+    void takeLiveBlock(const LiveBlock &block);
+    void takeStatusBits(const StatusBits &bits);
+
     // How many ticks have been skipped because a transaction was under way.
     int skippedTicks() const { return m_skipped; }
 

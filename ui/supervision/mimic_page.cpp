@@ -80,12 +80,15 @@ MimicPage::MimicPage(QWidget *parent)
     auto *counters = new QGroupBox(tr("Counters"), this);
     counters->setObjectName(QStringLiteral("Counter_Frame"));
     auto *counterGrid = new QGridLayout(counters);
-    addReading(counterGrid, 0, 0, tr("Generator Run Time"), QStringLiteral("GRunTime_Label"), tr("Hour:Min"));
-    addReading(counterGrid, 1, 0, tr("Generator energy"), QStringLiteral("GEnergy_Label"), QStringLiteral("kWh"));
+    addReading(counterGrid, 0, 0, tr("Generator Run Time"), QStringLiteral("GRunTime_Label"), tr("Hour:Min"), {}, {},
+               nullptr, QStringLiteral("655359999:59:59"));
+    addReading(counterGrid, 1, 0, tr("Generator energy"), QStringLiteral("GEnergy_Label"), QStringLiteral("kWh"), {},
+               {}, nullptr, QStringLiteral("655359999"));
     QLabel *maintenanceCaption = makeLabel(QStringLiteral("Test_Misc_Label(2)"), tr("Maintenance time(h:m)"), counters);
     QFrame *maintenanceFrame = nullptr;
     QLabel *maintenance = addReading(counterGrid, 2, 0, QString(), QStringLiteral("Label15"), QString(),
-                                     QString(), QStringLiteral("Shape11"), &maintenanceFrame);
+                                     QString(), QStringLiteral("Shape11"), &maintenanceFrame,
+                                     QStringLiteral("65535:65535"));
     counterGrid->addWidget(maintenanceCaption, 2, 0);
     m_maintenance[0] = maintenanceCaption;
     m_maintenance[1] = maintenanceFrame;

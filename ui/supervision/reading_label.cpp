@@ -9,7 +9,8 @@
 namespace qdx {
 
 QLabel *addReading(QGridLayout *grid, int row, int column, const QString &caption, const QString &name,
-                   const QString &unit, const QString &unitName, const QString &frameName, QFrame **frame)
+                   const QString &unit, const QString &unitName, const QString &frameName, QFrame **frame,
+                   const QString &widest)
 {
     QWidget *parent = grid->parentWidget();
     auto *panel = new QFrame(parent);
@@ -25,8 +26,8 @@ QLabel *addReading(QGridLayout *grid, int row, int column, const QString &captio
     big.setPointSizeF(big.pointSizeF() * 1.35);
     value->setFont(big);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("88888")) + 8);
     value->setContentsMargins(4, 2, 2, 2);
+    fixSizeFor(value, {QStringLiteral("88888"), widest});
 
     QLabel *unitLabel = unitName.isEmpty() ? new QLabel(unit, parent) : makeLabel(unitName, unit, parent);
     unitLabel->setContentsMargins(2, 2, 6, 2);
@@ -40,6 +41,17 @@ QLabel *addReading(QGridLayout *grid, int row, int column, const QString &captio
     if (frame)
         *frame = panel;
     return value;
+}
+
+void fixSizeFor(QLabel *label, const QStringList &samples)
+{
+    const QMargins m = label->contentsMargins();
+    int width = 0;
+    for (const QString &s : samples)
+        width = qMax(width, label->fontMetrics().horizontalAdvance(s));
+    const int frame = 2 * label->frameWidth();
+    label->setFixedSize(width + m.left() + m.right() + frame + 4,
+                        label->fontMetrics().height() + m.top() + m.bottom() + frame + 2);
 }
 
 } // namespace qdx

@@ -12,9 +12,15 @@ namespace qdx {
 // `column` + 1 and the unit in `column` + 2, the value and unit on a sunken
 // panel. `name` is the value label's control name; `unitName` and `frameName`
 // name the unit caption and the panel when they have control names of their
-// own. Returns the value label; *frame receives the panel.
+// own. Returns the value label; *frame receives the panel. The value label has
+// a fixed size that holds `widest`, so a new value never makes the page lay
+// itself out again.
 QLabel *addReading(QGridLayout *grid, int row, int column, const QString &caption, const QString &name,
                    const QString &unit, const QString &unitName = {}, const QString &frameName = {},
-                   QFrame **frame = nullptr);
+                   QFrame **frame = nullptr, const QString &widest = QStringLiteral("65535"));
+
+// Gives `label` a fixed size that holds each of `samples`, so that its text can
+// change every second without making the page lay itself out again.
+void fixSizeFor(QLabel *label, const QStringList &samples);
 
 } // namespace qdx

@@ -3,6 +3,7 @@
 #include "core/supervision/polling_cycle.h"
 #include "core/supervision/supervision_display.h"
 #include "ui/supervision/contact_picture.h"
+#include "ui/supervision/reading_label.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/named_label.h"
 
@@ -53,8 +54,9 @@ StatePage::StatePage(QWidget *parent)
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.35);
     m_stateDelay->setFont(big);
-    m_stateDelay->setMinimumWidth(m_stateDelay->fontMetrics().horizontalAdvance(QStringLiteral("Gens waiting load  8888  s")));
     m_stateDelay->setContentsMargins(8, 4, 8, 4);
+    fixSizeFor(m_stateDelay, {QStringLiteral("Gens waiting load  65535  s"), QStringLiteral("Mains abnormal  65535  s"),
+                              QStringLiteral("开关转换间隔延时  65535  秒"), QStringLiteral("发电机组等待带载")});
     runState->addWidget(m_stateDelay);
     runState->addStretch();
 

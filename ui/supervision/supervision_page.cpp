@@ -6,6 +6,7 @@
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
 #include "ui/supervision/mimic_page.h"
+#include "ui/supervision/reading_label.h"
 #include "ui/supervision/state_page.h"
 #include "ui/widgets/clickable_label.h"
 #include "ui/widgets/lamp.h"
@@ -95,8 +96,8 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     m_time = makeField(QStringLiteral("PCTime_Label"), strip);
     m_date->setAlignment(Qt::AlignCenter);
     m_time->setAlignment(Qt::AlignCenter);
-    m_date->setMinimumWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("8888-88-88")) + 16);
-    m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(QStringLiteral("88:88:88")) + 16);
+    fixSizeFor(m_date, {QStringLiteral("8888-88-88")});
+    fixSizeFor(m_time, {QStringLiteral("88:88:88")});
 
     stripLayout->addWidget(m_addressBox);
     stripLayout->addWidget(m_addressSpin);
