@@ -14,12 +14,12 @@
 #include "ui/widgets/lamp.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -164,8 +164,9 @@ private Q_SLOTS:
         QCOMPARE(p.get<Lamp>("RXD_Lamp")->color(), Lamp::kWhite);
     }
 
-    // Lists show within half a second of having entries and hide within half a
-    // second of losing them; both SHUTDOWN labels swap colours meanwhile.
+    // Lists show at the next tick of the 500 ms list timer after they gain
+    // entries and hide at the next one after they lose them; both SHUTDOWN labels
+    // swap colours meanwhile.
     void listsShowAndHide()
     {
         Page p;
@@ -176,11 +177,11 @@ private Q_SLOTS:
         c.setStatusBit(24, true);
         c.setStatusBit(8, true);
         c.setStatusBit(9, true);
-        QElapsedTimer t;
+        QSignalSpy alarmTicks(&p.cycle, &PollingCycle::alarmsChanged);
         p.cycle.tick();
-        t.start();
-        QTRY_VERIFY_WITH_TIMEOUT(p.shown("WARN_List"), 600);
-        QVERIFY(t.elapsed() <= 550);
+        QVERIFY(!p.shown("WARN_List"));
+        QVERIFY(alarmTicks.wait(1000));
+        QVERIFY(p.shown("WARN_List"));
         QVERIFY(p.shown("WARN_Label(0)"));
         QVERIFY(p.shown("WARN_Label(1)"));
         QVERIFY(p.shown("SHUTDOWN_List"));
@@ -198,14 +199,19 @@ private Q_SLOTS:
         QCOMPARE(colours("SHUTDOWN_Label(0)"), first);
         QVERIFY(first == std::pair(QColor(255, 0, 0), QColor(255, 255, 255))
                 || first == std::pair(QColor(255, 255, 255), QColor(255, 0, 0)));
-        QTRY_VERIFY_WITH_TIMEOUT(colours("SHUTDOWN_Label(1)") != first, 600);
-        QTRY_VERIFY_WITH_TIMEOUT(colours("SHUTDOWN_Label(1)") == first, 600);
+        alarmTicks.clear();
+        QVERIFY(alarmTicks.wait(1000));
+        QVERIFY(colours("SHUTDOWN_Label(1)") != first);
+        QCOMPARE(colours("SHUTDOWN_Label(0)"), colours("SHUTDOWN_Label(1)"));
+        QVERIFY(alarmTicks.wait(1000));
+        QVERIFY(colours("SHUTDOWN_Label(1)") == first);
 
         c.setStatusBit(24, false);
         p.cycle.tick();
-        t.restart();
-        QTRY_VERIFY_WITH_TIMEOUT(!p.shown("WARN_List"), 600);
-        QVERIFY(t.elapsed() <= 550);
+        QVERIFY(p.shown("WARN_List"));
+        alarmTicks.clear();
+        QVERIFY(alarmTicks.wait(1000));
+        QVERIFY(!p.shown("WARN_List"));
         QVERIFY(!p.shown("WARN_Label(0)"));
         QVERIFY(!p.shown("WARN_Label(1)"));
         QVERIFY(p.shown("SHUTDOWN_List"));
