@@ -11,6 +11,8 @@
 // Usage: bench_supervision [polls] [minutes]  (defaults 21 and 10). Needs a
 // display (xvfb-run -a) or QT_QPA_PLATFORM=offscreen.
 #include "bench/median.h"
+#include "bench/paced_sim.h"
+#include "bench/process_figures.h"
 #include "core/link/link.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
@@ -25,44 +27,18 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 using namespace qdx;
+using qdx::bench::cpuSeconds;
 using qdx::bench::median;
+using qdx::bench::nowNs;
+using qdx::bench::residentKb;
 
 namespace {
-
-qint64 nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Resident set size in kB, from /proc/self/status.
-long residentKb()
-{
-    // /proc files report no size: read until the end rather than ask atEnd().
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 // Lets the event loop run for `ms` without waking up in between (QTest::qWait
 // would wake every 10 ms and charge that to the figures).
@@ -86,8 +62,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString link = dir.filePath("controller");
     QProcess sim;
-    sim.start(QStringLiteral(QDXSIM_PATH), {"--pace", "--quiet", "--link", link, "--model", "UE"});
-    if (!sim.waitForStarted() || !QTest::qWaitFor([&] { return QFile::exists(link); }, 10000)) {
+    if (!qdx::bench::startPacedSimulator(sim, link, {"--model", "UE"})) {
         std::fprintf(stderr, "bench_supervision: qdxsim did not start\n");
         return 1;
     }

@@ -4,8 +4,7 @@
 #include "core/link/link.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
-#include "tests/support/scripted_presenter.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/cycle_rig.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -17,23 +16,14 @@ using namespace qdx;
 
 namespace {
 
-// A controller on a pty, the link opened on it with a one-second time-out, and a
-// polling cycle on the link. The engine stands still so that values stay put.
-struct Rig
+// The cycle's rig with the counter fields the generator-run sub-page would hold.
+struct Rig : test::CycleRig
 {
     explicit Rig(const sim::Options &options = {})
-        : sim(options)
-        , cycle(&link, &address, options.model)
+        : CycleRig(options)
     {
-        sim.controller().setEngineRunning(false);
-        opened = sim.isOpen() && link.open(sim.devicePath()).error == PortError::None;
-        link.setPresenter(&presenter);
-        link.setTimeoutSeconds(1);
-        address.setValue(options.address);
         cycle.setCounterSource([this](int field) { return fields[field]; });
     }
-
-    sim::Controller &controller() { return sim.controller(); }
 
     // The requests the controller saw since the last call, as
     // "address function start value", and whether each was answered.
@@ -59,13 +49,7 @@ struct Rig
         return ok;
     }
 
-    test::SimFixture sim;
-    Link link;
-    ModuleAddress address;
-    test::ScriptedPresenter presenter;
-    PollingCycle cycle;
     QString fields[4] = {"0", "0", "0", "0"};
-    bool opened = false;
 };
 
 const QString kLive = QStringLiteral("1 3 0 52");

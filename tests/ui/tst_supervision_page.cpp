@@ -2,11 +2,7 @@
 // controller over a pty, offscreen: what a poll shows, lists and blinking, the
 // strip labels, captions, voltage layout and module type, and the buttons.
 #include "core/i18n/language.h"
-#include "core/link/link.h"
-#include "core/link/module_address.h"
-#include "core/supervision/polling_cycle.h"
-#include "tests/support/scripted_presenter.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/cycle_rig.h"
 #include "tests/support/widget_lookup.h"
 #include "ui/supervision/contact_picture.h"
 #include "ui/supervision/mimic_diagram.h"
@@ -33,16 +29,11 @@ namespace {
 
 // A supervision page on a polling cycle on a simulated controller, shown
 // offscreen, with the list timer running at its 500 ms.
-struct Page
+struct Page : test::CycleRig
 {
     explicit Page(const sim::Options &options = {})
-        : sim(options)
-        , cycle(&link, &address, options.model)
+        : CycleRig(options)
     {
-        sim.controller().setEngineRunning(false);
-        opened = sim.isOpen() && link.open(sim.devicePath()).error == PortError::None;
-        link.setPresenter(&presenter);
-        link.setTimeoutSeconds(1);
         page.setModuleAddress(&address);
         page.setModuleModel(options.model);
         page.bind(&cycle);
@@ -58,14 +49,8 @@ struct Page
     QString text(const QString &name) { return get<QLabel>(name)->text(); }
     bool shown(const QString &name) { return get<QWidget>(name)->isVisible(); }
 
-    test::SimFixture sim;
-    Link link;
-    ModuleAddress address;
-    test::ScriptedPresenter presenter;
-    PollingCycle cycle;
     SupervisionPage page;
     QTimer alarms;
-    bool opened = false;
 };
 
 } // namespace
