@@ -622,15 +622,7 @@ void EditorModel::leaveField(const QString &name)
     if (!c || c->kind != Kind::Text)
         return;
     const double v = leadingNumber(c->text);
-
-    auto bounded = [&](double lo, double hi) {
-        if (v > hi)
-            assignText(*c, plainDecimal(hi));
-        else if (v < lo)
-            assignText(*c, plainDecimal(lo));
-        else
-            assignText(*c, plainDecimal(v));
-    };
+    auto bounded = [&](double lo, double hi) { assignText(*c, boundedNumberText(c->text, lo, hi)); };
 
     if (name == kStartNum) {
         bounded(1, 9);
