@@ -40,9 +40,16 @@ public:
     void close();
     bool isOpen() const;
     QString device() const { return m_device; }
-    QSerialPort &port() { return m_port; }
+    // Throws away whatever the line has sent that nobody asked for: the bytes
+    // waiting in the port and a reply in progress.
+    void discardInput();
+    // The bytes waiting in the port, unread.
+    qint64 bytesWaiting() const { return m_port.bytesAvailable(); }
 
     // --- time-out -------------------------------------------------------------
+    // The time-outs a user may choose, in seconds, decimals allowed.
+    static constexpr double kMinTimeoutSeconds = 1;
+    static constexpr double kMaxTimeoutSeconds = 60;
     // The response time-out in seconds; transactions start the timer with
     // seconds x 1000 rounded to whole milliseconds.
     void setTimeoutSeconds(double seconds);
@@ -103,7 +110,6 @@ private:
     WaitEnd waitFor(int count);
     void onReadyRead();
     void onPortError(QSerialPort::SerialPortError error);
-    void discardInput();
 
     QSerialPort m_port;
     QString m_device;

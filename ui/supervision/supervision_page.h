@@ -15,8 +15,8 @@ class ClickableLabel;
 class Lamp;
 class MimicPage;
 class ModuleAddress;
+class BoundSpinButton;
 class PollingCycle;
-class SpinButton;
 class StatePage;
 
 // Page 2 of the main window, "Remote supervision": the status strip with the
@@ -38,7 +38,7 @@ public:
     void bind(PollingCycle *cycle);
 
     QLineEdit *addressBox() const { return m_addressBox; }     // Soft_ADDR_TextBox
-    SpinButton *addressSpin() const { return m_addressSpin; }  // Soft_ADDR_UpDown
+    BoundSpinButton *addressSpin() const { return m_addressSpin; } // Soft_ADDR_UpDown
     QGroupBox *commandFrame() const { return m_commandFrame; } // Frame4
     QPushButton *remoteCommand(int i) const { return m_remote[i]; }   // Remote_Command(i), 0..4
     QPushButton *lineModeCommand(int i) const { return m_lineMode[i]; } // Change_LN_Command(i), 0..1
@@ -66,7 +66,6 @@ Q_SIGNALS:
     void lineModeClicked(int index);
 
 private:
-    void addressBoxLeft();
     void showLamps();
     void showAlarms();
     void showLayout();
@@ -74,7 +73,7 @@ private:
     ModuleAddress *m_address = nullptr;
     PollingCycle *m_cycle = nullptr;
     QLineEdit *m_addressBox;
-    SpinButton *m_addressSpin;
+    BoundSpinButton *m_addressSpin;
     QGroupBox *m_commandFrame;
     QPushButton *m_remote[5];
     QPushButton *m_lineMode[2];
