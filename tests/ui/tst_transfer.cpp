@@ -1,6 +1,7 @@
 // The window side of the configuration transfer: the progress dialog, the
 // self-closing hint, the four page-0 actions and the shared file dialog.
-#include "tests/integration/config_transfer_bench.h"
+#include "tests/support/config_transfer_bench.h"
+#include "tests/support/scripted_files.h"
 #include "tests/support/widget_lookup.h"
 #include "ui/transfer/config_file_dialog.h"
 #include "ui/transfer/config_manager_actions.h"
@@ -26,15 +27,6 @@ Q_DECLARE_METATYPE(qdx::ConfigWrite::Outcome)
 Q_DECLARE_METATYPE(qdx::ConfigRead::Outcome)
 
 namespace {
-
-// File names handed over directly, as the user would choose them.
-struct ScriptedFiles : FileNameProvider
-{
-    QString openFileName() override { return openName; }
-    QString saveFileName() override { return saveName; }
-    QString openName;
-    QString saveName;
-};
 
 // A stand-in for the main window: the file label and the actions, on a bench.
 struct Window

@@ -3,7 +3,7 @@
 #include "core/config/config_file.h"
 #include "core/config/parameter_table.h"
 #include "core/link/link.h"
-#include "tests/core/editor/editor_fixture.h"
+#include "tests/support/editor_fixture.h"
 
 #include <QDir>
 #include <QFile>
