@@ -906,4 +906,35 @@
         <translation>模块信息</translation>
     </message>
 </context>
+<context>
+    <name>qdx::SupervisionPage</name>
+    <message>
+        <source>Module Addr</source>
+        <translation>模块地址</translation>
+    </message>
+    <message>
+        <source>Module type</source>
+        <translation>模块类型</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>SHUTDOWN</source>
+        <translation>停机</translation>
+    </message>
+    <message>
+        <source>Show the state display</source>
+        <translation>显示状态</translation>
+    </message>
+    <message>
+        <source> Mimic display </source>
+        <translation> 模拟显示屏 </translation>
+    </message>
+    <message>
+        <source> State display</source>
+        <translation> 状态显示 </translation>
+    </message>
+</context>
 </TS>
