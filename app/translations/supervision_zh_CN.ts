@@ -846,13 +846,13 @@
         <source>Switch between phase-to-neutral and line-to-line voltages</source>
         <translation>切换相电压与线电压</translation>
     </message>
-</context>
-<context>
-    <name>qdx::StatePage</name>
     <message>
         <source>Module runing state</source>
         <translation>模块运行状态</translation>
     </message>
+</context>
+<context>
+    <name>qdx::StatePage</name>
     <message>
         <source>Module State (if present)</source>
         <translation>模块状态</translation>

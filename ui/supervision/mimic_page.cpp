@@ -6,6 +6,7 @@
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/named_label.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,9 +127,28 @@ MimicPage::MimicPage(QWidget *parent)
         commandLayout->addWidget(m_remote[i]);
     }
 
+    // The module's running state, under the diagram.
+    auto *runState = new QHBoxLayout;
+    runState->addStretch();
+    runState->addWidget(makeLabel(QStringLiteral("StateName_Label"), tr("Module runing state"), this));
+    QLabel *stateDelay = makeLabel(QStringLiteral("StateDelay_Label"), QString(), this);
+    stateDelay->setFrameShape(QFrame::Panel);
+    stateDelay->setFrameShadow(QFrame::Sunken);
+    stateDelay->setAutoFillBackground(true);
+    stateDelay->setBackgroundRole(QPalette::Base);
+    stateDelay->setFont(readingFont(stateDelay->font()));
+    stateDelay->setContentsMargins(8, 4, 8, 4);
+    fixSizeFor(stateDelay, {QStringLiteral("Gens waiting load  65535  s"), QStringLiteral("Mains abnormal  65535  s"),
+                            QStringLiteral("开关转换间隔延时  65535  秒"), QStringLiteral("发电机组等待带载")});
+    runState->addWidget(stateDelay);
+    runState->addStretch();
+    auto *centre = new QVBoxLayout;
+    centre->addWidget(m_diagram, 1);
+    centre->addLayout(runState);
+
     auto *grid = new QGridLayout(this);
     grid->addWidget(m_sides[0], 0, 0);
-    grid->addWidget(m_diagram, 0, 1);
+    grid->addLayout(centre, 0, 1);
     grid->addWidget(m_sides[1], 0, 2);
     grid->addWidget(load, 1, 0);
     grid->addWidget(engine, 1, 1);

@@ -15,10 +15,10 @@ class SupervisionDisplay;
 struct VoltageLayout;
 
 // The " Mimic display " sub-page of the supervision page (SSTab9(0)): the
-// single-line diagram with its lamps, the mains and generator voltages and
-// frequencies beside their sides with the L-L/L-N buttons, the load, engine and
-// counter readings, the mode lamps with the common alarm, and the five remote
-// command buttons.
+// single-line diagram with its lamps and the module's running state, the mains
+// and generator voltages and frequencies beside their sides with the L-L/L-N
+// buttons, the load, engine and counter readings, the mode lamps with the common
+// alarm, and the five remote command buttons.
 class MimicPage : public QWidget
 {
     Q_OBJECT

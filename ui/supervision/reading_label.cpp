@@ -21,10 +21,7 @@ QLabel *addReading(QGridLayout *grid, int row, int column, const QString &captio
     panel->setBackgroundRole(QPalette::Base);
 
     QLabel *value = makeLabel(name, QString(), parent);
-    QFont big = value->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.35);
-    value->setFont(big);
+    value->setFont(readingFont(value->font()));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setContentsMargins(4, 2, 2, 2);
     fixSizeFor(value, {QStringLiteral("88888"), widest});
@@ -41,6 +38,14 @@ QLabel *addReading(QGridLayout *grid, int row, int column, const QString &captio
     if (frame)
         *frame = panel;
     return value;
+}
+
+QFont readingFont(const QFont &base)
+{
+    QFont big = base;
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.35);
+    return big;
 }
 
 void fixSizeFor(QLabel *label, const QStringList &samples)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFont;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -18,6 +19,9 @@ namespace qdx {
 QLabel *addReading(QGridLayout *grid, int row, int column, const QString &caption, const QString &name,
                    const QString &unit, const QString &unitName = {}, const QString &frameName = {},
                    QFrame **frame = nullptr, const QString &widest = QStringLiteral("65535"));
+
+// The larger bold font in which readings stand out from their captions.
+QFont readingFont(const QFont &base);
 
 // Gives `label` a fixed size that holds each of `samples`, so that its text can
 // change every second without making the page lay itself out again.

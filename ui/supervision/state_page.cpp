@@ -3,7 +3,6 @@
 #include "core/supervision/polling_cycle.h"
 #include "core/supervision/supervision_display.h"
 #include "ui/supervision/contact_picture.h"
-#include "ui/supervision/reading_label.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/named_label.h"
 
@@ -42,24 +41,6 @@ void keepPlaceWhenHidden(QWidget *w)
 StatePage::StatePage(QWidget *parent)
     : QWidget(parent)
 {
-    // Running state.
-    auto *runState = new QHBoxLayout;
-    runState->addWidget(makeLabel(QStringLiteral("StateName_Label"), tr("Module runing state"), this));
-    m_stateDelay = makeLabel(QStringLiteral("StateDelay_Label"), QString(), this);
-    m_stateDelay->setFrameShape(QFrame::Panel);
-    m_stateDelay->setFrameShadow(QFrame::Sunken);
-    m_stateDelay->setAutoFillBackground(true);
-    m_stateDelay->setBackgroundRole(QPalette::Base);
-    QFont big = m_stateDelay->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.35);
-    m_stateDelay->setFont(big);
-    m_stateDelay->setContentsMargins(8, 4, 8, 4);
-    fixSizeFor(m_stateDelay, {QStringLiteral("Gens waiting load  65535  s"), QStringLiteral("Mains abnormal  65535  s"),
-                              QStringLiteral("开关转换间隔延时  65535  秒"), QStringLiteral("发电机组等待带载")});
-    runState->addWidget(m_stateDelay);
-    runState->addStretch();
-
     // The four lists.
     auto *stateFrame = makeFrame(QStringLiteral("Frame2(51)"), tr("Module State (if present)"), this);
     auto *stateGrid = new QGridLayout(stateFrame);
@@ -151,14 +132,12 @@ StatePage::StatePage(QWidget *parent)
     io->addWidget(infoFrame, 1);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(runState);
     layout->addWidget(stateFrame, 1);
     layout->addLayout(io);
 }
 
 void StatePage::showReadings(const SupervisionDisplay &display)
 {
-    m_stateDelay->setText(display.text(SupervisionDisplay::StateDelay));
     m_version->setText(display.text(SupervisionDisplay::Version));
 }
 

@@ -14,10 +14,9 @@ class Lamp;
 class PollingCycle;
 class SupervisionDisplay;
 
-// The " State display" sub-page of the supervision page (SSTab9(1)): the
-// module's running state, the four lists of mains and generator states,
-// warnings and shutdowns, the digital inputs and relay outputs with their
-// captions, and the module information.
+// The " State display" sub-page of the supervision page (SSTab9(1)): the four
+// lists of mains and generator states, warnings and shutdowns, the digital
+// inputs and relay outputs with their captions, and the module information.
 class StatePage : public QWidget
 {
     Q_OBJECT
@@ -28,7 +27,7 @@ public:
     QListWidget *list(StatusList which) const { return m_lists[int(which)]; }
     QLabel *moduleTypeCaption() const { return m_typeCaption; } // ModInf_Type_Label
 
-    // The running-state text and the version of the last good register read.
+    // The version of the last good register read.
     void showReadings(const SupervisionDisplay &display);
     // The lists' entries, the input pictures and the output lamps of the last
     // good bit read.
@@ -41,7 +40,6 @@ public:
 private:
     QListWidget *m_lists[kStatusListCount];
     QLabel *m_listTitles[kStatusListCount];
-    QLabel *m_stateDelay;
     QLabel *m_version;
     QLabel *m_typeCaption;
     ContactPicture *m_contacts[7] = {}; // 0..4 digital inputs 1..5, 6 emergency stop

@@ -80,7 +80,6 @@ SupervisionPage::SupervisionPage(QWidget *parent)
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
-        label->setAutoFillBackground(true);
         label->setContentsMargins(6, 2, 6, 2);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(tr("Show the state display"));
