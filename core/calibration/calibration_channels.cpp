@@ -6,7 +6,7 @@ namespace qdx {
 
 namespace {
 
-constexpr const char *kContext = "qdx::CalibrationChannels";
+constexpr const char *kContext = "CalibrationChannels";
 
 using K = CalibrationKind;
 
@@ -20,23 +20,23 @@ constexpr std::array<CalibrationChannel, Calibration::kChannels> kChannelTable =
     {6, 2, "Ia", "load-ia", 14, 0, K::Gain, 100, 500, 220, 90, 1000},
     {7, 2, "Ib", "load-ib", 15, 0, K::Gain, 100, 500, 220, 91, 1000},
     {8, 2, "Ic", "load-ic", 16, 0, K::Gain, 100, 500, 220, 92, 1000},
-    {9, 3, QT_TRANSLATE_NOOP("qdx::CalibrationChannels", "Water Temp"), "water-temp", 18, 1, K::Offset, 1000,
+    {9, 3, QT_TRANSLATE_NOOP("CalibrationChannels", "Water Temp"), "water-temp", 18, 1, K::Offset, 1000,
      6000, 3000, 93, 0},
-    {10, 3, QT_TRANSLATE_NOOP("qdx::CalibrationChannels", "Oil pressure"), "oil-pressure", 20, 1, K::Offset,
+    {10, 3, QT_TRANSLATE_NOOP("CalibrationChannels", "Oil pressure"), "oil-pressure", 20, 1, K::Offset,
      1000, 6000, 3000, 94, 0},
-    {11, 3, QT_TRANSLATE_NOOP("qdx::CalibrationChannels", "Fuel level"), "fuel-level", 22, 1, K::Offset, 1000,
+    {11, 3, QT_TRANSLATE_NOOP("CalibrationChannels", "Fuel level"), "fuel-level", 22, 1, K::Offset, 1000,
      6000, 3000, 95, 0},
-    {12, 3, QT_TRANSLATE_NOOP("qdx::CalibrationChannels", "Battery Volt"), "battery", 24, 1, K::TenthsGain, 50,
+    {12, 3, QT_TRANSLATE_NOOP("CalibrationChannels", "Battery Volt"), "battery", 24, 1, K::TenthsGain, 50,
      400, 276, 96, 1000},
-    {13, 3, QT_TRANSLATE_NOOP("qdx::CalibrationChannels", "Charge Volt"), "charge", 25, 1, K::TenthsGain, 50, 400,
+    {13, 3, QT_TRANSLATE_NOOP("CalibrationChannels", "Charge Volt"), "charge", 25, 1, K::TenthsGain, 50, 400,
      276, 97, 1000},
 }};
 
 constexpr std::array<CalibrationGroup, Calibration::kGroups> kGroupTable = {{
-    {0, QT_TRANSLATE_NOOP("qdx::CalibrationChannels", "Mains Volt"), "mains", 0, 2},
-    {1, QT_TRANSLATE_NOOP("qdx::CalibrationChannels", "Gens Volt"), "gens", 3, 5},
-    {2, QT_TRANSLATE_NOOP("qdx::CalibrationChannels", "Load Current"), "load", 6, 8},
-    {3, QT_TRANSLATE_NOOP("qdx::CalibrationChannels", "Engine"), "engine", 9, 13},
+    {0, QT_TRANSLATE_NOOP("CalibrationChannels", "Mains Volt"), "mains", 0, 2},
+    {1, QT_TRANSLATE_NOOP("CalibrationChannels", "Gens Volt"), "gens", 3, 5},
+    {2, QT_TRANSLATE_NOOP("CalibrationChannels", "Load Current"), "load", 6, 8},
+    {3, QT_TRANSLATE_NOOP("CalibrationChannels", "Engine"), "engine", 9, 13},
 }};
 
 } // namespace

@@ -20,7 +20,7 @@ struct CalibrationChannel
 {
     int index;             // k, 0..13
     int group;             // 0 mains volts, 1 generator volts, 2 load current, 3 engine
-    const char *name;      // caption (translated in the context "qdx::CalibrationChannels")
+    const char *name;      // caption (translated in the context "CalibrationChannels")
     const char *key;       // the name a person types on the command line: "gens-ub"
     int liveRegister;      // where the measured value stands in the live block
     int decimals;          // 0: the register as an integer; 1: the register / 10, one decimal
