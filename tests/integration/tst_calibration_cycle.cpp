@@ -47,14 +47,6 @@ struct Bench
         return out;
     }
 
-    QStringList messageIds() const
-    {
-        QStringList ids;
-        for (const Message &m : presenter.shown)
-            ids << m.id;
-        return ids;
-    }
-
     sim::Controller controller;
     sim::PtyServer server;
     Link link;
@@ -116,7 +108,7 @@ private Q_SLOTS:
             expected << write(84 + channel, written);
         expected << kClosing;
         QCOMPARE(b.requests(), expected);
-        QCOMPARE(b.messageIds(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(b.presenter.shownIds(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(b.controller.calibrationCoefficient(channel), qint16(written ? written : old));
         QCOMPARE(b.controller.lastClosingWrite(), std::optional<quint16>(0));
         QCOMPARE(b.cycle.Adjust_Cmd(), quint8(0));
@@ -192,7 +184,7 @@ private Q_SLOTS:
         const CalibrationTick t = b.cycle.tick();
         QCOMPARE(b.requests(),
                  (QStringList{kLive, kCoefficients, write(94, 10), write(95, 5), write(96, 1022), kClosing}));
-        QCOMPARE(b.messageIds(), (QStringList{"calibration-zero", "calibration-zero"}));
+        QCOMPARE(b.presenter.shownIds(), (QStringList{"calibration-zero", "calibration-zero"}));
         QCOMPARE(t.channels.size(), 5);
         QCOMPARE(t.channels[0].outcome, CoefficientOutcome::ZeroMeasured);
         QCOMPARE(t.channels[4].outcome, CoefficientOutcome::ZeroMeasured);
