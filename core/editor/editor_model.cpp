@@ -1,10 +1,10 @@
 #include "editor_model.h" // beside it, so that lupdate sees the class
 
 #include "core/access/app_state.h"
+#include "core/config/config_file.h"
 #include "core/config/number_text.h"
 #include "core/config/parameter_table.h"
 #include "core/editor/option_lists.h"
-#include "core/link/link.h"
 #include "core/link/module_address.h"
 
 #include <cmath>
@@ -192,8 +192,6 @@ EditorModel::EditorModel(const AppState &state, ModuleAddress *address, QObject 
     : QObject(parent)
     , m_state(state)
     , m_address(address)
-    , m_moduleType(kAmfModule)
-    , m_shortModuleType(QStringLiteral("AMF"))
 {
     buildControls();
     if (m_address) {
@@ -212,9 +210,9 @@ int EditorModel::moduleModel() const
     return m_state.ModuleModel == 1 ? 1 : 0;
 }
 
-bool EditorModel::autoStart() const
+ModuleType EditorModel::chosenModuleType() const
 {
-    return m_moduleType == kAutoStartModule;
+    return ModuleType::ofOption(value(indexed("Module_Option", 0)) ? 0 : 1);
 }
 
 EditorModel::Control &EditorModel::add(const QString &name, Kind kind)
@@ -371,11 +369,10 @@ void EditorModel::buildControls()
         o.text = powerOn[i];
         o.value = i == 0 ? 1 : 0;
     }
-    const QString moduleCaptions[2] = {tr("Auto Start Module"), tr("AMF Module")};
     for (int i = 0; i < 2; ++i) {
         Control &o = add(indexed("Module_Option", i), Kind::Option);
         o.group = 1;
-        o.text = moduleCaptions[i];
+        o.text = ModuleType::ofOption(i).caption();
     }
     m_moduleLabel = QString();
 
@@ -788,16 +785,7 @@ void EditorModel::selectModuleType(int index)
             Q_EMIT changed(o->name, Aspect::Value);
         }
     }
-    const QString type = index == 0 ? kAutoStartModule : kAmfModule;
-    if (m_moduleType != type) {
-        m_moduleType = type;
-        Q_EMIT moduleTypeChanged(m_moduleType);
-    }
-    const QString shortType = index == 0 ? QStringLiteral("ASM") : QStringLiteral("AMF");
-    if (m_shortModuleType != shortType) {
-        m_shortModuleType = shortType;
-        Q_EMIT shortModuleTypeChanged(m_shortModuleType);
-    }
+    applyModuleType(ModuleType::ofOption(index));
     const QString label = text(indexed("Module_Option", index));
     if (m_moduleLabel != label) {
         m_moduleLabel = label;
@@ -806,30 +794,23 @@ void EditorModel::selectModuleType(int index)
     applyModuleTypeView();
 }
 
-void EditorModel::setModuleTypeFromProbe(const QString &moduleType)
+void EditorModel::setModuleTypeFromProbe(ModuleType moduleType)
 {
     applyModuleType(moduleType);
     applyModuleTypeView();
 }
 
-void EditorModel::applyModuleType(const QString &moduleType)
+void EditorModel::applyModuleType(ModuleType moduleType)
 {
-    const bool autoStartType = moduleType == kAutoStartModule;
-    const QString type = autoStartType ? kAutoStartModule : kAmfModule;
-    if (m_moduleType != type) {
-        m_moduleType = type;
+    if (m_moduleType != moduleType) {
+        m_moduleType = moduleType;
         Q_EMIT moduleTypeChanged(m_moduleType);
-    }
-    const QString shortType = autoStartType ? QStringLiteral("ASM") : QStringLiteral("AMF");
-    if (m_shortModuleType != shortType) {
-        m_shortModuleType = shortType;
-        Q_EMIT shortModuleTypeChanged(m_shortModuleType);
     }
 }
 
 void EditorModel::applyModuleTypeView()
 {
-    const bool amf = !autoStart();
+    const bool amf = m_moduleType.isAmf();
     for (const char *sliderName : kMainsSliders) {
         const QString slider = QString::fromLatin1(sliderName);
         for (const SliderDef &d : kSliders) {
@@ -877,10 +858,7 @@ void EditorModel::fillOptionLists()
 void EditorModel::Stand_Value()
 {
     const int mm = moduleModel();
-    if (m_moduleType != kAmfModule) {
-        m_moduleType = kAmfModule;
-        Q_EMIT moduleTypeChanged(m_moduleType);
-    }
+    applyModuleType(ModuleType::amf());
     setLabel(minCaptionName(QStringLiteral("High_Water_HScroll")), QStringLiteral("80°C"));
     setLabel(maxCaptionName(QStringLiteral("High_Water_HScroll")), QStringLiteral("140°C"));
 
@@ -971,7 +949,7 @@ bool EditorModel::EditConfig_Value(const ParameterImage &image)
                 setCrankCode(v);
             break;
         case ParamKind::ModuleType:
-            selectModuleType(image.autoStart() ? 0 : 1);
+            selectModuleType(image.moduleType().option());
             break;
         case ParamKind::CurvePoint:
         case ParamKind::Spare:
@@ -1040,7 +1018,7 @@ std::optional<quint16> EditorModel::parameterValue(int n) const
         return quint16(code);
     }
     case ParamKind::ModuleType:
-        return quint16(mm * 10 + (value(QStringLiteral("Module_Option(0)")) ? 1 : 0));
+        return chosenModuleType().code(mm);
     case ParamKind::CurvePoint:
         return m_curves.customParameter(n);
     case ParamKind::Spare:
@@ -1049,28 +1027,12 @@ std::optional<quint16> EditorModel::parameterValue(int n) const
     return std::nullopt;
 }
 
-std::optional<std::array<quint16, ParameterImage::kParameters>> EditorModel::parameterValues() const
-{
-    std::array<quint16, ParameterImage::kParameters> values{};
-    for (int n = 0; n < ParameterImage::kParameters; ++n) {
-        const std::optional<quint16> v = parameterValue(n);
-        if (!v)
-            return std::nullopt;
-        values[size_t(n)] = *v;
-    }
-    return values;
-}
-
 std::optional<QString> EditorModel::SaveConfigVal1() const
 {
     const auto values = parameterValues();
     if (!values)
         return std::nullopt;
-    QString out = moduleModel() == 1 ? QStringLiteral("QDX7200U00") : QStringLiteral("QDX7200K00");
-    out.reserve(10 + 5 * ParameterImage::kParameters);
-    for (quint16 v : *values)
-        out += QStringLiteral("%1").arg(v, 5, 10, QLatin1Char('0'));
-    return out;
+    return ConfigFile::text(*values, moduleModel());
 }
 
 void EditorModel::setCustomCurve(SenderCurves::Input input, const std::array<double, SenderCurves::kPoints> &resistances,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/module_type.h"
 #include "core/link/port_table.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@ namespace qdx {
 struct AppState;
 class AccessStore;
 class AdjustPage;
+class ConfigManagerActions;
 class ConfigManagerPage;
 class EditConfigPage;
 class EditorModel;
@@ -49,8 +51,9 @@ public:
     // --- program state ------------------------------------------------------
     // -1 when the last probe or poll of a supervision view failed, else 0.
     qint16 Link_Fail = -1;
-    // "AMF Module" or "Auto Start Module".
-    QString ModuleType;
+    // ModuleType, which the editor keeps: its options, a configuration shown in
+    // it and the probe set it.
+    ModuleType moduleType() const;
 
     AppState &appState() const { return m_state; }
     Link *link() const { return m_link; }
@@ -61,6 +64,8 @@ public:
 
     QTabWidget *pages() const { return m_pages; } // SSTab1
     ConfigManagerPage *configManagerPage() const { return m_configPage; }
+    // Reading, writing, loading and saving a configuration: page 0's buttons.
+    ConfigManagerActions *configManagerActions() const { return m_configActions; }
     EditConfigPage *editConfigPage() const { return m_editPage; }
     SupervisionPage *supervisionPage() const { return m_supervisionPage; }
     SetupPage *setupPage() const { return m_setupPage; }
@@ -80,13 +85,12 @@ public:
     // module type view and Frame4 on success; the remote command and L-L/L-N
     // buttons enabled exactly when it succeeded.
     bool TypeCom_Normal();
-    // ModInf_Type_Label after Label55(0).
+    // ModInf_Type_Label after the module type.
     void applyModuleTypeCaption();
-    // Sets the module type text and the short label Label55(0) ("ASM" for
-    // "Auto Start Module", else "AMF"), then applies the module type view. The
-    // probe calls it, and so do the editor's module type options (which also
-    // show their caption in Module_Label).
-    void setModuleType(const QString &moduleType);
+    // Sets the module type, which the short label Label55(0) shows ("ASM" or
+    // "AMF"), then applies the module type view; the editor's options and
+    // Module_Label stay as they are. The probe calls it.
+    void setModuleType(ModuleType moduleType);
 
     // The page shown on SSTab1, and whether it is a supervision view (page 2, or
     // page 1 with the engine-run sub-page).
@@ -128,6 +132,7 @@ private:
     void loadStandardCurves();
     void showFirstSubPages();
     void applyAccessLevel();
+    void buildConfigManagerActions();
     void subPageChanged(int index);
     void showCaptions(const QByteArray &reply);
     void pollOnce();
@@ -146,6 +151,7 @@ private:
 
     QTabWidget *m_pages = nullptr;
     ConfigManagerPage *m_configPage = nullptr;
+    ConfigManagerActions *m_configActions = nullptr;
     EditConfigPage *m_editPage = nullptr;
     SupervisionPage *m_supervisionPage = nullptr;
     SetupPage *m_setupPage = nullptr;
