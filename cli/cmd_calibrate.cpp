@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 
 #include "core/calibration/calibration_cycle.h"
+#include "core/config/module_type.h"
 #include "core/link/frame.h"
 
 namespace qdx::cli {
@@ -44,13 +45,13 @@ int openAndCheckModel(Link &link, const LinkOptions &options)
                                               .arg(options.address)
                                               .arg(options.port)
                                               .arg(options.timeout));
-    const int code = link.lastModuleTypeCode();
-    if (code / 10 != options.model)
+    const quint8 code = link.lastModuleTypeCode();
+    if (!ModuleType::belongsToModel(code, options.model))
         return fail(ModelMismatch, QStringLiteral("module %1 on %2 reports module type code %3, not a controller of "
                                                   "the %4; nothing written")
                                        .arg(options.address)
                                        .arg(options.port)
-                                       .arg(code)
+                                       .arg(int(code))
                                        .arg(modelName(options.model)));
     return Ok;
 }
