@@ -90,7 +90,6 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
         buttons->addWidget(m_default[g]);
         buttons->addStretch();
         grids[g]->addLayout(buttons, rowInGroup[g], 0, 1, 5);
-        grids[g]->setRowStretch(rowInGroup[g] + 1, 1);
     }
 
     auto *strip = new QHBoxLayout;
@@ -107,13 +106,13 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
 
     auto *grid = new QGridLayout;
     grid->setSpacing(12);
-    grid->addWidget(groups[0], 0, 0);
-    grid->addWidget(groups[1], 0, 1);
-    grid->addWidget(groups[2], 1, 0);
-    grid->addWidget(groups[3], 1, 1);
+    for (int g = 0; g < kGroups; ++g)
+        grid->addWidget(groups[g], g / 2, g % 2, Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(strip);
-    layout->addLayout(grid, 1);
+    // The groups take the height they need; the page's spare room stays below.
+    layout->addLayout(grid);
+    layout->addStretch(1);
 
     connect(m_cycle, &CalibrationCycle::measuredChanged, this, &AdjustPage::showMeasured);
     connect(m_cycle, &CalibrationCycle::lampsChanged, this, &AdjustPage::showLamps);
