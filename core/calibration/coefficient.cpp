@@ -13,37 +13,6 @@ namespace {
 constexpr int kGainLow = 700, kGainHigh = 1300;
 constexpr int kOffsetLow = -200, kOffsetHigh = 200;
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-// Whether the text starts with a number as the number fields read one: blanks
-// anywhere are skipped, then a sign, then a digit or a point followed by a digit.
-bool startsWithNumber(QStringView text)
-{
-    qsizetype i = 0;
-    auto skip = [&] {
-        while (i < text.size() && isBlank(text[i]))
-            ++i;
-    };
-    skip();
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    bool point = false;
-    for (;;) {
-        skip();
-        if (i >= text.size())
-            return false;
-        const QChar c = text[i++];
-        if (c >= u'0' && c <= u'9')
-            return true;
-        if (c != u'.' || point)
-            return false;
-        point = true;
-    }
-}
-
 // nearest(x) as a 32-bit integer, halves to the even neighbour; nothing when x
 // is no finite number or its nearest integer lies beyond 32 bits. Entries carry
 // few decimals, so x is first taken to millionths: 10 x 0.15 is then the half
@@ -73,9 +42,7 @@ std::optional<CoefficientArray> coefficientsFromReply(const QByteArray &reply)
 
 std::optional<double> calibrationEntry(const QString &text)
 {
-    if (!startsWithNumber(text))
-        return std::nullopt;
-    return leadingNumber(text);
+    return leadingNumberIfAny(text);
 }
 
 CoefficientResult computeCoefficient(int k, quint16 measured, qint16 old, const QString &entry,
