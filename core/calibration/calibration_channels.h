@@ -52,8 +52,7 @@ constexpr int kGroups = 4;
 constexpr int kCoefficientStart = 136;
 constexpr int kCoefficientRegisters = 15;
 constexpr int kCoefficientReplySize = 5 + 2 * kCoefficientRegisters; // 35
-// Coefficient k is written at register 84 + k; register 154 := 0 closes.
-constexpr int kFirstWriteRegister = 84;
+// Register 154 := 0 closes every command.
 constexpr int kClosingRegister = 154;
 
 const std::array<CalibrationChannel, kChannels> &channels();

@@ -120,7 +120,6 @@ CalibrationTick CalibrationCycle::tick()
             m_link.WriteCalibrate_Value(0, WriteSingleRegister, Calibration::kClosingRegister, 0) == kSuccess;
     }
     setLamps(false, m_rxd);
-    Q_EMIT tickFinished(report);
     return report;
 }
 
@@ -149,7 +148,6 @@ bool CalibrationCycle::Read_Adjust_XISHU()
     if (!coefficients)
         return false;
     m_coefficients = coefficients;
-    Q_EMIT coefficientsChanged();
     return true;
 }
 

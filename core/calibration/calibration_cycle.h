@@ -94,11 +94,9 @@ public:
 
 Q_SIGNALS:
     void measuredChanged();
-    void coefficientsChanged();
     void lampsChanged(bool txd, bool rxd);
     void commandChanged(quint8 code);
     void entryChanged(int k, const QString &text);
-    void tickFinished(const qdx::CalibrationTick &report);
 
 private:
     bool Read_Adjust_Value();

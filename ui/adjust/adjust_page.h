@@ -38,8 +38,6 @@ public:
     Lamp *txdLamp() const { return m_txd; } // ShpTxd
     Lamp *rxdLamp() const { return m_rxd; } // ShpRxd
 
-    CalibrationCycle *cycle() const { return m_cycle; }
-
 private:
     void showMeasured();
     void showLamps(bool txd, bool rxd);
