@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -47,21 +47,21 @@
         <translation>警告</translation>
     </message>
     <message>
-        <source>voltage can't be 0!</source>
+        <source>voltage can&apos;t be 0!</source>
         <translation>电压不能为0！</translation>
     </message>
     <message>
-        <source>The error margin is too big,Can't adjust!</source>
+        <source>The error margin is too big,Can&apos;t adjust!</source>
         <translation>误差太大，不能整定！</translation>
     </message>
     <message>
-        <source>%1: the true value "%2" is not a number. Nothing was written.</source>
-        <extracomment>%1 names the channel ("Gens Volt Ub"), %2 is what the user typed</extracomment>
+        <source>%1: the true value &quot;%2&quot; is not a number. Nothing was written.</source>
+        <extracomment>%1 names the channel (&quot;Gens Volt Ub&quot;), %2 is what the user typed</extracomment>
         <translation>%1：真实值“%2”不是数字，未写入。</translation>
     </message>
     <message>
-        <source>%1: the true value "%2" is too large. Nothing was written.</source>
-        <extracomment>%1 names the channel ("Gens Volt Ub"), %2 is what the user typed</extracomment>
+        <source>%1: the true value &quot;%2&quot; is too large. Nothing was written.</source>
+        <extracomment>%1 names the channel (&quot;Gens Volt Ub&quot;), %2 is what the user typed</extracomment>
         <translation>%1：真实值“%2”太大，未写入。</translation>
     </message>
 </context>
