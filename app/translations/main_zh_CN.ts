@@ -4,42 +4,6 @@
 <context>
     <name>qdx::AdjustPage</name>
     <message>
-        <source>Mains Volt</source>
-        <translation>市电电压</translation>
-    </message>
-    <message>
-        <source>Gens Volt</source>
-        <translation>发电电压</translation>
-    </message>
-    <message>
-        <source>Load Current</source>
-        <translation>负载电流</translation>
-    </message>
-    <message>
-        <source>Engine</source>
-        <translation>发动机</translation>
-    </message>
-    <message>
-        <source>Water Temp</source>
-        <translation>水温</translation>
-    </message>
-    <message>
-        <source>Oil pressure</source>
-        <translation>油压</translation>
-    </message>
-    <message>
-        <source>Fuel level</source>
-        <translation>液位</translation>
-    </message>
-    <message>
-        <source>Battery Volt</source>
-        <translation>电池电压</translation>
-    </message>
-    <message>
-        <source>Charge Volt</source>
-        <translation>充电机</translation>
-    </message>
-    <message>
         <source>Set</source>
         <translation>设置</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "core/access/access_messages.h"
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
+#include "core/calibration/calibration_cycle.h"
 #include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
@@ -75,6 +76,7 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
         applyInterfaceLanguage(m_state.InterfaceLanguage);
     m_editor = new EditorModel(m_state, m_address, this);
     m_cycle = new PollingCycle(m_link, m_address, m_state.ModuleModel, this);
+    m_calibration = new CalibrationCycle(*m_link, *m_presenter, [this] { return m_address->value(); }, this);
     buildWindow();
 
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::sampleTick);
@@ -101,7 +103,7 @@ void FrmMain::buildWindow()
     m_editPage = new EditConfigPage(m_editor, m_pages);
     m_supervisionPage = new SupervisionPage(m_pages);
     m_setupPage = new SetupPage(m_pages);
-    m_adjustPage = new AdjustPage(m_pages);
+    m_adjustPage = new AdjustPage(m_calibration, m_pages);
     m_configPage->setObjectName(QStringLiteral("SSTab1(0)"));
     m_editPage->setObjectName(QStringLiteral("SSTab1(1)"));
     m_supervisionPage->setObjectName(QStringLiteral("SSTab1(2)"));
@@ -455,15 +457,8 @@ void FrmMain::pcTimeTick()
 
 void FrmMain::adjustTick()
 {
-    if (m_link->busy() || m_inAdjustTick)
-        return;
-    const QScopedValueRollback<bool> inTick(m_inAdjustTick, true);
-    calibrateOnce();
-}
-
-void FrmMain::calibrateOnce()
-{
-    // Call point: one tick of the calibration cycle, when calibration lands.
+    // The cycle skips a tick while the previous one still waits.
+    m_calibration->tick();
 }
 
 // ---------------------------------------------------------------------------
