@@ -4,6 +4,8 @@
 #include "core/i18n/language.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
+#include "core/trends/link_tap.h"
+#include "core/trends/poll_record.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,67 +27,22 @@ namespace {
 
 enum class Format { Text, Csv, Json };
 
-// One poll as qdxctl prints it.
-struct Record
-{
-    QDateTime time;
-    bool ok = false;
-    QString error;
-    const SupervisionDisplay *display = nullptr;
-    bool haveReadings = false; // this poll's register read succeeded
-    bool haveStatus = false;   // this poll's bit read succeeded
-};
-
-constexpr StatusList kLists[] = {StatusList::MainsState, StatusList::GensState, StatusList::Warnings,
-                                 StatusList::Shutdowns};
-const char *const kListKeys[] = {"mains_state", "gens_state", "warnings", "shutdowns"};
-
-// A column name with its unit, in plain ASCII: "mains_l1_n_V", "fuel_level_percent".
-QString columnName(const LiveReading &r)
-{
-    const QString unit = QString::fromUtf8(r.unit);
-    if (unit.isEmpty())
-        return QLatin1String(r.key);
-    QString slug = unit;
-    slug.replace(QStringLiteral("°"), QStringLiteral("deg")).replace(QLatin1Char('%'), QStringLiteral("percent"));
-    return QLatin1String(r.key) + QLatin1Char('_') + slug;
-}
-
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && text.trimmed() == text)
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 class Printer
 {
 public:
     Printer(Format format, bool maintenance)
         : m_format(format)
         , m_maintenance(maintenance)
+        , m_csv(maintenance)
     {}
 
     void header()
     {
-        if (m_format != Format::Csv)
-            return;
-        QStringList cols{QStringLiteral("time"), QStringLiteral("ok"), QStringLiteral("error")};
-        for (const LiveReading &r : liveReadings())
-            cols << columnName(r);
-        cols << QStringLiteral("run_time");
-        if (m_maintenance)
-            cols << QStringLiteral("maintenance_time");
-        cols << QStringLiteral("state");
-        for (const char *key : kListKeys)
-            cols << QLatin1String(key);
-        out() << cols.join(QLatin1Char(',')) << Qt::endl;
+        if (m_format == Format::Csv)
+            out() << m_csv.header() << Qt::endl;
     }
 
-    void print(const Record &r)
+    void print(const PollRecord &r)
     {
         switch (m_format) {
         case Format::Text: printText(r); break;
@@ -95,15 +52,9 @@ public:
     }
 
 private:
-    // ISO 8601 with milliseconds and the offset from UTC.
-    static QString timeText(const QDateTime &t)
+    void printText(const PollRecord &r)
     {
-        return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODateWithMs);
-    }
-
-    void printText(const Record &r)
-    {
-        out() << timeText(r.time) << "  " << (r.ok ? QStringLiteral("ok") : QStringLiteral("failed: ") + r.error)
+        out() << recordTimeText(r.time) << "  " << (r.ok ? QStringLiteral("ok") : QStringLiteral("failed: ") + r.error)
               << '\n';
         const SupervisionDisplay &d = *r.display;
         const auto line = [](const QString &caption, const QString &value) {
@@ -123,7 +74,7 @@ private:
                                                       + QLatin1Char('"'));
         }
         if (r.haveStatus) {
-            for (StatusList l : kLists) {
+            for (StatusList l : recordLists()) {
                 const QStringList &entries = d.lists().list(l);
                 line(SupervisionTexts::listTitle(l), entries.isEmpty() ? QStringLiteral("-") : entries.join(QStringLiteral(", ")));
             }
@@ -131,25 +82,12 @@ private:
         out().flush();
     }
 
-    void printCsv(const Record &r)
-    {
-        QStringList cols{timeText(r.time), r.ok ? QStringLiteral("1") : QStringLiteral("0"), csvField(r.error)};
-        const SupervisionDisplay &d = *r.display;
-        for (const LiveReading &reading : liveReadings())
-            cols << (r.haveReadings ? readingText(*d.live(), reading) : QString());
-        cols << (r.haveReadings ? runTimeText(*d.live()) : QString());
-        if (m_maintenance)
-            cols << (r.haveReadings ? maintenanceText(*d.live()) : QString());
-        cols << (r.haveReadings ? csvField(d.text(SupervisionDisplay::StateDelay)) : QString());
-        for (StatusList l : kLists)
-            cols << (r.haveStatus ? csvField(d.lists().list(l).join(QStringLiteral("; "))) : QString());
-        out() << cols.join(QLatin1Char(',')) << Qt::endl;
-    }
+    void printCsv(const PollRecord &r) { out() << m_csv.row(r) << Qt::endl; }
 
-    void printJson(const Record &r)
+    void printJson(const PollRecord &r)
     {
         QJsonObject o;
-        o.insert(QStringLiteral("time"), timeText(r.time));
+        o.insert(QStringLiteral("time"), recordTimeText(r.time));
         o.insert(QStringLiteral("ok"), r.ok);
         if (!r.ok)
             o.insert(QStringLiteral("error"), r.error);
@@ -174,14 +112,15 @@ private:
             o.insert(QStringLiteral("state"), d.text(SupervisionDisplay::StateDelay));
         }
         if (r.haveStatus) {
-            for (int i = 0; i < int(std::size(kLists)); ++i)
-                o.insert(QLatin1String(kListKeys[i]), QJsonArray::fromStringList(d.lists().list(kLists[i])));
+            for (StatusList l : recordLists())
+                o.insert(QLatin1String(recordListKey(l)), QJsonArray::fromStringList(d.lists().list(l)));
         }
         out() << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl;
     }
 
     Format m_format;
     bool m_maintenance;
+    PollCsv m_csv;
 };
 
 // Ctrl-C and SIGTERM end the monitor between (or in the middle of) polls: the
@@ -251,6 +190,8 @@ int cmdMonitor(const QStringList &arguments)
     applyInterfaceLanguage(lang == "zh" ? kChinese : kEnglish);
 
     Link link;
+    // Counts every exchange; the counts go to standard error at the end.
+    LinkTap tap(&link);
     if (!openLink(link, options))
         return CommunicationFailure;
     ModuleAddress address;
@@ -267,9 +208,6 @@ int cmdMonitor(const QStringList &arguments)
     const auto poll = [&] {
         if (stopped || link.busy())
             return;
-        Record rec;
-        rec.time = QDateTime::currentDateTime();
-        rec.display = &cycle.display();
         PollingCycle::Tick t = cycle.tick();
         if (t.kind == PollingCycle::Tick::Skipped)
             return;
@@ -278,24 +216,13 @@ int cmdMonitor(const QStringList &arguments)
             t = cycle.tick();
         if (stopped)
             return;
-        const QString where = QStringLiteral("module %1 on %2").arg(options.address).arg(options.port);
-        if (t.kind == PollingCycle::Tick::Entered) {
-            rec.error = t.probeOk ? QStringLiteral("no valid reply from %1 to the caption read (registers 104..132)").arg(where)
-                                  : QStringLiteral("no answer from %1 to the probe (register 151)").arg(where);
-        } else {
-            rec.haveReadings = t.liveOk;
-            rec.haveStatus = t.bitsOk;
-            rec.ok = t.liveOk && t.bitsOk;
-            if (!t.liveOk && !t.bitsOk)
-                rec.error = QStringLiteral("no valid reply from %1 to the register read or the bit read").arg(where);
-            else if (!t.liveOk)
-                rec.error = QStringLiteral("no valid reply from %1 to the register read (registers 0..51)").arg(where);
-            else if (!t.bitsOk)
-                rec.error = QStringLiteral("no valid reply from %1 to the bit read (bits 0..79)").arg(where);
-        }
-        printer.print(rec);
+        const auto rec = PollRecord::ofTick(t, cycle.display(), PollRecordTexts::moduleOnPort(options.address, options.port));
+        if (!rec)
+            return;
+        tap.countPoll(rec->ok);
+        printer.print(*rec);
         ++records;
-        if (rec.ok)
+        if (rec->ok)
             ++good;
         if (count > 0 && records >= count)
             loop.exit(good > 0 ? Ok : CommunicationFailure);
@@ -330,6 +257,8 @@ int cmdMonitor(const QStringList &arguments)
     ::close(g_signalPipe[1]);
     g_signalPipe[0] = g_signalPipe[1] = -1;
     out().flush();
+    err() << tap.statistics().report(options.port);
+    err().flush();
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/link/frame.h"
 #include "core/link/link_messages.h"
+#include "core/link/link_observer.h"
 #include "core/messages/message.h"
 
 #include <QEventLoop>
@@ -19,6 +20,8 @@ Link::Link(QObject *parent)
     m_responseTimer.setObjectName(QStringLiteral("Rxd_Timer"));
     connect(&m_responseTimer, &QTimer::timeout, this, [this] {
         TimedOut = -1;
+        if (m_loop && m_observer)
+            m_observer->timedOut();
         if (m_loop)
             m_loop->exit(int(WaitEnd::Timeout));
     });
@@ -58,6 +61,8 @@ PortStatus Link::open(const QString &device)
     m_device = device;
     m_portLost = false;
     discardInput();
+    if (m_observer)
+        m_observer->portOpened(device);
     return {};
 }
 
@@ -89,8 +94,10 @@ int Link::timeoutMs() const
 void Link::discardInput()
 {
     if (m_port.isOpen()) {
+        const QByteArray stale = m_port.readAll();
         m_port.clear(QSerialPort::Input);
-        m_port.readAll();
+        if (m_observer && !stale.isEmpty())
+            m_observer->bytesReceived(stale, false);
     }
     m_rx.clear();
     m_overflow = false;
@@ -105,12 +112,16 @@ bool Link::sendFrame(const QByteArray &frame)
     if (m_port.write(frame) != frame.size())
         return false;
     m_port.flush();
+    if (m_observer)
+        m_observer->frameSent(frame);
     return true;
 }
 
 void Link::onReadyRead()
 {
     const QByteArray chunk = m_port.readAll();
+    if (m_observer)
+        m_observer->bytesReceived(chunk, m_busy && m_expected > 0);
     if (!m_busy || m_expected <= 0) {
         // Nobody waits: the next request discards whatever came in between.
         m_discarded += chunk.size();

@@ -13,6 +13,7 @@ class QEventLoop;
 
 namespace qdx {
 
+class LinkObserver;
 class MessagePresenter;
 
 // Results of the program's own operations: -1 success, 0 failure.
@@ -88,6 +89,8 @@ public:
     // Asked on write failures; without one a failed write returns 0 at once.
     void setPresenter(MessagePresenter *presenter) { m_presenter = presenter; }
     MessagePresenter *presenter() const { return m_presenter; }
+    // Told of every frame, byte and time-out; none by default.
+    void setObserver(LinkObserver *observer) { m_observer = observer; }
 
     // The CRC register and the time-out flag, as the link keeps them.
     Crc16 crc;
@@ -126,6 +129,7 @@ private:
     quint8 m_moduleTypeCode = 0;
     qint64 m_discarded = 0;
     MessagePresenter *m_presenter = nullptr;
+    LinkObserver *m_observer = nullptr;
 };
 
 } // namespace qdx

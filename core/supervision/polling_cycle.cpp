@@ -5,6 +5,7 @@
 #include "core/link/link.h"
 #include "core/link/module_address.h"
 
+#include <QDateTime>
 #include <QScopedValueRollback>
 
 #include <cmath>
@@ -153,6 +154,7 @@ PollingCycle::Tick PollingCycle::tick()
         return result;
     }
     const QScopedValueRollback<bool> inTick(m_inTick, true);
+    result.startedMs = QDateTime::currentMSecsSinceEpoch();
     setLamps(true, false);
 
     if (m_linkFail) {
@@ -166,6 +168,7 @@ PollingCycle::Tick PollingCycle::tick()
         result.entryOk = !m_linkFail;
         result.probeOk = m_lastProbeOk;
         setLamps(false, m_rxd);
+        Q_EMIT ticked(result);
         return result;
     }
 
@@ -173,6 +176,7 @@ PollingCycle::Tick PollingCycle::tick()
     if (m_remoteCmd > 0 && !sendPendingCommand()) {
         setLamps(false, m_rxd);
         Q_EMIT polled(result);
+        Q_EMIT ticked(result);
         return result;
     }
 
@@ -200,12 +204,14 @@ PollingCycle::Tick PollingCycle::tick()
     if (m_counterSet > 0 && !writePendingCounter()) {
         setLamps(false, m_rxd);
         Q_EMIT polled(result);
+        Q_EMIT ticked(result);
         return result;
     }
 
     // RXD green at the end of the poll (also after a failed read), TXD white.
     setLamps(false, true);
     Q_EMIT polled(result);
+    Q_EMIT ticked(result);
     return result;
 }
 

@@ -50,6 +50,7 @@ public:
         bool probeOk = false; // Entered: the probe succeeded
         bool liveOk = false;  // Polled: the register read succeeded
         bool bitsOk = false;  // Polled: the bit read succeeded
+        qint64 startedMs = 0; // when the tick began, milliseconds since the epoch
     };
 
     PollingCycle(Link *link, ModuleAddress *address, int moduleModel, QObject *parent = nullptr);
@@ -155,6 +156,8 @@ Q_SIGNALS:
     void linkFailChanged(qint16 linkFail);
     // A tick that polled ended.
     void polled(const PollingCycle::Tick &tick);
+    // A tick that ran ended: it polled, or entered the page again.
+    void ticked(const PollingCycle::Tick &tick);
 
 private:
     quint8 address() const;

@@ -17,6 +17,7 @@
 #include "ui/supervision/supervision_page.h"
 #include "ui/transfer/config_manager_actions.h"
 #include "ui/transfer/config_manager_page.h"
+#include "ui/trends/supervision_tools.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -134,6 +135,7 @@ void FrmMain::buildWindow()
     });
     connect(m_editor, &EditorModel::moduleLabelChanged, m_configPage->moduleLabel(), &QLabel::setText);
     bindPollingCycle();
+    buildSupervisionTools();
 
     // Built with "Setup " selected, so picking the first page is always a change.
     m_pages->setCurrentIndex(SetupView);
@@ -169,6 +171,22 @@ void FrmMain::bindPollingCycle()
         m_editor->setText(ctl::Run_Label(1), d.text(SupervisionDisplay::Starts));
         m_editor->setText(ctl::Run_Label(2), d.text(SupervisionDisplay::Energy));
     });
+}
+
+void FrmMain::buildSupervisionTools()
+{
+    SupervisionToolsHost host;
+    host.window = this;
+    host.link = m_link;
+    host.cycle = m_cycle;
+    host.page = m_supervisionPage;
+    host.presenter = m_presenter;
+    host.address = m_address;
+    host.programFolder = m_store.folder();
+    host.moduleModel = m_state.ModuleModel;
+    host.portName = [this] { return PortTable::entryText(m_state.PortNumber); };
+    host.showSupervision = [this] { m_pages->setCurrentIndex(SupervisionView); };
+    m_tools = new SupervisionTools(host, this);
 }
 
 void FrmMain::buildConfigManagerActions()

@@ -24,6 +24,7 @@ class ModuleAddress;
 class PollingCycle;
 class SetupPage;
 class SupervisionPage;
+class SupervisionTools;
 
 // The main window: five pages on SSTab1 (config manager, editor, remote
 // supervision, setup, adjust), shaped by the controller model and the access
@@ -76,6 +77,8 @@ public:
     SupervisionPage *supervisionPage() const { return m_supervisionPage; }
     SetupPage *setupPage() const { return m_setupPage; }
     AdjustPage *adjustPage() const { return m_adjustPage; }
+    // The trend, recording, alarm history, traffic log and link statistics.
+    SupervisionTools *supervisionTools() const { return m_tools; }
     // The calibration behind the Adjust page: its pending command outlives a
     // visit of the page.
     CalibrationCycle *calibration() const { return m_calibration; }
@@ -138,6 +141,7 @@ private:
     void showFirstSubPages();
     void applyAccessLevel();
     void buildConfigManagerActions();
+    void buildSupervisionTools();
     void subPageChanged(int index);
     void bindPollingCycle();
     void showPortStatus(int number, const PortStatus &status);
@@ -161,6 +165,7 @@ private:
     SetupPage *m_setupPage = nullptr;
     AdjustPage *m_adjustPage = nullptr;
     CalibrationCycle *m_calibration = nullptr;
+    SupervisionTools *m_tools = nullptr;
 
     QTimer *m_sampleTimer;
     QTimer *m_alarmsTimer;

@@ -1,0 +1,133 @@
+#include "core/trends/poll_record.h"
+
+#include <QStringList>
+
+namespace qdx {
+
+namespace {
+
+constexpr StatusList kLists[] = {StatusList::MainsState, StatusList::GensState, StatusList::Warnings,
+                                 StatusList::Shutdowns};
+const char *const kListKeys[] = {"mains_state", "gens_state", "warnings", "shutdowns"};
+
+} // namespace
+
+QString PollRecordTexts::moduleOnPort(int address, const QString &port)
+{
+    return tr("module %1 on %2").arg(address).arg(port);
+}
+
+QString PollRecordTexts::noProbeAnswer(const QString &where)
+{
+    return tr("no answer from %1 to the probe (register 151)").arg(where);
+}
+
+QString PollRecordTexts::noCaptionReply(const QString &where)
+{
+    return tr("no valid reply from %1 to the caption read (registers 104..132)").arg(where);
+}
+
+QString PollRecordTexts::noPollReply(const QString &where)
+{
+    return tr("no valid reply from %1 to the register read or the bit read").arg(where);
+}
+
+QString PollRecordTexts::noRegisterReply(const QString &where)
+{
+    return tr("no valid reply from %1 to the register read (registers 0..51)").arg(where);
+}
+
+QString PollRecordTexts::noBitReply(const QString &where)
+{
+    return tr("no valid reply from %1 to the bit read (bits 0..79)").arg(where);
+}
+
+std::optional<PollRecord> PollRecord::ofTick(const PollingCycle::Tick &tick, const SupervisionDisplay &display,
+                                             const QString &where)
+{
+    if (tick.kind == PollingCycle::Tick::Skipped || (tick.kind == PollingCycle::Tick::Entered && tick.entryOk))
+        return std::nullopt;
+    PollRecord r;
+    r.time = QDateTime::fromMSecsSinceEpoch(tick.startedMs);
+    r.display = &display;
+    if (tick.kind == PollingCycle::Tick::Entered) {
+        r.error = tick.probeOk ? PollRecordTexts::noCaptionReply(where) : PollRecordTexts::noProbeAnswer(where);
+        return r;
+    }
+    r.haveReadings = tick.liveOk && display.live();
+    r.haveStatus = tick.bitsOk && display.bits();
+    r.ok = r.haveReadings && r.haveStatus;
+    if (!tick.liveOk && !tick.bitsOk)
+        r.error = PollRecordTexts::noPollReply(where);
+    else if (!tick.liveOk)
+        r.error = PollRecordTexts::noRegisterReply(where);
+    else if (!tick.bitsOk)
+        r.error = PollRecordTexts::noBitReply(where);
+    return r;
+}
+
+std::span<const StatusList> recordLists()
+{
+    return kLists;
+}
+
+const char *recordListKey(StatusList list)
+{
+    return kListKeys[std::size_t(list)];
+}
+
+QString recordTimeText(const QDateTime &t)
+{
+    return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+QString PollCsv::columnName(const LiveReading &r)
+{
+    const QString unit = QString::fromUtf8(r.unit);
+    if (unit.isEmpty())
+        return QLatin1String(r.key);
+    QString slug = unit;
+    slug.replace(QStringLiteral("°"), QStringLiteral("deg")).replace(QLatin1Char('%'), QStringLiteral("percent"));
+    return QLatin1String(r.key) + QLatin1Char('_') + slug;
+}
+
+QString PollCsv::field(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')) && text.trimmed() == text)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString PollCsv::header() const
+{
+    QStringList cols{QStringLiteral("time"), QStringLiteral("ok"), QStringLiteral("error")};
+    for (const LiveReading &r : liveReadings())
+        cols << columnName(r);
+    cols << QStringLiteral("run_time");
+    if (m_maintenance)
+        cols << QStringLiteral("maintenance_time");
+    cols << QStringLiteral("state");
+    for (StatusList l : kLists)
+        cols << QLatin1String(recordListKey(l));
+    return cols.join(QLatin1Char(','));
+}
+
+QString PollCsv::row(const PollRecord &r) const
+{
+    QStringList cols{recordTimeText(r.time), r.ok ? QStringLiteral("1") : QStringLiteral("0"), field(r.error)};
+    const SupervisionDisplay &d = *r.display;
+    for (const LiveReading &reading : liveReadings())
+        cols << (r.haveReadings ? readingText(*d.live(), reading) : QString());
+    cols << (r.haveReadings ? runTimeText(*d.live()) : QString());
+    if (m_maintenance)
+        cols << (r.haveReadings ? maintenanceText(*d.live()) : QString());
+    cols << (r.haveReadings ? field(d.text(SupervisionDisplay::StateDelay)) : QString());
+    for (StatusList l : kLists)
+        cols << (r.haveStatus ? field(d.lists().list(l).join(QStringLiteral("; "))) : QString());
+    return cols.join(QLatin1Char(','));
+}
+
+} // namespace qdx

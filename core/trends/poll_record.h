@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/supervision/polling_cycle.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <span>
+
+namespace qdx {
+
+// One poll as qdxctl monitor prints it and a recording writes it: when it
+// began, whether it brought readings and bits, why not, and the display the
+// polling cycle decoded it into.
+struct PollRecord
+{
+    QDateTime time;
+    bool ok = false;
+    QString error;
+    const SupervisionDisplay *display = nullptr;
+    bool haveReadings = false; // this poll's register read succeeded
+    bool haveStatus = false;   // this poll's bit read succeeded
+
+    // The record of a tick that ran; nothing for a skipped tick and for a page
+    // entry that succeeded, which measures nothing. `where` names the module
+    // and the port for the failure texts (moduleOnPort()).
+    static std::optional<PollRecord> ofTick(const PollingCycle::Tick &tick, const SupervisionDisplay &display,
+                                            const QString &where);
+};
+
+// The texts of failed polls, in the interface language.
+class PollRecordTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(PollRecordTexts)
+
+public:
+    // "module 1 on COM1"
+    static QString moduleOnPort(int address, const QString &port);
+    // Why a poll brought nothing, naming the module and port.
+    static QString noProbeAnswer(const QString &where);
+    static QString noCaptionReply(const QString &where);
+    static QString noPollReply(const QString &where);
+    static QString noRegisterReply(const QString &where);
+    static QString noBitReply(const QString &where);
+};
+
+// The four lists in the order records give them, and their column keys.
+std::span<const StatusList> recordLists();
+const char *recordListKey(StatusList list);
+
+// ISO 8601 with milliseconds and the offset from UTC: 2024-05-01T14:02:11.123+02:00.
+QString recordTimeText(const QDateTime &time);
+
+// Polls as comma-separated values: a header line naming each column with its
+// unit in plain ASCII ("mains_l1_n_V", "fuel_level_percent"), then one line a
+// poll: time, ok (1 or 0), the failure, every reading, the running time (and
+// the maintenance time for the U/E model), the running state and the four
+// lists, entries joined by "; ". A failed read leaves its columns empty. Text
+// is UTF-8; fields with commas, quotes, line breaks or edge blanks are quoted.
+class PollCsv
+{
+public:
+    explicit PollCsv(bool maintenance)
+        : m_maintenance(maintenance)
+    {}
+
+    QString header() const;
+    QString row(const PollRecord &record) const;
+
+    static QString field(const QString &text);
+    static QString columnName(const LiveReading &reading);
+
+private:
+    bool m_maintenance;
+};
+
+} // namespace qdx

@@ -1,0 +1,426 @@
+#include "ui/trends/trend_plot.h"
+
+#include "core/supervision/supervision_texts.h"
+#include "core/trends/trend_groups.h"
+#include "ui/trends/qcustomplot_include.h"
+
+#include <QDateTime>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace qdx {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+const QString kCursorLayer = QStringLiteral("cursor");
+
+// Colours that stay apart on white, in the order a pane's graphs take them.
+const QColor kColours[] = {QColor(31, 119, 180), QColor(214, 39, 40),  QColor(44, 160, 44),  QColor(255, 127, 14),
+                           QColor(148, 103, 189), QColor(140, 86, 75),  QColor(227, 119, 194), QColor(23, 190, 207),
+                           QColor(188, 189, 34),  QColor(127, 127, 127), QColor(0, 0, 128),   QColor(128, 0, 0)};
+
+double seconds(qint64 ms)
+{
+    return double(ms) / 1000.0;
+}
+
+qint64 milliseconds(double s)
+{
+    return qint64(std::llround(s * 1000.0));
+}
+
+} // namespace
+
+TrendPlot::TrendPlot(const TrendBuffer *buffer, QWidget *parent)
+    : QWidget(parent)
+    , m_buffer(buffer)
+    , m_plot(new QCustomPlot(this))
+{
+    m_plot->setObjectName(QStringLiteral("Trend_Plot"));
+    m_plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    m_plot->setNoAntialiasingOnDrag(true);
+    m_plot->addLayer(kCursorLayer, nullptr, QCustomPlot::limAbove);
+    m_plot->layer(kCursorLayer)->setMode(QCPLayer::lmBuffered);
+    m_plot->installEventFilter(this);
+    m_plot->setMouseTracking(true);
+    connect(m_plot, &QCustomPlot::mousePress, this, &TrendPlot::mousePressed);
+    connect(m_plot, &QCustomPlot::mouseWheel, this, &TrendPlot::mouseWheeled);
+    connect(m_plot, &QCustomPlot::mouseMove, this, &TrendPlot::mouseMoved);
+    connect(m_plot, &QCustomPlot::mouseDoubleClick, this, [this] { resetView(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_plot);
+    rebuild();
+}
+
+TrendPlot::~TrendPlot() = default;
+
+QColor TrendPlot::colourOf(int channel)
+{
+    const int k = int(TrendGroups::channels(TrendGroups::groupOf(channel)).indexOf(channel));
+    return kColours[std::max(k, 0) % int(std::size(kColours))];
+}
+
+void TrendPlot::setChannels(const QList<int> &channels)
+{
+    if (channels == m_channels)
+        return;
+    m_channels = channels;
+    rebuild();
+}
+
+void TrendPlot::rebuild()
+{
+    const double from = m_panes.empty() ? 0 : m_panes.front().rect->axis(QCPAxis::atBottom)->range().lower;
+    const double to = m_panes.empty() ? 0 : m_panes.front().rect->axis(QCPAxis::atBottom)->range().upper;
+    m_plot->clearItems();
+    m_plot->clearGraphs();
+    m_plot->plotLayout()->clear(); // deletes the panes' rects and legends
+    m_panes.clear();
+    delete m_margins;
+    m_margins = new QCPMarginGroup(m_plot);
+
+    // One pane per group, in group order, with the group's chosen channels.
+    for (int g = 0; g < TrendGroups::count(); ++g) {
+        Pane pane;
+        pane.group = g;
+        for (int c : m_channels)
+            if (TrendGroups::groupOf(c) == g)
+                pane.channels << c;
+        if (!pane.channels.isEmpty())
+            m_panes.push_back(pane);
+    }
+    if (m_panes.empty()) {
+        // An empty pane keeps the time axis in sight.
+        m_panes.push_back(Pane{});
+    }
+
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    for (std::size_t i = 0; i < m_panes.size(); ++i) {
+        Pane &pane = m_panes[i];
+        pane.rect = new QCPAxisRect(m_plot);
+        m_plot->plotLayout()->addElement(int(i), 0, pane.rect);
+        pane.rect->setMarginGroup(QCP::msLeft | QCP::msRight, m_margins);
+        pane.rect->setMinimumSize(100, 70);
+        QCPAxis *time = pane.rect->axis(QCPAxis::atBottom);
+        QCPAxis *value = pane.rect->axis(QCPAxis::atLeft);
+        time->setTicker(ticker);
+        time->setTickLabels(i + 1 == m_panes.size());
+        value->setLabel(pane.group >= 0 ? TrendGroups::axisTitle(pane.group) : QString());
+        value->setNumberFormat(QStringLiteral("g"));
+        pane.rect->setRangeDrag(Qt::Horizontal);
+        pane.rect->setRangeZoom(Qt::Horizontal);
+        pane.rect->setRangeDragAxes(time, value);
+        pane.rect->setRangeZoomAxes(time, value);
+        QCPAxisRect *rect = pane.rect;
+        connect(time, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
+                [this, rect](const QCPRange &range) { timeRangeChanged(range, rect); });
+
+        if (!pane.channels.isEmpty()) {
+            pane.legend = new QCPLegend;
+            pane.rect->insetLayout()->addElement(pane.legend, Qt::AlignTop | Qt::AlignLeft);
+            pane.legend->setLayer(QStringLiteral("legend"));
+            pane.legend->setBrush(QColor(255, 255, 255, 200));
+            pane.legend->setBorderPen(QPen(QColor(200, 200, 200)));
+            QFont small = font();
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+            pane.legend->setFont(small);
+            pane.legend->setRowSpacing(0);
+        }
+        for (int k = 0; k < pane.channels.size(); ++k) {
+            const LiveReading &reading = TrendBuffer::channel(pane.channels[k]);
+            QCPGraph *graph = m_plot->addGraph(time, value);
+            graph->setName(SupervisionTexts::text(reading.caption));
+            graph->setPen(QPen(colourOf(pane.channels[k]), 1.5));
+            // The buffer thins the samples itself, and marks gaps with NaN.
+            graph->setAdaptiveSampling(false);
+            graph->addToLegend(pane.legend);
+            pane.graphs << graph;
+        }
+        pane.cursor = new QCPItemStraightLine(m_plot);
+        pane.cursor->setLayer(kCursorLayer);
+        pane.cursor->setClipAxisRect(pane.rect);
+        pane.cursor->point1->setAxes(time, value);
+        pane.cursor->point2->setAxes(time, value);
+        pane.cursor->setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
+        pane.cursor->setVisible(false);
+    }
+
+    m_settingRange = true;
+    for (Pane &pane : m_panes)
+        pane.rect->axis(QCPAxis::atBottom)->setRange(from, to);
+    m_settingRange = false;
+    if (from >= to || m_following)
+        followNewest();
+    m_dirty = true;
+    replotNow();
+}
+
+void TrendPlot::followNewest()
+{
+    const qint64 last = m_buffer->isEmpty() ? QDateTime::currentMSecsSinceEpoch() : m_buffer->lastTimeMs();
+    qint64 span = m_spanMs;
+    if (span <= 0)
+        span = m_buffer->isEmpty() ? 10 * 60 * 1000 : std::max<qint64>(last - m_buffer->firstTimeMs(), 60 * 1000);
+    setTimeRange(seconds(last - span), seconds(last));
+}
+
+void TrendPlot::setTimeRange(double from, double to)
+{
+    m_settingRange = true;
+    for (Pane &pane : m_panes)
+        pane.rect->axis(QCPAxis::atBottom)->setRange(from, to);
+    m_settingRange = false;
+    updateTimeFormat();
+}
+
+void TrendPlot::updateTimeFormat()
+{
+    const auto ticker = m_panes.front().rect->axis(QCPAxis::atBottom)->ticker().dynamicCast<QCPAxisTickerDateTime>();
+    const double span = m_panes.front().rect->axis(QCPAxis::atBottom)->range().size();
+    ticker->setDateTimeFormat(span <= 2 * 3600 ? QStringLiteral("HH:mm:ss")
+                              : span <= 2 * 86400 ? QStringLiteral("HH:mm")
+                                                  : QStringLiteral("MM-dd HH:mm"));
+}
+
+void TrendPlot::timeRangeChanged(const QCPRange &range, QCPAxisRect *source)
+{
+    if (m_settingRange)
+        return;
+    // The user moved one pane: the others go along.
+    m_settingRange = true;
+    for (Pane &pane : m_panes)
+        if (pane.rect != source)
+            pane.rect->axis(QCPAxis::atBottom)->setRange(range);
+    m_settingRange = false;
+    const double newest = seconds(m_buffer->isEmpty() ? QDateTime::currentMSecsSinceEpoch() : m_buffer->lastTimeMs());
+    if (m_zoomingTime && m_following) {
+        // Zooming a following view keeps its right edge on the newest sample.
+        m_spanMs = milliseconds(range.size());
+        setTimeRange(newest - range.size(), newest);
+    } else {
+        setFollowing(range.upper >= newest - 0.5);
+        m_spanMs = milliseconds(range.size());
+    }
+    updateTimeFormat();
+    updateData();
+}
+
+void TrendPlot::setFollowing(bool following)
+{
+    if (following == m_following)
+        return;
+    m_following = following;
+    if (following)
+        followNewest();
+    Q_EMIT followingChanged(following);
+    refresh();
+}
+
+void TrendPlot::showLast(qint64 spanMs)
+{
+    m_spanMs = spanMs;
+    const bool was = m_following;
+    m_following = true;
+    followNewest();
+    if (!was)
+        Q_EMIT followingChanged(true);
+    m_dirty = true;
+    refresh();
+}
+
+void TrendPlot::refresh()
+{
+    if (m_following)
+        followNewest();
+    m_dirty = true;
+    if (!isVisible())
+        return;
+    updateData();
+    m_plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TrendPlot::replotNow()
+{
+    updateData();
+    m_plot->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+void TrendPlot::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_dirty)
+        refresh();
+}
+
+bool TrendPlot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_plot) {
+        if (event->type() == QEvent::Leave)
+            hideCursor();
+        else if (event->type() == QEvent::Resize)
+            m_dirty = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TrendPlot::updateData()
+{
+    m_dirty = false;
+    const QCPRange range = m_panes.front().rect->axis(QCPAxis::atBottom)->range();
+    const qint64 from = milliseconds(range.lower), to = milliseconds(range.upper);
+    const int columns = std::max(m_plot->width() - 80, 50);
+    for (Pane &pane : m_panes) {
+        if (pane.channels.isEmpty())
+            continue;
+        m_buffer->decimate(pane.channels, from, to, columns, m_points);
+        for (int k = 0; k < pane.graphs.size(); ++k) {
+            const auto &points = m_points[std::size_t(k)];
+            QVector<QCPGraphData> data;
+            data.reserve(qsizetype(points.size()));
+            for (const TrendBuffer::Point &p : points)
+                data.append(QCPGraphData(p.t, p.v));
+            pane.graphs[k]->data()->set(data, true);
+        }
+        if (pane.autoScale)
+            fitValueAxis(pane);
+    }
+}
+
+void TrendPlot::fitValueAxis(Pane &pane)
+{
+    const QCPRange time = pane.rect->axis(QCPAxis::atBottom)->range();
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (QCPGraph *graph : pane.graphs)
+        for (const QCPGraphData &d : *graph->data())
+            if (!std::isnan(d.value) && d.key >= time.lower && d.key <= time.upper) {
+                lo = std::min(lo, d.value);
+                hi = std::max(hi, d.value);
+            }
+    QCPAxis *value = pane.rect->axis(QCPAxis::atLeft);
+    if (lo > hi)
+        return; // nothing in sight: the axis stays
+    const double pad = hi > lo ? (hi - lo) * 0.08 : std::max(std::abs(hi) * 0.05, 1.0);
+    value->setRange(lo - pad, hi + pad);
+}
+
+int TrendPlot::paneAt(const QPointF &pos) const
+{
+    for (std::size_t i = 0; i < m_panes.size(); ++i)
+        if (m_panes[i].rect->rect().contains(pos.toPoint()))
+            return int(i);
+    return -1;
+}
+
+void TrendPlot::mousePressed(QMouseEvent *event)
+{
+    // With Ctrl a drag moves the value axis of its pane, which then stays put.
+    const bool values = event->modifiers() & Qt::ControlModifier;
+    const int at = paneAt(event->position());
+    for (std::size_t i = 0; i < m_panes.size(); ++i)
+        m_panes[i].rect->setRangeDrag(values && int(i) == at ? Qt::Vertical : Qt::Horizontal);
+    if (values && at >= 0)
+        m_panes[std::size_t(at)].autoScale = false;
+}
+
+void TrendPlot::mouseWheeled(QWheelEvent *event)
+{
+    const bool values = event->modifiers() & Qt::ControlModifier;
+    const int at = paneAt(event->position());
+    for (std::size_t i = 0; i < m_panes.size(); ++i)
+        m_panes[i].rect->setRangeZoom(values && int(i) == at ? Qt::Vertical : Qt::Horizontal);
+    if (values && at >= 0)
+        m_panes[std::size_t(at)].autoScale = false;
+    // The zoom itself follows this signal; the time range handler sees it.
+    m_zoomingTime = !values;
+    QMetaObject::invokeMethod(this, [this] { m_zoomingTime = false; }, Qt::QueuedConnection);
+}
+
+void TrendPlot::resetView()
+{
+    for (Pane &pane : m_panes)
+        pane.autoScale = true;
+    if (m_following)
+        followNewest();
+    else
+        setFollowing(true);
+    updateData();
+    m_plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TrendPlot::mouseMoved(QMouseEvent *event)
+{
+    if (paneAt(event->position()) < 0) {
+        hideCursor();
+        return;
+    }
+    const double t = m_panes.front().rect->axis(QCPAxis::atBottom)->pixelToCoord(event->position().x());
+    showCursorAt(milliseconds(t));
+}
+
+void TrendPlot::showCursorAt(qint64 timeMs)
+{
+    const auto sample = m_buffer->nearestTimeMs(timeMs);
+    const double t = seconds(sample && std::llabs(*sample - timeMs) <= TrendBuffer::kGapMs / 2 ? *sample : timeMs);
+    for (Pane &pane : m_panes) {
+        pane.cursor->point1->setCoords(t, 0);
+        pane.cursor->point2->setCoords(t, 1);
+        pane.cursor->setVisible(true);
+    }
+    QStringList parts{QDateTime::fromMSecsSinceEpoch(milliseconds(t)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+    for (const Pane &pane : m_panes) {
+        for (int c : pane.channels) {
+            const LiveReading &reading = TrendBuffer::channel(c);
+            const auto v = m_buffer->valueAt(c, milliseconds(t));
+            const QString unit = QString::fromUtf8(reading.unit);
+            parts << SupervisionTexts::text(reading.caption) + QLatin1Char(' ')
+                         + (v ? QString::number(*v, 'f', reading.splitCounter ? 0 : reading.decimals)
+                                    + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit)
+                              : QStringLiteral("–"));
+        }
+    }
+    m_cursorText = parts.join(QStringLiteral("  │  "));
+    m_plot->layer(kCursorLayer)->replot();
+    Q_EMIT cursorTextChanged(m_cursorText);
+}
+
+void TrendPlot::hideCursor()
+{
+    if (m_cursorText.isEmpty())
+        return;
+    for (Pane &pane : m_panes)
+        pane.cursor->setVisible(false);
+    m_plot->layer(kCursorLayer)->replot();
+    m_cursorText.clear();
+    Q_EMIT cursorTextChanged(m_cursorText);
+}
+
+qint64 TrendPlot::fromMs() const
+{
+    return milliseconds(m_panes.front().rect->axis(QCPAxis::atBottom)->range().lower);
+}
+
+qint64 TrendPlot::toMs() const
+{
+    return milliseconds(m_panes.front().rect->axis(QCPAxis::atBottom)->range().upper);
+}
+
+bool TrendPlot::autoScaled(int pane) const
+{
+    return pane >= 0 && pane < paneCount() && m_panes[std::size_t(pane)].autoScale;
+}
+
+int TrendPlot::pointsShown(int channel) const
+{
+    for (const Pane &pane : m_panes)
+        for (int k = 0; k < pane.channels.size(); ++k)
+            if (pane.channels[k] == channel)
+                return pane.graphs[k]->data()->size();
+    return -1;
+}
+
+} // namespace qdx
