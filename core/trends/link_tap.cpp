@@ -78,7 +78,8 @@ void LinkTap::bytesReceived(const QByteArray &bytes, bool awaited)
     m_stats.countDiscarded(bytes.size());
     if (logging())
         m_log->append({now(), TrafficEntry::Discarded, bytes,
-                       tr("%n bytes nobody asked for, thrown away", nullptr, int(bytes.size()))});
+                       bytes.size() == 1 ? tr("1 byte nobody asked for, thrown away")
+                                         : tr("%1 bytes nobody asked for, thrown away").arg(bytes.size())});
 }
 
 void LinkTap::timedOut()

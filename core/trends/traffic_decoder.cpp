@@ -30,7 +30,9 @@ bool checkBytesGood(const QByteArray &frame)
 QString expectedCheckBytes(const QByteArray &frame)
 {
     const quint16 code = Crc16::of(QByteArrayView(frame).first(frame.size() - 2));
-    return hexBytes(QByteArray{char(code & 0xFF), char(code >> 8)});
+    QByteArray bytes;
+    bytes.append(char(code & 0xFF)).append(char(code >> 8));
+    return hexBytes(bytes);
 }
 
 bool isExceptionReply(const QByteArray &request, const QByteArray &reply)
@@ -109,8 +111,8 @@ QString TrafficDecoder::exceptionName(quint8 code)
 QString TrafficDecoder::describeRequest(const QByteArray &frame)
 {
     if (frame.size() != 8)
-        return tr("%n bytes, not a request frame", nullptr, int(frame.size()));
-    const quint8 function = quint8(frame[1]);
+        return tr("%1 bytes, not a request frame").arg(frame.size());
+    const int function = quint8(frame[1]);
     const quint16 start = word(frame, 2), value = word(frame, 4);
     QString what;
     const auto range = [&](const QString &name) {
@@ -127,7 +129,7 @@ QString TrafficDecoder::describeRequest(const QByteArray &frame)
     case 6: what = tr("write register %1 = %2").arg(start).arg(value); break;
     default: what = tr("function %1").arg(function); break;
     }
-    QString line = tr("slave %1").arg(quint8(frame[0])) + kSep + what;
+    QString line = tr("slave %1").arg(int(quint8(frame[0]))) + kSep + what;
     if (!checkBytesGood(frame))
         line += kSep + tr("wrong check bytes (%1 expected)").arg(expectedCheckBytes(frame));
     return line;
@@ -139,10 +141,10 @@ QString TrafficDecoder::describeReply(const QByteArray &request, const QByteArra
         return tr("nothing");
     if (isExceptionReply(request, reply)) {
         const quint8 code = quint8(reply[2]);
-        QString line = tr("slave %1").arg(quint8(reply[0])) + kSep
+        QString line = tr("slave %1").arg(int(quint8(reply[0]))) + kSep
                        + tr("exception %1, %2").arg(hexWord(code).right(2)).arg(exceptionName(code));
         if (reply.size() > 5)
-            line += kSep + tr("%n more bytes after it", nullptr, int(reply.size() - 5));
+            line += kSep + tr("%1 more bytes after it").arg(reply.size() - 5);
         return line;
     }
     const int expected = replyLength(request);
@@ -153,12 +155,12 @@ QString TrafficDecoder::describeReply(const QByteArray &request, const QByteArra
     if (reply.size() < 4 || !checkBytesGood(reply))
         return tr("wrong check bytes (%1 expected)").arg(reply.size() < 4 ? QStringLiteral("-") : expectedCheckBytes(reply));
 
-    const quint8 function = quint8(reply[1]);
-    QString line = tr("slave %1").arg(quint8(reply[0]));
+    const int function = quint8(reply[1]);
+    QString line = tr("slave %1").arg(int(quint8(reply[0])));
     if (request.size() != 8) {
         line += kSep + tr("function %1").arg(function);
     } else if (reply[0] != request[0] || reply[1] != request[1]) {
-        line += kSep + tr("a reply to another request (slave %1, function %2)").arg(quint8(reply[0])).arg(function);
+        line += kSep + tr("a reply to another request (slave %1, function %2)").arg(int(quint8(reply[0]))).arg(function);
     } else if (isRead(function)) {
         const int count = quint8(reply[2]);
         if (count != reply.size() - 5) {
@@ -169,14 +171,14 @@ QString TrafficDecoder::describeReply(const QByteArray &request, const QByteArra
             for (int k = 0; k < bits && k < 8 * count; ++k)
                 if (quint8(reply[3 + k / 8]) >> (k % 8) & 1)
                     set << QString::number(word(request, 2) + k);
-            line += kSep + tr("%n bits", nullptr, bits) + kSep
+            line += kSep + (bits == 1 ? tr("1 bit") : tr("%1 bits").arg(bits)) + kSep
                     + (set.isEmpty() ? tr("none set") : tr("set: %1").arg(listed(set)));
         } else {
             const int registers = count / 2;
             QStringList values;
             for (int n = 0; n < registers; ++n)
                 values << QString::number(word(reply, 3 + 2 * n));
-            line += kSep + tr("%n registers", nullptr, registers) + QStringLiteral(": ") + listed(values);
+            line += kSep + (registers == 1 ? tr("1 register") : tr("%1 registers").arg(registers)) + QStringLiteral(": ") + listed(values);
         }
     } else if (function == 5 || function == 6) {
         const quint16 reg = word(reply, 2), value = word(reply, 4);

@@ -192,8 +192,10 @@ void SupervisionTools::recordingStopped(const QString &error)
     showRecordingState();
     if (error.isEmpty()) {
         m_host.window->statusBar()->showMessage(
-            tr("Recorded %n poll(s) to %1", nullptr, int(m_recording->rows()))
-                .arg(QDir::toNativeSeparators(m_recording->path())),
+            m_recording->rows() == 1 ? tr("Recorded 1 poll to %1").arg(QDir::toNativeSeparators(m_recording->path()))
+                                     : tr("Recorded %1 polls to %2")
+                                           .arg(m_recording->rows())
+                                           .arg(QDir::toNativeSeparators(m_recording->path())),
             10000);
         return;
     }
@@ -209,8 +211,9 @@ void SupervisionTools::showRecordingState()
     m_recordingLabel->setVisible(on);
     if (!on)
         return;
-    m_recordingLabel->setText(tr("● Recording %1: %n row(s)", nullptr, int(m_recording->rows()))
-                                  .arg(QFileInfo(m_recording->path()).fileName()));
+    const QString name = QFileInfo(m_recording->path()).fileName();
+    m_recordingLabel->setText(m_recording->rows() == 1 ? tr("● Recording %1: 1 row").arg(name)
+                                                       : tr("● Recording %1: %2 rows").arg(name).arg(m_recording->rows()));
     m_recordingLabel->setToolTip(QDir::toNativeSeparators(m_recording->path()));
 }
 

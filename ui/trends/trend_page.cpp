@@ -80,7 +80,7 @@ TrendPage::TrendPage(const TrendBuffer *buffer, QWidget *parent)
     m_length->setObjectName(QStringLiteral("Trend_Length"));
     m_length->setToolTip(tr("How long the trend keeps the polls (at one poll a second)"));
     for (int hours : kLengths)
-        m_length->addItem(tr("%n hour(s)", nullptr, hours), hours);
+        m_length->addItem(hours == 1 ? tr("1 hour") : tr("%1 hours").arg(hours), hours);
     setLengthHours(24);
     connect(m_length, &QComboBox::activated, this, [this] { Q_EMIT lengthChanged(lengthHours()); });
     tools->addWidget(m_length);
@@ -122,7 +122,7 @@ TrendPage::TrendPage(const TrendBuffer *buffer, QWidget *parent)
     splitter->addWidget(m_plot);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 800});
+    splitter->setSizes({m_tree->fontMetrics().horizontalAdvance(QStringLiteral("MGenerator voltage L1-L2MMMM")), 800});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);

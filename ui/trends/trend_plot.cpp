@@ -42,6 +42,8 @@ TrendPlot::TrendPlot(const TrendBuffer *buffer, QWidget *parent)
     m_plot->setObjectName(QStringLiteral("Trend_Plot"));
     m_plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_plot->setNoAntialiasingOnDrag(true);
+    // Each pane has a legend of its own.
+    m_plot->setAutoAddPlottableToLegend(false);
     m_plot->addLayer(kCursorLayer, nullptr, QCustomPlot::limAbove);
     m_plot->layer(kCursorLayer)->setMode(QCPLayer::lmBuffered);
     m_plot->installEventFilter(this);
