@@ -76,16 +76,19 @@ bool AlarmLog::append(const QList<AlarmEvent> &events, QString *error)
                          || rotate(&rotateError);
 
     QFile file(path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         if (error)
             *error = tr("Cannot open %1: %2").arg(shown(path()), file.errorString());
         return false;
     }
-    if (file.size() == 0)
+    const qint64 before = file.size();
+    if (before == 0)
         lines.prepend((AlarmEventTexts::csvHeader() + QLatin1Char('\n')).toUtf8());
     if (file.write(lines) != lines.size() || !file.flush()) {
         if (error)
             *error = tr("Cannot write to %1: %2").arg(shown(path()), file.errorString());
+        // No half line stays behind to spoil the next one.
+        file.resize(before);
         return false;
     }
     file.close();

@@ -31,7 +31,9 @@ bool PollRecording::start(const QString &path, bool maintenance, QString *error)
         return false;
     }
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: each row goes to the system as it is written, and a row
+    // that fails is not tried again when the file closes.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         if (error)
             *error = tr("Cannot create %1: %2").arg(shown, m_file.errorString());
         return false;
@@ -51,10 +53,13 @@ bool PollRecording::start(const QString &path, bool maintenance, QString *error)
 bool PollRecording::writeLine(const QString &line, QString *error)
 {
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    if (m_file.write(bytes) == bytes.size() && m_file.flush())
+    const qint64 before = m_file.pos();
+    if (m_file.write(bytes) == bytes.size())
         return true;
     if (error)
         *error = tr("Cannot write to %1: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString());
+    // The rows before stay whole; the one that failed goes.
+    m_file.resize(before);
     return false;
 }
 

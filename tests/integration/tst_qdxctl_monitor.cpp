@@ -184,6 +184,11 @@ private Q_SLOTS:
             QCOMPARE(at("shutdowns"), "Emergency stop");
             QVERIFY(QDateTime::fromString(at("time"), Qt::ISODateWithMs).isValid());
         }
+        // The link's counts go to standard error, so the records stay clean.
+        QVERIFY2(r.err.startsWith(QStringLiteral("Link statistics of %1").arg(m_link)), qPrintable(r.err));
+        QVERIFY(r.err.contains(QRegularExpression("\n  Good polls: +2\n")));
+        QVERIFY(r.err.contains(QRegularExpression("\n  Good transactions: +[4-9]\n")));
+        QVERIFY(r.err.contains(QRegularExpression("\n  Last round trip: +\\d+ ms\n")));
     }
 
     void textInBothLanguages()
@@ -240,6 +245,9 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(csvFields(rows[1])[1], "0");
         QVERIFY(csvFields(rows[1])[2].contains("probe"));
+        QVERIFY2(none.err.contains(QRegularExpression("\n  Failed polls: +2\n")), qPrintable(none.err));
+        QVERIFY(none.err.contains(QRegularExpression("\n  Time-outs: +2\n")));
+        QVERIFY(none.err.contains(QRegularExpression("\n  Good transactions: +0\n")));
     }
 
     // Ctrl-C ends the monitor with status 0, also while it waits for a reply.

@@ -253,6 +253,7 @@ private Q_SLOTS:
         QVERIFY2(why.contains(path) && why.startsWith("Cannot write"), qPrintable(why));
         QVERIFY(!rec.isRecording());
         QCOMPARE(rec.rows(), 1);
+        QCOMPARE(QFileInfo(path).size(), size); // no half row left
         rec.write(record); // nothing more happens
         QCOMPARE(rec.rows(), 1);
     }
