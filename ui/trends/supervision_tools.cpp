@@ -71,6 +71,10 @@ SupervisionTools::SupervisionTools(const SupervisionToolsHost &host, QObject *pa
 
 SupervisionTools::~SupervisionTools()
 {
+    // The windows belong to the main window but show the history, the log and
+    // the tap, which go with this object: they go first.
+    delete m_trafficWindow;
+    delete m_historyWindow;
     delete m_alarmLog;
 }
 

@@ -155,13 +155,15 @@ TrafficWindow::~TrafficWindow()
 void TrafficWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_tap->setTrafficLog(m_log);
+    if (m_tap)
+        m_tap->setTrafficLog(m_log);
 }
 
 void TrafficWindow::hideEvent(QHideEvent *event)
 {
     // Closed, the log costs nothing: nothing is decoded or kept.
-    m_tap->setTrafficLog(nullptr);
+    if (m_tap)
+        m_tap->setTrafficLog(nullptr);
     QWidget::hideEvent(event);
 }
 

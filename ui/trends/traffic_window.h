@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -51,7 +52,7 @@ private:
     void saveClicked();
 
     TrafficLog *m_log;
-    LinkTap *m_tap;
+    QPointer<LinkTap> m_tap;
     TrafficModel *m_model;
     QTableView *m_table;
     QPushButton *m_pause;
