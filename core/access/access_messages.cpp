@@ -43,6 +43,13 @@ Message AccessMessages::issue(const AccessIssue &issue)
         return {QStringLiteral("install-log-not-updated"), tr("Error", "file"),
                 tr("The setup log %1 could not be updated: %2.").arg(path, issue.detail),
                 MsgIcon::Exclamation, MsgButtons::Ok};
+    case AccessIssueKind::SettingsUnreadable:
+        return {QStringLiteral("settings-unreadable"), tr("Error", "file"),
+                tr("The settings file %1 cannot be read: %2.\n"
+                   "The superuser passwords (levels 4 and 5) are not accepted until it is mended; "
+                   "levels 1 to 3 are not affected.")
+                    .arg(path, issue.detail),
+                MsgIcon::Exclamation, MsgButtons::Ok};
     }
     return {};
 }

@@ -4,11 +4,10 @@
 #include "core/config/parameter_table.h"
 #include "core/config/transfer_messages.h"
 #include "core/config/config_holder.h"
+#include "core/files/plain_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qdx {
 
@@ -74,29 +73,19 @@ ConfigFile::Result ConfigFile::parse(QStringView text, int moduleModel)
 ConfigFile::Result ConfigFile::read(const QString &path, int moduleModel)
 {
     Result result;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        // A folder, a device or a pipe: never read from it.
-        result.detail = TransferMessages::notARegularFile(info.isDir());
+    // Bounded, whatever size the file claims; a folder, a pipe or a device is
+    // never read from.
+    const PlainFile::ReadResult file = PlainFile::read(path, kMaxFileSize);
+    if (!file.ok) {
+        result.detail = file.error;
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.detail = file.errorString();
-        return result;
-    }
-    // Bounded, whatever size the file claims.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.detail = file.errorString();
-        return result;
-    }
-    if (bytes.size() > kMaxFileSize) {
+    if (file.cut) {
         result.status = Status::TooLarge;
         return result;
     }
     // One character per byte, so that field positions are byte positions.
-    return parse(QString::fromLatin1(bytes), moduleModel);
+    return parse(QString::fromLatin1(file.bytes), moduleModel);
 }
 
 ConfigFile::Result ConfigFile::load(const QString &path, ConfigHolder &editor)
@@ -114,17 +103,10 @@ ConfigFile::Result ConfigFile::load(const QString &path, ConfigHolder &editor)
 ConfigFile::Result ConfigFile::write(const QString &path, const QString &text)
 {
     Result result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const PlainFile::Result saved = PlainFile::replace(path, text.toLatin1() + "\r\n");
+    if (!saved) {
         result.status = Status::WriteFailed;
-        result.detail = file.errorString();
-        return result;
-    }
-    const QByteArray bytes = text.toLatin1() + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        result.status = Status::WriteFailed;
-        result.detail = file.errorString();
-        file.cancelWriting();
+        result.detail = saved.error;
         return result;
     }
     result.status = Status::Loaded;

@@ -79,11 +79,6 @@ Message TransferMessages::loadTooLarge(qint64 limitBytes)
             MsgIcon::Information, MsgButtons::Ok};
 }
 
-QString TransferMessages::notARegularFile(bool folder)
-{
-    return folder ? tr("it is a folder") : tr("it is not a regular file");
-}
-
 Message TransferMessages::loadUnreadable(const QString &fileName, const QString &reason)
 {
     //: %1 is the file name, %2 the system's reason

@@ -33,8 +33,6 @@ public:
     // Parameter 99 holds the module type code of the other model (or of none).
     static Message loadOtherModel(int moduleTypeCode);
     static Message loadTooLarge(qint64 limitBytes);
-    // Why a path cannot be read as a file: a folder, or a device or pipe.
-    static QString notARegularFile(bool folder);
     static Message loadUnreadable(const QString &fileName, const QString &reason);
     static Message saveFailed(const QString &fileName, const QString &reason);
     // A text field of the editor holds no number, so the values cannot be collected.

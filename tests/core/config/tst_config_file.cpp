@@ -4,9 +4,11 @@
 #include "core/config/parameter_table.h"
 #include "core/link/link.h"
 #include "tests/core/editor/editor_fixture.h"
+#include "tests/support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -365,6 +367,35 @@ private Q_SLOTS:
         QCOMPARE(readFile(path), QByteArray("earlier content"));
         // No temporary file is left behind.
         QCOMPARE(QDir(m_dir.path()).entryList({"*.Qdx*"}, QDir::Files | QDir::Hidden).filter("kept").size(), 1);
+    }
+
+    // On a full disk a save fails, says so, and the earlier file stays whole;
+    // so does a save through a link, which stays a link.
+    void fullDiskSaveKeepsTheOldFile()
+    {
+        test::FullDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        EditorFixture f(0);
+        const QString path = disk.filePath("site.Qdx");
+        const QByteArray earlier = QByteArray(300, '1');
+        QVERIFY(writeFile(path, earlier));
+        const QString link = disk.filePath("current.Qdx");
+        QVERIFY(QFile::link(path, link));
+        QVERIFY(disk.fill());
+
+        for (const QString &name : {path, link}) {
+            const ConfigFile::Result r = ConfigFile::save(name, f.m());
+            QCOMPARE(r.status, ConfigFile::Status::WriteFailed);
+            QVERIFY2(r.detail.contains("No space left"), qPrintable(r.detail));
+            QCOMPARE(readFile(path), earlier);
+        }
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+
+        disk.release();
+        QVERIFY(ConfigFile::save(link, f.m()).ok());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(path).size(), ConfigFile::kTextLength + 2);
     }
 
     void fileTitleIsTheNameWithoutFolder()
