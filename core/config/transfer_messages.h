@@ -27,6 +27,11 @@ public:
 
     // --- configuration files ----------------------------------------------------
     static Message loadWrongHeader();
+    // Fewer complete fields than parameters after the header.
+    static Message loadIncomplete(int fields, int parameters);
+    // A field that is no number: `field` is the parameter number, `text` the
+    // five characters as they stand in the file.
+    static Message loadNotANumber(int field, const QString &text);
     // A field outside 0..65535: `field` is the parameter number, `text` the five
     // characters as they stand in the file.
     static Message loadFieldOutOfRange(int field, const QString &text);
