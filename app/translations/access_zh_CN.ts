@@ -80,6 +80,12 @@ The password has not been changed; the old passwords stay in force.</source>
         <source>Superuser</source>
         <translation>超级用户</translation>
     </message>
+    <message>
+        <source>The settings file %1 cannot be read: %2.
+The superuser passwords (levels 4 and 5) are not accepted until it is mended; levels 1 to 3 are not affected.</source>
+        <translation>无法读取设置文件 %1：%2。
+在修复该文件之前，超级用户口令（4级和5级）不被接受；1至3级不受影响。</translation>
+    </message>
 </context>
 <context>
     <name>qdx::FrmAccess</name>
