@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "core/access/access_messages.h"
+#include "core/access/access_store.h"
 #include "core/link/module_address.h"
 #include "core/link/port_table.h"
 
@@ -114,6 +116,15 @@ bool openLink(Link &link, const LinkOptions &options)
                                                                               : options.device;
     fail(CommunicationFailure, describePortError(name, options.device, status));
     return false;
+}
+
+int accessLevel(const QString &password)
+{
+    const AccessStore store(AccessStore::resolveProgramFolder());
+    const AccessResult result = store.checkAccess(password);
+    for (const AccessIssue &issue : result.issues)
+        err() << "qdxctl: " << AccessMessages::issue(issue).text.simplified() << Qt::endl;
+    return result.level;
 }
 
 MsgAnswer CliPresenter::show(const Message &message)

@@ -20,6 +20,7 @@ enum Exit : int {
     ModelMismatch = 4,
     FileError = 5,
     Different = 1, // diff: the files differ, as diff(1) says it
+    Refused = 6, // a calibration refused for a channel: its entry or its new coefficient
 };
 
 QTextStream &out();
@@ -72,6 +73,10 @@ bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, int 
 // (with *exitCode set) when there is none.
 std::optional<QString> readPassword(bool fromStdin, int *exitCode, const char *prompt);
 
+// The login's access check on `password`: the level granted, 0 for none. The
+// problems the login would show are printed.
+int accessLevel(const QString &password);
+
 int cmdPorts(const QStringList &arguments);
 int cmdProbe(const QStringList &arguments);
 int cmdRegisters(const QStringList &arguments);
@@ -80,5 +85,7 @@ int cmdWrite(const QStringList &arguments);
 int cmdShow(const QStringList &arguments);
 int cmdDiff(const QStringList &arguments);
 int cmdSuperuserPassword(const QStringList &arguments);
+int cmdCalibrate(const QStringList &arguments);
+int cmdCoefficients(const QStringList &arguments);
 
 } // namespace qdx::cli

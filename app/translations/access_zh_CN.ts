@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -85,6 +85,25 @@ The password has not been changed; the old passwords stay in force.</source>
 The superuser passwords (levels 4 and 5) are not accepted until it is mended; levels 1 to 3 are not affected.</source>
         <translation>无法读取设置文件 %1：%2。
 在修复该文件之前，超级用户口令（4级和5级）不被接受；1至3级不受影响。</translation>
+    </message>
+</context>
+<context>
+    <name>AccessStore</name>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>文件大于 %1 字节</translation>
+    </message>
+    <message>
+        <source>its [%1] group cannot be read: %2</source>
+        <translation>无法读取其中的 [%1] 组：%2</translation>
+    </message>
+    <message>
+        <source>its key %1 in [%2] is not a password hash</source>
+        <translation>其中 [%2] 组的键 %1 不是口令散列值</translation>
+    </message>
+    <message>
+        <source>only levels 4 and 5 have superuser passwords</source>
+        <translation>只有4级和5级有超级用户口令</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,50 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>ConfigText</name>
+    <message>
+        <source>%1, point %2</source>
+        <translation>%1，第 %2 点</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Spare</source>
+        <translation>备用</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleType</name>
+    <message>
+        <source>Auto Start Module</source>
+        <translation>自起动模块</translation>
+    </message>
+    <message>
+        <source>AMF Module</source>
+        <translation>带检测市电模块</translation>
+    </message>
+    <message>
+        <source>Auto Start Module</source>
+        <comment>module information</comment>
+        <translation>自起动模块</translation>
+    </message>
+    <message>
+        <source>AMF Module</source>
+        <comment>module information</comment>
+        <translation>市电检测自起动模块</translation>
+    </message>
+</context>
 <context>
     <name>OptionLists</name>
     <message>
@@ -266,6 +310,64 @@
     </message>
 </context>
 <context>
+    <name>ValueChanges</name>
+    <message>
+        <source>refused by the editor</source>
+        <translation>被编辑器拒绝</translation>
+    </message>
+    <message>
+        <source>not part of a configuration, which carries 0 here</source>
+        <translation>不属于配置，配置中此处为 0</translation>
+    </message>
+    <message>
+        <source>a setting of the QDX7200U/E only</source>
+        <translation>仅 QDX7200U/E 有此设置</translation>
+    </message>
+    <message>
+        <source>curve resistances are kept in whole ohms</source>
+        <translation>曲线电阻按整欧姆保存</translation>
+    </message>
+    <message>
+        <source>the sender is "Not used", so its curve is 0</source>
+        <translation>传感器为“不使用”，其曲线为 0</translation>
+    </message>
+    <message>
+        <source>0 poles is shown and kept as 4</source>
+        <translation>极数 0 显示并保存为 4</translation>
+    </message>
+    <message>
+        <source>the module type is kept as model x 10 + type</source>
+        <translation>模块类型按“型号 x 10 + 类型”保存</translation>
+    </message>
+    <message>
+        <source>parameter %1, %2: %3</source>
+        <extracomment>One line of the list of values not taken: %1 parameter number, %2 caption, %3 value</extracomment>
+        <translation>参数 %1，%2：%3</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>另有 %n 项</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These values of the file were not taken; their controls keep what they showed before:
+%1</source>
+        <translation>文件的以下数值未被接受，相应控件保持原来的显示：
+%1</translation>
+    </message>
+    <message>
+        <source>These values of the controller were not taken; their controls keep what they showed before:
+%1</source>
+        <translation>控制器的以下数值未被接受，相应控件保持原来的显示：
+%1</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
     <name>qdx::EditConfigPage</name>
     <message>
         <source> Module </source>
@@ -277,7 +379,7 @@
     </message>
     <message>
         <source>Inputs/Outputs  </source>
-        <translation>  输入/输出&#x3000;</translation>
+        <translation>  输入/输出　</translation>
     </message>
     <message>
         <source>  Timers  </source>
@@ -508,7 +610,7 @@
         <translation>小时</translation>
     </message>
     <message>
-        <source>When maintenance action type is set to &quot;Not used&quot; maintenance reset.</source>
+        <source>When maintenance action type is set to "Not used" maintenance reset.</source>
         <translation>当保养动作类型设置为“无效”时保养复位。</translation>
     </message>
     <message>
@@ -555,27 +657,6 @@
     <message>
         <source>Auto mode</source>
         <translation>自动模式</translation>
-    </message>
-</context>
-<context>
-    <name>ModuleType</name>
-    <message>
-        <source>Auto Start Module</source>
-        <translation>自起动模块</translation>
-    </message>
-    <message>
-        <source>AMF Module</source>
-        <translation>带检测市电模块</translation>
-    </message>
-    <message>
-        <source>Auto Start Module</source>
-        <comment>module information</comment>
-        <translation>自起动模块</translation>
-    </message>
-    <message>
-        <source>AMF Module</source>
-        <comment>module information</comment>
-        <translation>市电检测自起动模块</translation>
     </message>
 </context>
 <context>

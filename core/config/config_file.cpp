@@ -140,7 +140,7 @@ ConfigFile::Result ConfigFile::write(const QString &path, const QString &text)
         result.detail = saved.error;
         return result;
     }
-    result.status = Status::Loaded;
+    result.status = Status::Saved;
     return result;
 }
 
@@ -162,6 +162,7 @@ Message ConfigFile::message(const Result &result, const QString &path)
     const QString name = QDir::toNativeSeparators(path);
     switch (result.status) {
     case Status::Loaded:
+    case Status::Saved:
         break;
     case Status::WrongHeader:
         return TransferMessages::loadWrongHeader();

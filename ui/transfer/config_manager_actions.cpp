@@ -81,7 +81,7 @@ TransferContext ConfigManagerActions::context() const
                            [address] { return address->value(); }};
 }
 
-void ConfigManagerActions::Read_Command_Click()
+void ConfigManagerActions::readFromController()
 {
     if (m_busy)
         return;
@@ -97,7 +97,7 @@ void ConfigManagerActions::Read_Command_Click()
     Q_EMIT readFinished(result.outcome);
 }
 
-void ConfigManagerActions::Write_Command_Click()
+void ConfigManagerActions::writeToController()
 {
     if (m_busy)
         return;
@@ -119,7 +119,7 @@ void ConfigManagerActions::Write_Command_Click()
     Q_EMIT writeFinished(result.outcome);
 }
 
-void ConfigManagerActions::Load_Command_Click()
+void ConfigManagerActions::loadFromDisk()
 {
     if (m_busy)
         return;
@@ -146,7 +146,7 @@ void ConfigManagerActions::reportValuesNotTaken(const ParameterImage &image, boo
         m_host.presenter->show(ValueChanges::notTaken(refused, fromFile));
 }
 
-void ConfigManagerActions::Save_Command_Click()
+void ConfigManagerActions::saveToDisk()
 {
     if (m_busy)
         return;

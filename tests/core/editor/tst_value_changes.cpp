@@ -1,7 +1,7 @@
 // Values that do not come through the editor unchanged: which, what the editor
 // collects instead, and why.
 #include "core/editor/value_changes.h"
-#include "tests/core/editor/editor_fixture.h"
+#include "tests/support/editor_fixture.h"
 
 #include <QTest>
 
