@@ -45,6 +45,13 @@ QString AccessStore::programFolder(const QString &home, const QString &executabl
 
 QString AccessStore::resolveProgramFolder()
 {
+    const QString folder = programFolderInUse();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString AccessStore::programFolderInUse()
+{
     QString exeFolder = QCoreApplication::applicationDirPath();
 #ifdef QDX_BUILD_TREE
     // The programs of a build live in folders of their own (app/, cli/, sim/);
@@ -55,10 +62,8 @@ QString AccessStore::resolveProgramFolder()
 #endif
     const QString dataFolder
         = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("qdxtool"));
-    QString folder = programFolder(qEnvironmentVariable("QDXTOOL_HOME"), exeFolder, dataFolder);
-    folder = QDir::cleanPath(QDir(folder).absolutePath());
-    QDir().mkpath(folder);
-    return folder;
+    const QString folder = programFolder(qEnvironmentVariable("QDXTOOL_HOME"), exeFolder, dataFolder);
+    return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
 QString AccessStore::passwordFilePath() const

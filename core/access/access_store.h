@@ -99,6 +99,8 @@ public:
     // the build tree; else the per-user data folder (~/.local/share/qdxtool).
     // Needs a QCoreApplication. The folder is created when missing.
     static QString resolveProgramFolder();
+    // The same folder, named but not created (for --help).
+    static QString programFolderInUse();
     // The rule itself: `home` is QDXTOOL_HOME, `executableFolder` empty when
     // the executable's folder must not be used.
     static QString programFolder(const QString &home, const QString &executableFolder, const QString &dataFolder);

@@ -9,6 +9,7 @@
 #include "core/link/link.h"
 #include "core/link/link_messages.h"
 #include "core/link/module_address.h"
+#include "core/version/build_version.h"
 #include "ui/adjust/adjust_page.h"
 #include "ui/editor/edit_config_page.h"
 #include "ui/password/frm_password.h"
@@ -192,7 +193,7 @@ void FrmMain::centreOnScreen()
 void FrmMain::applyModelSetup()
 {
     const QString model = m_state.ueModel() ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K");
-    setWindowTitle(QStringLiteral("%1 V%2.%3").arg(model).arg(QDXTOOL_VERSION_MAJOR).arg(QDXTOOL_VERSION_MINOR));
+    setWindowTitle(QStringLiteral("%1 V%2").arg(model, buildVersion()));
     // The editor applies the rest: the sensor-open actions, the voltage and
     // magnetic-pickup limits, the "Maintenance" sub-page and the maintenance
     // time display.
