@@ -86,6 +86,35 @@ The superuser passwords (levels 4 and 5) are not accepted until it is mended; le
         <translation>无法读取设置文件 %1：%2。
 在修复该文件之前，超级用户口令（4级和5级）不被接受；1至3级不受影响。</translation>
     </message>
+    <message>
+        <source>Operator</source>
+        <comment>password level</comment>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <comment>password level</comment>
+        <translation>技术员</translation>
+    </message>
+    <message>
+        <source>Engineer</source>
+        <comment>password level</comment>
+        <translation>工程师</translation>
+    </message>
+    <message>
+        <source>No password is set for: %1. An empty password logs in as %2.</source>
+        <extracomment>%1 lists the levels without a password, %2 is the highest of them</extracomment>
+        <translation>以下级别尚未设置口令：%1。空口令即可以%2身份登录。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>list of levels</comment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>Passwords</source>
+        <translation>口令</translation>
+    </message>
 </context>
 <context>
     <name>AccessStore</name>

@@ -98,6 +98,26 @@ std::optional<PasswordFile::Lines> AccessStore::readPasswordLines(QString *error
     return PasswordFile::parse(file.bytes);
 }
 
+std::optional<QList<int>> AccessStore::levelsWithoutPassword() const
+{
+    QString error;
+    const PlainFile::Kind kind = PlainFile::kind(passwordFilePath(), &error);
+    PasswordFile::Lines lines;
+    if (kind != PlainFile::Kind::Missing) {
+        if (kind != PlainFile::Kind::Regular)
+            return std::nullopt;
+        const auto read = readPasswordLines(&error);
+        if (!read)
+            return std::nullopt;
+        lines = *read;
+    }
+    QList<int> levels;
+    for (int line = 1; line <= 3; ++line)
+        if (lines[size_t(line - 1)].isEmpty())
+            levels.append(line);
+    return levels;
+}
+
 AccessResult AccessStore::checkAccess(const QString &password) const
 {
     AccessResult result;

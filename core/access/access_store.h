@@ -126,6 +126,11 @@ public:
     // it was.
     PasswordChangeResult changePassword(int line, const QString &password) const;
 
+    // The levels among 1 to 3 whose password is empty, lowest first: an empty
+    // password logs in as the highest of them. All three when pw.dat does not
+    // exist yet; nothing when it cannot be read.
+    std::optional<QList<int>> levelsWithoutPassword() const;
+
     // The superuser password hashes in force, from qdxtool.ini.
     SuperuserSettings superuserSettings() const;
     // Stores a new superuser password (level 4 or 5) as a fresh hash in the

@@ -260,6 +260,8 @@ void FrmMain::applyAccessLevel()
     m_pages->setTabVisible(EditorPage, !operatorOnly);
     m_pages->setTabVisible(AdjustView, level >= 5);
     m_setupPage->changePasswordFrame()->setVisible(level >= 3);
+    if (level >= 3)
+        showEmptyPasswords();
     m_configPage->accessLabel()->setText(AccessMessages::levelName(level));
     m_pages->setCurrentIndex(operatorOnly ? SupervisionView : ConfigPage);
 }
@@ -463,6 +465,12 @@ void FrmMain::adjustTick()
 // ---------------------------------------------------------------------------
 // Password change
 
+void FrmMain::showEmptyPasswords()
+{
+    const auto empty = m_store.levelsWithoutPassword();
+    m_setupPage->setEmptyPasswordsNote(empty ? AccessMessages::emptyPasswordsNote(*empty) : QString());
+}
+
 void FrmMain::changePassword(int line)
 {
     FrmPassword dialog(m_presenter, this);
@@ -475,8 +483,15 @@ void FrmMain::changePassword(int line)
     if (!confirmed)
         return;
     const PasswordChangeResult result = m_store.changePassword(line, password);
-    if (!result.ok())
+    if (!result.ok()) {
         m_presenter->show(AccessMessages::passwordNotChanged(result));
+        return;
+    }
+    // An empty password opens every level that has none: say which, plainly.
+    const auto empty = m_store.levelsWithoutPassword();
+    showEmptyPasswords();
+    if (empty && !empty->isEmpty())
+        m_presenter->show(AccessMessages::emptyPasswords(*empty));
 }
 
 // ---------------------------------------------------------------------------
