@@ -294,6 +294,24 @@ struct CliTransfer
     TransferContext context;
 };
 
+// Rising numbers as ranges: "84 to 92, 96, 97".
+QString numberRanges(const QList<int> &numbers)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        if (j - i >= 2)
+            parts << QStringLiteral("%1 to %2").arg(numbers[i]).arg(numbers[j]);
+        else
+            for (qsizetype k = i; k <= j; ++k)
+                parts << QString::number(numbers[k]);
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 // One line on standard error for a value that does not come through unchanged.
 // `from` and `to` name where it came from and where it goes.
 void warnChange(const ValueChange &c, const char *from, const char *to)
@@ -397,8 +415,20 @@ int cmdRead(const QStringList &arguments)
     if (raw) {
         saved = ConfigFile::write(out, ConfigFile::text(rawConfig.image().values(), options.model));
     } else {
-        for (const ValueChange &c : ValueChanges::of(r.image, editor.model()))
-            warnChange(c, "the controller", "the file");
+        // Calibration coefficients and spare registers are no part of any
+        // configuration: one line names them all.
+        QList<int> notKept;
+        for (const ValueChange &c : ValueChanges::of(r.image, editor.model())) {
+            if (c.why == ValueChange::Why::NotKept)
+                notKept.append(c.parameter);
+            else
+                warnChange(c, "the controller", "the file");
+        }
+        if (!notKept.isEmpty())
+            err() << "qdxctl: warning: parameters " << numberRanges(notKept)
+                  << " (calibration coefficients or spare registers) hold values that a configuration does not "
+                     "carry; the file gets 0 for them (--raw keeps them)"
+                  << Qt::endl;
         saved = ConfigFile::save(out, editor.model());
     }
     if (!saved.ok())

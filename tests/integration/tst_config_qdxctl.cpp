@@ -237,6 +237,11 @@ private Q_SLOTS:
                  qPrintable(r.err));
         QVERIFY2(r.err.contains("parameter 125 (") && r.err.contains("holds 777, the file gets 770 (curve resistances"),
                  qPrintable(r.err));
+        QVERIFY2(r.err.contains(QRegularExpression("qdxctl: warning: parameters 84 to [^(]* \\(calibration "
+                                                   "coefficients or spare registers\\) hold values that a "
+                                                   "configuration does not carry; the file gets 0 for them")),
+                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains("parameter 84 ("), qPrintable(r.err));
         const QByteArray odd = fileBytes(path("odd.Qdx"));
         QVERIFY(odd.mid(10 + 5 * 52, 5) != "40000");
 
