@@ -43,6 +43,12 @@ class TstConfigQdxctl : public QObject
         return qdx::test::qdxctl(args, input, m_env);
     }
 
+    bool write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+
     static QByteArray fileBytes(const QString &path)
     {
         QFile f(path);
@@ -311,10 +317,6 @@ private Q_SLOTS:
     // reason; diff answers as diff(1) does; other mistakes are usage errors.
     void damagedFilesAndExitCodes()
     {
-        const auto write = [&](const QString &name, const QByteArray &bytes) {
-            QFile f(path(name));
-            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-        };
         QByteArray k = "QDX7200K00";
         for (int n = 0; n < 154; ++n)
             k += "00010";
@@ -368,10 +370,6 @@ private Q_SLOTS:
 
     void showAndDiff()
     {
-        const auto write = [&](const QString &name, const QByteArray &bytes) {
-            QFile f(path(name));
-            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-        };
         QByteArray k = "QDX7200K00";
         for (int n = 0; n < 154; ++n)
             k += "00000";

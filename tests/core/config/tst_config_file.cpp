@@ -184,24 +184,19 @@ private Q_SLOTS:
         QTest::newRow("cut inside the last field") << k.left(779) + "\r\n" << incomplete << -1 << 153 << "holds 153 of 154";
         QTest::newRow("line end inside the fields") << k.left(400) + "\n" + k.mid(400) << incomplete << -1 << 78
                                                      << "holds 78 of 154";
-        QByteArray letters = k;
-        letters.replace(10 + 5 * 12, 5, "12a45");
-        QTest::newRow("letters") << letters << notANumber << 12 << -1 << "parameter 12 holds \"12a45\"";
-        QByteArray blanks = k;
-        blanks.replace(10 + 5 * 30, 5, "     ");
-        QTest::newRow("only blanks") << blanks << notANumber << 30 << -1 << "parameter 30 holds \"     \"";
-        QByteArray sign = k;
-        sign.replace(10 + 5 * 140, 5, "-0012");
-        QTest::newRow("a sign") << sign << notANumber << 140 << -1 << "parameter 140 holds \"-0012\"";
-        QByteArray points = k;
-        points.replace(10 + 5 * 3, 5, "1.2.3");
-        QTest::newRow("two points") << points << notANumber << 3 << -1 << "\"1.2.3\"";
-        QByteArray binary = k;
-        binary.replace(10, 5, QByteArray("\x00\xff\x01\x80\x7f", 5));
-        QTest::newRow("binary") << binary << notANumber << 0 << -1 << "parameter 0 holds \"\\x00";
-        QByteArray tab = k;
-        tab.replace(10 + 5 * 153, 5, "0001\t");
-        QTest::newRow("tab in the last field") << tab << notANumber << 153 << -1 << "\"0001\\x09\"";
+        // The whole file with field n replaced.
+        const auto withField = [&k](int n, const QByteArray &field) {
+            QByteArray text = k;
+            return text.replace(10 + 5 * n, 5, field);
+        };
+        QTest::newRow("letters") << withField(12, "12a45") << notANumber << 12 << -1 << "parameter 12 holds \"12a45\"";
+        QTest::newRow("only blanks") << withField(30, "     ") << notANumber << 30 << -1
+                                     << "parameter 30 holds \"     \"";
+        QTest::newRow("a sign") << withField(140, "-0012") << notANumber << 140 << -1 << "parameter 140 holds \"-0012\"";
+        QTest::newRow("two points") << withField(3, "1.2.3") << notANumber << 3 << -1 << "\"1.2.3\"";
+        QTest::newRow("binary") << withField(0, QByteArray("\x00\xff\x01\x80\x7f", 5)) << notANumber << 0 << -1
+                                << "parameter 0 holds \"\\x00";
+        QTest::newRow("tab in the last field") << withField(153, "0001\t") << notANumber << 153 << -1 << "\"0001\\x09\"";
     }
     void damagedFilesAreRefused()
     {
