@@ -29,27 +29,13 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 CurveLayout CurveLayout::forInput(SenderCurves::Input input)
 {
-    CurveLayout l;
-    if (input == SenderCurves::Input::OilPressure) {
-        l.plotLeft = 645;
-        l.plotTop = 420;
-        l.plotWidth = 4710;
-        l.plotHeight = 3315;
-        l.gridRight = 5363;
-        l.dotX = {660, 1196, 1791, 2387, 2982, 3577, 4170, 4770};
-        return l;
-    }
-    l.plotLeft = 720;
-    l.plotTop = 720;
-    l.plotWidth = 4680;
-    l.plotHeight = 2670;
-    l.gridRight = 5400;
-    l.dotX = {720, 1305, 1890, 2475, 3060, 3645, 4230, 4815};
-    if (input == SenderCurves::Input::FuelLevel) {
-        l.plotTop -= 50;
-        l.plotHeight += 50;
-    }
-    return l;
+    if (input == SenderCurves::Input::OilPressure)
+        return {.plotLeft = 645, .plotTop = 420, .plotWidth = 4710, .plotHeight = 3315, .gridRight = 5363,
+                .dotX = {660, 1196, 1791, 2387, 2982, 3577, 4170, 4770}};
+    // The fuel level plot reaches 50 higher than the temperature plot.
+    const int raise = input == SenderCurves::Input::FuelLevel ? 50 : 0;
+    return {.plotLeft = 720, .plotTop = 720 - raise, .plotWidth = 4680, .plotHeight = 2670 + raise,
+            .gridRight = 5400, .dotX = {720, 1305, 1890, 2475, 3060, 3645, 4230, 4815}};
 }
 
 int CurveEditor::axisMaximum(SenderCurves::Input input)

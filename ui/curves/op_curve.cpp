@@ -6,17 +6,8 @@ namespace qdx {
 
 namespace {
 
-CurveWindow::Frame oilFrame()
-{
-    CurveWindow::Frame f;
-    f.width = 5760;
-    f.height = 5460;
-    f.fieldTop = 3840;
-    f.fieldWidth = 450;
-    f.readoutTop = 4290;
-    f.buttonTop = 4920;
-    return f;
-}
+const CurveWindow::Frame kOilFrame{
+    .width = 5760, .height = 5460, .fieldTop = 3840, .fieldWidth = 450, .readoutTop = 4290, .buttonTop = 4920};
 
 // "1200" at the top to "0" at the bottom, every 150 kPa.
 QList<CurveWindow::AxisLabel> oilAxis()
@@ -30,7 +21,7 @@ QList<CurveWindow::AxisLabel> oilAxis()
 } // namespace
 
 OPCurve::OPCurve(EditorModel &editor, QWidget *mainWindow)
-    : CurveWindow(editor, SenderCurves::Input::OilPressure, mainWindow, oilFrame(), oilAxis())
+    : CurveWindow(editor, SenderCurves::Input::OilPressure, mainWindow, kOilFrame, oilAxis())
 {
     setObjectName(QStringLiteral("OPCurve"));
     m_bar = addReadout(QStringLiteral("Label3"), readoutsLeft(), 780, QColor(128, 255, 128));

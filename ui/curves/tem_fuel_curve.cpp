@@ -8,17 +8,8 @@ namespace qdx {
 
 namespace {
 
-CurveWindow::Frame temFuelFrame()
-{
-    CurveWindow::Frame f;
-    f.width = 5760;
-    f.height = 5220;
-    f.fieldTop = 3480;
-    f.fieldWidth = 480;
-    f.readoutTop = 4050;
-    f.buttonTop = 4680;
-    return f;
-}
+const CurveWindow::Frame kTemFuelFrame{
+    .width = 5760, .height = 5220, .fieldTop = 3480, .fieldWidth = 480, .readoutTop = 4050, .buttonTop = 4680};
 
 // The axis maximum at the top to 0 at the bottom in five steps.
 QList<CurveWindow::AxisLabel> temFuelAxis(SenderCurves::Input input)
@@ -39,7 +30,7 @@ SenderCurves::Input TemFuelCurve::inputFor(int curveSelector)
 }
 
 TemFuelCurve::TemFuelCurve(EditorModel &editor, const AppState &state, QWidget *mainWindow)
-    : CurveWindow(editor, inputFor(state.CurveSelector), mainWindow, temFuelFrame(),
+    : CurveWindow(editor, inputFor(state.CurveSelector), mainWindow, kTemFuelFrame,
                   temFuelAxis(inputFor(state.CurveSelector)))
 {
     setObjectName(QStringLiteral("TemFuelCurve"));
