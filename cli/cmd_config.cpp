@@ -10,6 +10,7 @@
 #include "core/config/config_read.h"
 #include "core/config/config_text.h"
 #include "core/config/config_write.h"
+#include "core/config/module_type.h"
 #include "core/config/parameter_table.h"
 #include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
@@ -355,7 +356,7 @@ int cmdRead(const QStringList &arguments)
     const ConfigFile::Result saved = ConfigFile::save(out, editor.model());
     if (!saved.ok())
         return fileFailure(saved, out, options.model);
-    err() << "read the configuration of module " << options.address << " (" << editor.model().moduleType()
+    err() << "read the configuration of module " << options.address << " (" << editor.model().moduleType().text()
           << ") into " << out << Qt::endl;
     return Ok;
 }
@@ -421,9 +422,9 @@ int cmdWrite(const QStringList &arguments)
                                    "nothing written")
                         .arg(where)
                         .arg(r.controllerCode)
-                        .arg(Link::moduleTypeForCode(quint8(r.controllerCode), options.model))
+                        .arg(ModuleType::ofProbe(quint8(r.controllerCode), options.model).text())
                         .arg(r.expectedCode)
-                        .arg(editor.model().moduleType()));
+                        .arg(editor.model().chosenModuleType().text()));
     case ConfigWrite::Outcome::CancelledInProgress:
         return fail(CommunicationFailure,
                     QStringLiteral("interrupted after parameter %1 (%2 written); register 154 not written")
@@ -504,10 +505,10 @@ int cmdShow(const QStringList &arguments)
     if (!f.result.ok())
         return fail(FileError, unreadableLine(f.result, path));
     const ParameterImage &image = f.result.image;
-    out() << path << ": " << modelName(f.model) << ", " << ConfigText::value(99, image.value(99), f.model, image.autoStart())
+    out() << path << ": " << modelName(f.model) << ", " << ConfigText::value(99, image.value(99), f.model, image.moduleType().isAutoStart())
           << Qt::endl;
     for (int n = 0; n < ParameterImage::kParameters; ++n)
-        out() << row(n, ConfigText::caption(n), ConfigText::value(n, image.value(n), f.model, image.autoStart()))
+        out() << row(n, ConfigText::caption(n), ConfigText::value(n, image.value(n), f.model, image.moduleType().isAutoStart()))
               << Qt::endl;
     return Ok;
 }
@@ -542,8 +543,8 @@ int cmdDiff(const QStringList &arguments)
     for (int n = 0; n < ParameterImage::kParameters; ++n) {
         if (a.value(n) == b.value(n))
             continue;
-        const QString va = ConfigText::value(n, a.value(n), loaded[0].model, a.autoStart());
-        const QString vb = ConfigText::value(n, b.value(n), loaded[1].model, b.autoStart());
+        const QString va = ConfigText::value(n, a.value(n), loaded[0].model, a.moduleType().isAutoStart());
+        const QString vb = ConfigText::value(n, b.value(n), loaded[1].model, b.moduleType().isAutoStart());
         out() << row(n, ConfigText::caption(n), va + QStringLiteral("  ->  ") + vb) << Qt::endl;
     }
     return Ok;

@@ -1,6 +1,7 @@
 // qdxctl ports, probe and registers.
 #include "cli/cli.h"
 
+#include "core/config/module_type.h"
 #include "core/link/frame.h"
 #include "core/link/port_table.h"
 
@@ -71,7 +72,7 @@ int cmdProbe(const QStringList &arguments)
                         .arg(options.address)
                         .arg(options.port)
                         .arg(options.timeout));
-    out() << Link::moduleTypeForCode(link.lastModuleTypeCode(), options.model) << Qt::endl;
+    out() << ModuleType::ofProbe(link.lastModuleTypeCode(), options.model).text() << Qt::endl;
     return Ok;
 }
 

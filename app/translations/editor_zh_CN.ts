@@ -556,6 +556,9 @@
         <source>Auto mode</source>
         <translation>自动模式</translation>
     </message>
+</context>
+<context>
+    <name>ModuleType</name>
     <message>
         <source>Auto Start Module</source>
         <translation>自起动模块</translation>
@@ -563,6 +566,16 @@
     <message>
         <source>AMF Module</source>
         <translation>带检测市电模块</translation>
+    </message>
+    <message>
+        <source>Auto Start Module</source>
+        <comment>module information</comment>
+        <translation>自起动模块</translation>
+    </message>
+    <message>
+        <source>AMF Module</source>
+        <comment>module information</comment>
+        <translation>市电检测自起动模块</translation>
     </message>
 </context>
 <context>

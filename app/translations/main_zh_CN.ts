@@ -121,21 +121,6 @@
         <source>No serial port found. Map one with QDXTOOL_PORTS or in the [ports] group of %1.</source>
         <translation>未找到串口。请用 QDXTOOL_PORTS 或在 %1 的 [ports] 组中指定串口。</translation>
     </message>
-    <message>
-        <source>AMF Module</source>
-        <comment>module type option</comment>
-        <translation>带检测市电模块</translation>
-    </message>
-    <message>
-        <source>Auto Start Module</source>
-        <comment>module information</comment>
-        <translation>自起动模块</translation>
-    </message>
-    <message>
-        <source>AMF Module</source>
-        <comment>module information</comment>
-        <translation>市电检测自起动模块</translation>
-    </message>
 </context>
 <context>
     <name>qdx::SetupPage</name>

@@ -1,5 +1,6 @@
 #include "core/config/config_text.h"
 
+#include "core/config/module_type.h"
 #include "core/config/number_text.h"
 #include "core/config/parameter_table.h"
 #include "core/editor/option_lists.h"
@@ -133,9 +134,7 @@ QString ConfigText::value(int n, quint16 v, int moduleModel, bool autoStart)
         return on.join(QStringLiteral(" + "));
     }
     case ParamKind::ModuleType:
-        return QStringLiteral("%1 (%2)")
-            .arg(editorText((v % 256) % 10 ? "Auto Start Module" : "AMF Module"))
-            .arg(v);
+        return QStringLiteral("%1 (%2)").arg(ModuleType::ofConfiguration(quint8(v)).caption()).arg(v);
     case ParamKind::Spare:
         return QString::number(v);
     case ParamKind::Slider:

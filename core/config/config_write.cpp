@@ -96,7 +96,7 @@ ConfigWrite::Result ConfigWrite::run()
 
     // 3. Below the superuser levels the controller must be of the module type the
     //    editor shows.
-    result.expectedCode = state.ModuleModel * 10 + (editor.value(QStringLiteral("Module_Option(0)")) ? 1 : 0);
+    result.expectedCode = editor.chosenModuleType().code(state.ModuleModel);
     if (!superuser(state.AccessLevel)) {
         if (link.Read(address, 3, 151, 1, 7) != kSuccess) {
             result.outcome = Outcome::ModuleTypeReadFailure;
@@ -115,7 +115,7 @@ ConfigWrite::Result ConfigWrite::run()
     state.WriteCancelled = 0;
 
     // 5. Every parameter, as the editor holds it, in the controller's order.
-    const bool autoStart = editor.autoStart();
+    const bool autoStart = editor.moduleType().isAutoStart();
     const QList<int> order = writeOrder(state.ModuleModel, autoStart, state.AccessLevel);
     for (const int n : order) {
         result.parameter = n;

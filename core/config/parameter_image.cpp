@@ -1,7 +1,5 @@
 #include "core/config/parameter_image.h"
 
-#include "core/link/link.h"
-
 #include <algorithm>
 
 namespace qdx {
@@ -64,11 +62,6 @@ std::array<quint16, ParameterImage::kParameters> ParameterImage::values() const
     for (int n = 0; n < kParameters; ++n)
         v[n] = value(n);
     return v;
-}
-
-QString ParameterImage::moduleType() const
-{
-    return autoStart() ? kAutoStartModule : kAmfModule;
 }
 
 } // namespace qdx

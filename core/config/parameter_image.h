@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/module_type.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -42,12 +44,9 @@ public:
 
     // Byte 202, the low byte of parameter 99: ModuleModel x 10 + type.
     quint8 moduleTypeCode() const { return quint8(m_bytes.at(kModuleTypeByte)); }
-    // The model check: byte 202 div 10 equals moduleModel.
-    bool belongsToModel(int moduleModel) const { return moduleTypeCode() / 10 == moduleModel; }
-    // Byte 202 mod 10 other than 0 is an auto start module.
-    bool autoStart() const { return moduleTypeCode() % 10 != 0; }
-    // "Auto Start Module" or "AMF Module".
-    QString moduleType() const;
+    // Whether the configuration is one of `moduleModel`'s.
+    bool belongsToModel(int moduleModel) const { return ModuleType::belongsToModel(moduleTypeCode(), moduleModel); }
+    ModuleType moduleType() const { return ModuleType::ofConfiguration(moduleTypeCode()); }
 
     QByteArray bytes() const { return m_bytes; }
 

@@ -4,7 +4,6 @@
 #include "core/config/number_text.h"
 #include "core/config/parameter_table.h"
 #include "core/editor/option_lists.h"
-#include "core/link/link.h"
 #include "core/link/module_address.h"
 
 #include <cmath>
@@ -192,8 +191,6 @@ EditorModel::EditorModel(const AppState &state, ModuleAddress *address, QObject 
     : QObject(parent)
     , m_state(state)
     , m_address(address)
-    , m_moduleType(kAmfModule)
-    , m_shortModuleType(QStringLiteral("AMF"))
 {
     buildControls();
     if (m_address) {
@@ -212,9 +209,9 @@ int EditorModel::moduleModel() const
     return m_state.ModuleModel == 1 ? 1 : 0;
 }
 
-bool EditorModel::autoStart() const
+ModuleType EditorModel::chosenModuleType() const
 {
-    return m_moduleType == kAutoStartModule;
+    return ModuleType::ofOption(value(indexed("Module_Option", 0)) ? 0 : 1);
 }
 
 EditorModel::Control &EditorModel::add(const QString &name, Kind kind)
@@ -371,11 +368,10 @@ void EditorModel::buildControls()
         o.text = powerOn[i];
         o.value = i == 0 ? 1 : 0;
     }
-    const QString moduleCaptions[2] = {tr("Auto Start Module"), tr("AMF Module")};
     for (int i = 0; i < 2; ++i) {
         Control &o = add(indexed("Module_Option", i), Kind::Option);
         o.group = 1;
-        o.text = moduleCaptions[i];
+        o.text = ModuleType::ofOption(i).caption();
     }
     m_moduleLabel = QString();
 
@@ -788,16 +784,7 @@ void EditorModel::selectModuleType(int index)
             Q_EMIT changed(o->name, Aspect::Value);
         }
     }
-    const QString type = index == 0 ? kAutoStartModule : kAmfModule;
-    if (m_moduleType != type) {
-        m_moduleType = type;
-        Q_EMIT moduleTypeChanged(m_moduleType);
-    }
-    const QString shortType = index == 0 ? QStringLiteral("ASM") : QStringLiteral("AMF");
-    if (m_shortModuleType != shortType) {
-        m_shortModuleType = shortType;
-        Q_EMIT shortModuleTypeChanged(m_shortModuleType);
-    }
+    applyModuleType(ModuleType::ofOption(index));
     const QString label = text(indexed("Module_Option", index));
     if (m_moduleLabel != label) {
         m_moduleLabel = label;
@@ -806,30 +793,23 @@ void EditorModel::selectModuleType(int index)
     applyModuleTypeView();
 }
 
-void EditorModel::setModuleTypeFromProbe(const QString &moduleType)
+void EditorModel::setModuleTypeFromProbe(ModuleType moduleType)
 {
     applyModuleType(moduleType);
     applyModuleTypeView();
 }
 
-void EditorModel::applyModuleType(const QString &moduleType)
+void EditorModel::applyModuleType(ModuleType moduleType)
 {
-    const bool autoStartType = moduleType == kAutoStartModule;
-    const QString type = autoStartType ? kAutoStartModule : kAmfModule;
-    if (m_moduleType != type) {
-        m_moduleType = type;
+    if (m_moduleType != moduleType) {
+        m_moduleType = moduleType;
         Q_EMIT moduleTypeChanged(m_moduleType);
-    }
-    const QString shortType = autoStartType ? QStringLiteral("ASM") : QStringLiteral("AMF");
-    if (m_shortModuleType != shortType) {
-        m_shortModuleType = shortType;
-        Q_EMIT shortModuleTypeChanged(m_shortModuleType);
     }
 }
 
 void EditorModel::applyModuleTypeView()
 {
-    const bool amf = !autoStart();
+    const bool amf = m_moduleType.isAmf();
     for (const char *sliderName : kMainsSliders) {
         const QString slider = QString::fromLatin1(sliderName);
         for (const SliderDef &d : kSliders) {
@@ -877,10 +857,7 @@ void EditorModel::fillOptionLists()
 void EditorModel::Stand_Value()
 {
     const int mm = moduleModel();
-    if (m_moduleType != kAmfModule) {
-        m_moduleType = kAmfModule;
-        Q_EMIT moduleTypeChanged(m_moduleType);
-    }
+    applyModuleType(ModuleType::amf());
     setLabel(minCaptionName(QStringLiteral("High_Water_HScroll")), QStringLiteral("80°C"));
     setLabel(maxCaptionName(QStringLiteral("High_Water_HScroll")), QStringLiteral("140°C"));
 
@@ -971,7 +948,7 @@ bool EditorModel::EditConfig_Value(const ParameterImage &image)
                 setCrankCode(v);
             break;
         case ParamKind::ModuleType:
-            selectModuleType(image.autoStart() ? 0 : 1);
+            selectModuleType(image.moduleType().option());
             break;
         case ParamKind::CurvePoint:
         case ParamKind::Spare:
@@ -1040,7 +1017,7 @@ std::optional<quint16> EditorModel::parameterValue(int n) const
         return quint16(code);
     }
     case ParamKind::ModuleType:
-        return quint16(mm * 10 + (value(QStringLiteral("Module_Option(0)")) ? 1 : 0));
+        return chosenModuleType().code(mm);
     case ParamKind::CurvePoint:
         return m_curves.customParameter(n);
     case ParamKind::Spare:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/module_type.h"
 #include "core/config/parameter_image.h"
 #include "core/curves/sender_curves.h"
 #include "core/editor/value_caption.h"
@@ -109,15 +110,18 @@ public:
     static bool runTextAcceptsCharacter(QChar c);
 
     // --- module type ------------------------------------------------------------
-    QString moduleType() const { return m_moduleType; }         // ModuleType
-    bool autoStart() const;                                       // ModuleType == "Auto Start Module"
+    // ModuleType: the type the program works with, set by the options, a
+    // configuration shown and the probe.
+    ModuleType moduleType() const { return m_moduleType; }
+    // The type the options show, which a configuration saved or written carries;
+    // the probe does not change it.
+    ModuleType chosenModuleType() const;
     QString moduleLabel() const { return m_moduleLabel; }       // Module_Label
-    QString shortModuleType() const { return m_shortModuleType; } // Label55(0): "AMF" or "ASM"
     // The user's choice of Module_Option(index): 0 "Auto Start Module", 1 "AMF Module".
     void selectModuleType(int index);
-    // The probe's finding: sets ModuleType and Label55(0) and applies the view,
-    // leaving the options and Module_Label.
-    void setModuleTypeFromProbe(const QString &moduleType);
+    // The probe's finding: sets ModuleType and applies the view, leaving the
+    // options and Module_Label.
+    void setModuleTypeFromProbe(ModuleType moduleType);
 
     // --- sender curves ------------------------------------------------------------
     const SenderCurves &curves() const { return m_curves; }
@@ -140,12 +144,11 @@ public:
 
 Q_SIGNALS:
     void changed(const QString &name, qdx::EditorModel::Aspect aspect);
-    void moduleTypeChanged(const QString &moduleType);
+    void moduleTypeChanged(qdx::ModuleType moduleType);
     void moduleLabelChanged(const QString &text);
-    void shortModuleTypeChanged(const QString &text);
     // Emitted every time the module type view is applied, also for the same type,
     // so that the supervision page can show or hide its mains side.
-    void moduleTypeViewApplied(const QString &moduleType);
+    void moduleTypeViewApplied(qdx::ModuleType moduleType);
     void customCurvesChanged();
 
 private:
@@ -171,7 +174,7 @@ private:
     void setCrankCode(int code);
     int crankCode() const;
     void runTextChanged();
-    void applyModuleType(const QString &moduleType);
+    void applyModuleType(ModuleType moduleType);
     void applyModuleTypeView();
     std::optional<quint16> textParameter(const QString &field) const;
 
@@ -180,9 +183,8 @@ private:
     std::vector<std::unique_ptr<Control>> m_controls;
     QHash<QString, Control *> m_index;
     SenderCurves m_curves;
-    QString m_moduleType;
+    ModuleType m_moduleType;
     QString m_moduleLabel;
-    QString m_shortModuleType;
     bool m_settingCrankCode = false;
 };
 

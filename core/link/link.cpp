@@ -295,9 +295,4 @@ qint16 Link::TypeCom_Normal(quint8 moduleAddress)
     return kSuccess;
 }
 
-QString Link::moduleTypeForCode(quint8 code, int moduleModel)
-{
-    return int(code) == moduleModel * 10 + 1 ? kAutoStartModule : kAmfModule;
-}
-
 } // namespace qdx

@@ -19,10 +19,6 @@ class MessagePresenter;
 constexpr qint16 kSuccess = -1;
 constexpr qint16 kFailure = 0;
 
-// Module type texts.
-inline const QString kAmfModule = QStringLiteral("AMF Module");
-inline const QString kAutoStartModule = QStringLiteral("Auto Start Module");
-
 // The one link to the controller: the serial port, the CRC register, the receive
 // buffer, the response timer and the three transactions. A transaction sends one
 // frame and waits in a nested event loop until the expected number of bytes has
@@ -71,11 +67,10 @@ public:
     qint16 WriteCalibrate_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count);
 
     // The module probe: one Read of register 151 at `moduleAddress`. On success
-    // the module type code (the low byte) is kept and -1 returned.
+    // the module type code (the low byte) is kept and -1 returned; what it means
+    // is for the caller to read (ModuleType::ofProbe).
     qint16 TypeCom_Normal(quint8 moduleAddress);
     quint8 lastModuleTypeCode() const { return m_moduleTypeCode; }
-    // "Auto Start Module" when code equals moduleModel x 10 + 1, else "AMF Module".
-    static QString moduleTypeForCode(quint8 code, int moduleModel);
 
     // The bytes of the last successful Read.
     const QByteArray &buffer() const { return m_buffer; }

@@ -81,7 +81,7 @@ private Q_SLOTS:
             QCOMPARE(b.model().text("StartNum_Text"), QString("6"));
             QCOMPARE(b.model().value("Edit_Out_Combo(0)"), 9);
             QCOMPARE(b.model().value("Option3"), 1);
-            QCOMPARE(b.model().moduleType(), autoStart ? kAutoStartModule : kAmfModule);
+            QCOMPARE(b.model().moduleType(), autoStart ? ModuleType::autoStart() : ModuleType::amf());
         } else {
             QCOMPARE(snapshot(b.model()), before);
         }

@@ -1,4 +1,5 @@
 // The link's three transactions against the simulated controller over a real pty.
+#include "core/config/module_type.h"
 #include "core/link/frame.h"
 #include "core/link/link.h"
 #include "core/link/link_messages.h"
@@ -260,11 +261,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("chosenModel");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("type");
-        QTest::newRow("U/E auto start") << 1 << true << 1 << 11 << kAutoStartModule;
-        QTest::newRow("U/E AMF") << 1 << false << 1 << 10 << kAmfModule;
-        QTest::newRow("K auto start seen as U/E") << 0 << true << 1 << 1 << kAmfModule;
-        QTest::newRow("K auto start") << 0 << true << 0 << 1 << kAutoStartModule;
-        QTest::newRow("K AMF") << 0 << false << 0 << 0 << kAmfModule;
+        QTest::newRow("U/E auto start") << 1 << true << 1 << 11 << "Auto Start Module";
+        QTest::newRow("U/E AMF") << 1 << false << 1 << 10 << "AMF Module";
+        QTest::newRow("K auto start seen as U/E") << 0 << true << 1 << 1 << "AMF Module";
+        QTest::newRow("K auto start") << 0 << true << 0 << 1 << "Auto Start Module";
+        QTest::newRow("K AMF") << 0 << false << 0 << 0 << "AMF Module";
     }
     void probeNamesTheModuleType()
     {
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(b.opened);
         QCOMPARE(b.link.TypeCom_Normal(7), kSuccess);
         QCOMPARE(int(b.link.lastModuleTypeCode()), code);
-        QCOMPARE(Link::moduleTypeForCode(b.link.lastModuleTypeCode(), chosenModel), type);
+        QCOMPARE(ModuleType::ofProbe(b.link.lastModuleTypeCode(), chosenModel).text(), type);
         // One attempt, no retry, and nobody else answers.
         QCOMPARE(b.link.TypeCom_Normal(8), kFailure);
         QCOMPARE(b.framesSent().size(), 2);

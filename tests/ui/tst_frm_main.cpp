@@ -300,7 +300,7 @@ void TestFrmMain::probeSetsModuleType()
     FrmMain &w = win.start();
     win.pages()->setCurrentIndex(2);
     QCOMPARE(w.Link_Fail, qint16(0));
-    QCOMPARE(w.ModuleType, moduleType);
+    QCOMPARE(w.moduleType().text(), moduleType);
     QCOMPARE(child<QLabel>(&w, "Label55(0)")->text(), shortType);
     QCOMPARE(child<QLabel>(&w, "ModInf_Type_Label")->text(), caption);
     // The probe, then the 29 caption registers from 104.
@@ -670,7 +670,7 @@ void TestFrmMain::editorAndWindowAgree()
 
     // The probe applies the auto start view but leaves the options and Module_Label.
     win.pages()->setCurrentIndex(2);
-    QCOMPARE(w.ModuleType, QStringLiteral("Auto Start Module"));
+    QCOMPARE(w.moduleType().text(), QStringLiteral("Auto Start Module"));
     QCOMPARE(child<QLabel>(&w, "Label55(0)")->text(), QStringLiteral("ASM"));
     QCOMPARE(relay->itemText(6), QStringLiteral("Reserve"));
     QVERIFY(amf->isChecked());
@@ -679,10 +679,10 @@ void TestFrmMain::editorAndWindowAgree()
     // The user's choice in the editor reaches the window.
     win.pages()->setCurrentIndex(1);
     amf->click();
-    QCOMPARE(w.ModuleType, QStringLiteral("AMF Module"));
+    QCOMPARE(w.moduleType().text(), QStringLiteral("AMF Module"));
     QCOMPARE(child<QLabel>(&w, "Label55(0)")->text(), QStringLiteral("AMF"));
     autoStart->click();
-    QCOMPARE(w.ModuleType, QStringLiteral("Auto Start Module"));
+    QCOMPARE(w.moduleType().text(), QStringLiteral("Auto Start Module"));
     QCOMPARE(child<QLabel>(&w, "Module_Label")->text(), QStringLiteral("Auto Start Module"));
 
     // The "Current" slider is the module address.

@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(win.presenter.shown[0].text, completeText);
         QCOMPARE(win.fileLabel(), label);
         QCOMPARE(win.slider("Gens_OV_HScroll")->value(), 301);
-        QCOMPARE(win.w->ModuleType, kAutoStartModule);
+        QCOMPARE(win.w->moduleType(), ModuleType::autoStart());
         QVERIFY(!win.w->link()->isOpen());
 
         // The editor's change goes to the controller.

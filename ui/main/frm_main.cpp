@@ -68,7 +68,6 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     , m_adjustTimer(makeTimer(QStringLiteral("TmrAdjust"), 500, this))
 {
     setObjectName(QStringLiteral("FrmMain"));
-    ModuleType = kAmfModule;
     m_link->setPresenter(m_presenter);
 
     // The window's texts are those of the interface language chosen at login.
@@ -129,8 +128,9 @@ void FrmMain::buildWindow()
 
     // The editor holds the module type: its options, a configuration shown in it
     // and the probe all set it; the window follows.
-    connect(m_editor, &EditorModel::moduleTypeChanged, this, [this](const QString &type) { ModuleType = type; });
-    connect(m_editor, &EditorModel::shortModuleTypeChanged, m_supervisionPage->moduleTypeShort(), &QLabel::setText);
+    connect(m_editor, &EditorModel::moduleTypeChanged, this, [this](ModuleType type) {
+        m_supervisionPage->moduleTypeShort()->setText(type.shortText());
+    });
     connect(m_editor, &EditorModel::moduleLabelChanged, m_configPage->moduleLabel(), &QLabel::setText);
 
     // Built with "Setup " selected, so picking the first page is always a change.
@@ -212,8 +212,7 @@ void FrmMain::applyDefaults()
 {
     // The defaults select the "AMF Module" option and module address 1.
     m_editor->Stand_Value();
-    ModuleType = m_editor->moduleType();
-    m_supervisionPage->moduleTypeShort()->setText(m_editor->shortModuleType());
+    m_supervisionPage->moduleTypeShort()->setText(moduleType().shortText());
     m_configPage->moduleLabel()->setText(m_editor->moduleLabel());
     m_address->setValue(1);
     Link_Fail = -1;
@@ -326,27 +325,29 @@ bool FrmMain::TypeCom_Normal()
 {
     const bool ok = m_link->TypeCom_Normal(quint8(m_address->value())) == kSuccess;
     if (ok) {
-        setModuleType(Link::moduleTypeForCode(m_link->lastModuleTypeCode(), m_state.ModuleModel));
+        setModuleType(ModuleType::ofProbe(m_link->lastModuleTypeCode(), m_state.ModuleModel));
         m_supervisionPage->commandFrame()->setEnabled(true);
     }
     m_supervisionPage->setCommandsEnabled(ok);
     return ok;
 }
 
-void FrmMain::applyModuleTypeCaption()
+ModuleType FrmMain::moduleType() const
 {
-    const bool autoStart = m_supervisionPage->moduleTypeShort()->text() == QLatin1String("ASM");
-    m_supervisionPage->moduleTypeCaption()->setText(autoStart ? tr("Auto Start Module", "module information")
-                                                              : tr("AMF Module", "module information"));
+    return m_editor->moduleType();
 }
 
-void FrmMain::setModuleType(const QString &moduleType)
+void FrmMain::applyModuleTypeCaption()
 {
-    // The editor applies the module type view and tells the window (ModuleType,
-    // Label55(0)); the options and Module_Label stay as they are.
-    m_editor->setModuleTypeFromProbe(moduleType == kAutoStartModule ? kAutoStartModule : kAmfModule);
-    ModuleType = m_editor->moduleType();
-    m_supervisionPage->moduleTypeShort()->setText(m_editor->shortModuleType());
+    m_supervisionPage->moduleTypeCaption()->setText(moduleType().informationCaption());
+}
+
+void FrmMain::setModuleType(ModuleType moduleType)
+{
+    // The editor applies the module type view and tells the window, which shows
+    // it in Label55(0).
+    m_editor->setModuleTypeFromProbe(moduleType);
+    m_supervisionPage->moduleTypeShort()->setText(moduleType.shortText());
 }
 
 void FrmMain::showCaptions(const QByteArray &reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/module_type.h"
 #include "core/link/port_table.h"
 
 #include <QMainWindow>
@@ -49,8 +50,9 @@ public:
     // --- program state ------------------------------------------------------
     // -1 when the last probe or poll of a supervision view failed, else 0.
     qint16 Link_Fail = -1;
-    // "AMF Module" or "Auto Start Module".
-    QString ModuleType;
+    // ModuleType, which the editor keeps: its options, a configuration shown in
+    // it and the probe set it.
+    ModuleType moduleType() const;
 
     AppState &appState() const { return m_state; }
     Link *link() const { return m_link; }
@@ -80,13 +82,12 @@ public:
     // module type view and Frame4 on success; the remote command and L-L/L-N
     // buttons enabled exactly when it succeeded.
     bool TypeCom_Normal();
-    // ModInf_Type_Label after Label55(0).
+    // ModInf_Type_Label after the module type.
     void applyModuleTypeCaption();
-    // Sets the module type text and the short label Label55(0) ("ASM" for
-    // "Auto Start Module", else "AMF"), then applies the module type view. The
-    // probe calls it, and so do the editor's module type options (which also
-    // show their caption in Module_Label).
-    void setModuleType(const QString &moduleType);
+    // Sets the module type, which the short label Label55(0) shows ("ASM" or
+    // "AMF"), then applies the module type view; the editor's options and
+    // Module_Label stay as they are. The probe calls it.
+    void setModuleType(ModuleType moduleType);
 
     // The page shown on SSTab1, and whether it is a supervision view (page 2, or
     // page 1 with the engine-run sub-page).

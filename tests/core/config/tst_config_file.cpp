@@ -209,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(m.value("Edit_TemIn_Combo"), 0);
         QCOMPARE(m.value("Option1"), 1);
         QCOMPARE(m.value("Module_Option(1)"), 1);
-        QCOMPARE(m.moduleType(), kAmfModule);
+        QCOMPARE(m.moduleType(), ModuleType::amf());
         for (int i = 0; i < SenderCurves::kPoints; ++i) {
             QCOMPARE(m.curves().cellText(SenderCurves::TemRes, i, SenderCurves::kCustom), QString("0"));
             QCOMPARE(m.curves().cellText(SenderCurves::OilKpa, i, SenderCurves::kCustom), QString("0"));

@@ -125,8 +125,8 @@ private Q_SLOTS:
         QCOMPARE(int(image.moduleTypeCode()), code);
         QCOMPARE(image.belongsToModel(0), kModel);
         QCOMPARE(image.belongsToModel(1), ueModel);
-        QCOMPARE(image.moduleType(), moduleType);
-        QCOMPARE(image.autoStart(), moduleType == QLatin1String("Auto Start Module"));
+        QCOMPARE(image.moduleType().text(), moduleType);
+        QCOMPARE(image.moduleType().isAutoStart(), moduleType == QLatin1String("Auto Start Module"));
     }
 
     void fromBytesTakesOnlyWholeImages()

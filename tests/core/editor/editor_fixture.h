@@ -54,7 +54,7 @@ inline QStringList snapshot(const EditorModel &m)
                    .arg(m.isVisible(name))
                    .arg(int(m.colour(name)));
     }
-    out << m.moduleType() << m.moduleLabel() << m.shortModuleType();
+    out << m.moduleType().text() << m.moduleLabel();
     for (int t = 0; t < SenderCurves::kTables; ++t)
         for (int k = 0; k < SenderCurves::columnCount(SenderCurves::Table(t)); ++k)
             for (int i = 0; i < SenderCurves::kPoints; ++i)

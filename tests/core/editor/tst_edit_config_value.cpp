@@ -113,8 +113,8 @@ private Q_SLOTS:
             QCOMPARE(QStringLiteral("%1: %2").arg(p.number).arg((*values)[size_t(p.number)]),
                      QStringLiteral("%1: %2").arg(p.number).arg(expected));
         }
-        QCOMPARE(f.m().moduleType(), autoStart ? kAutoStartModule : kAmfModule);
-        QCOMPARE(f.m().shortModuleType(), autoStart ? QStringLiteral("ASM") : QStringLiteral("AMF"));
+        QCOMPARE(f.m().moduleType().text(), autoStart ? QStringLiteral("Auto Start Module") : QStringLiteral("AMF Module"));
+        QCOMPARE(f.m().moduleType().shortText(), autoStart ? QStringLiteral("ASM") : QStringLiteral("AMF"));
         QCOMPARE(f.m().moduleLabel(), autoStart ? QStringLiteral("Auto Start Module") : QStringLiteral("AMF Module"));
         QCOMPARE(f.m().isVisible("Mains_LV_HScroll"), !autoStart);
         QCOMPARE(f.address.value(), int(image.value(71)));

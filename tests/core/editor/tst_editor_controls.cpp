@@ -375,16 +375,17 @@ private Q_SLOTS:
         EditorModel &m = f.m();
         QSignalSpy applied(&m, &EditorModel::moduleTypeViewApplied);
         QSignalSpy label(&m, &EditorModel::moduleLabelChanged);
-        QCOMPARE(m.moduleType(), kAmfModule);
+        QCOMPARE(m.moduleType().text(), QStringLiteral("AMF Module"));
         QCOMPARE(m.moduleLabel(), QStringLiteral("AMF Module"));
-        QCOMPARE(m.shortModuleType(), QStringLiteral("AMF"));
+        QCOMPARE(m.moduleType().shortText(), QStringLiteral("AMF"));
         m.setValue("Edit_Out_Combo(1)", 6);
         m.setValue("Edit_DIn_Combo(2)", 7);
         m.setValue("Start_Timers_HScroll(0)", 33);
 
         QVERIFY(m.setValue("Module_Option(0)", 1));
-        QCOMPARE(m.moduleType(), kAutoStartModule);
-        QCOMPARE(m.shortModuleType(), QStringLiteral("ASM"));
+        QCOMPARE(m.moduleType().text(), QStringLiteral("Auto Start Module"));
+        QCOMPARE(m.moduleType().shortText(), QStringLiteral("ASM"));
+        QCOMPARE(m.chosenModuleType(), ModuleType::autoStart());
         QCOMPARE(m.moduleLabel(), QStringLiteral("Auto Start Module"));
         QCOMPARE(m.value("Module_Option(1)"), 0);
         QCOMPARE(label.count(), 1);
@@ -427,12 +428,11 @@ private Q_SLOTS:
         EditorFixture f(1);
         EditorModel &m = f.m();
         QSignalSpy type(&m, &EditorModel::moduleTypeChanged);
-        QSignalSpy shortType(&m, &EditorModel::shortModuleTypeChanged);
-        m.setModuleTypeFromProbe(kAutoStartModule);
-        QCOMPARE(m.moduleType(), kAutoStartModule);
-        QCOMPARE(m.shortModuleType(), QStringLiteral("ASM"));
+        m.setModuleTypeFromProbe(ModuleType::autoStart());
+        QCOMPARE(m.moduleType().text(), QStringLiteral("Auto Start Module"));
+        QCOMPARE(m.moduleType().shortText(), QStringLiteral("ASM"));
         QCOMPARE(type.count(), 1);
-        QCOMPARE(shortType.count(), 1);
+        QCOMPARE(m.chosenModuleType(), ModuleType::amf());
         QCOMPARE(m.moduleLabel(), QStringLiteral("AMF Module"));
         QCOMPARE(m.value("Module_Option(1)"), 1);
         QVERIFY(!m.isVisible("Mains_OV_HScroll"));
@@ -440,8 +440,8 @@ private Q_SLOTS:
         // What is saved follows the options.
         QCOMPARE(m.parameterValue(99), std::optional<quint16>(10));
 
-        m.setModuleTypeFromProbe(QStringLiteral("anything else"));
-        QCOMPARE(m.moduleType(), kAmfModule);
+        m.setModuleTypeFromProbe(ModuleType::amf());
+        QCOMPARE(m.moduleType(), ModuleType::amf());
         QVERIFY(m.isVisible("Mains_OV_HScroll"));
     }
 

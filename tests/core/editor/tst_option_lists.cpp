@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(f.m().moduleLabel(), label);
         QCOMPARE(f.m().text(QStringLiteral("Module_Option(%1)").arg(type)), label);
         // The module type text itself is never translated.
-        QCOMPARE(f.m().moduleType(), type == 1 ? QStringLiteral("AMF Module") : QStringLiteral("Auto Start Module"));
+        QCOMPARE(f.m().moduleType().text(), type == 1 ? QStringLiteral("AMF Module") : QStringLiteral("Auto Start Module"));
     }
 
     void chineseCaptionsOfTheControls()
