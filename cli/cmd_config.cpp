@@ -8,7 +8,7 @@
 #include "core/access/password_file.h"
 #include "core/config/config_file.h"
 #include "core/config/config_read.h"
-#include "core/config/config_text.h"
+#include "core/editor/config_text.h"
 #include "core/config/config_write.h"
 #include "core/config/module_type.h"
 #include "core/config/parameter_table.h"

@@ -3,7 +3,7 @@
 #include "core/config/number_text.h"
 #include "core/config/parameter_table.h"
 #include "core/config/transfer_messages.h"
-#include "core/editor/editor_model.h"
+#include "core/config/config_holder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,12 +12,26 @@
 
 namespace qdx {
 
+QString ConfigFile::header(int moduleModel)
+{
+    return moduleModel == 1 ? QStringLiteral("QDX7200U00") : QStringLiteral("QDX7200K00");
+}
+
 bool ConfigFile::headerAccepted(QStringView text, int moduleModel)
 {
     const QStringView head = text.left(8);
     if (head == u"QDX72000")
         return true;
-    return head == (moduleModel == 1 ? u"QDX7200U" : u"QDX7200K");
+    return head == QStringView(header(moduleModel)).left(8);
+}
+
+QString ConfigFile::text(const std::array<quint16, ParameterImage::kParameters> &values, int moduleModel)
+{
+    QString out = header(moduleModel);
+    out.reserve(kTextLength);
+    for (quint16 v : values)
+        out += QStringLiteral("%1").arg(v, kFieldLength, 10, QLatin1Char('0'));
+    return out;
 }
 
 double ConfigFile::fieldValue(QStringView field)
@@ -85,7 +99,7 @@ ConfigFile::Result ConfigFile::read(const QString &path, int moduleModel)
     return parse(QString::fromLatin1(bytes), moduleModel);
 }
 
-ConfigFile::Result ConfigFile::load(const QString &path, EditorModel &editor)
+ConfigFile::Result ConfigFile::load(const QString &path, ConfigHolder &editor)
 {
     Result result = read(path, editor.moduleModel());
     if (result.ok() && !editor.EditConfig_Value(result.image)) {
@@ -117,23 +131,17 @@ ConfigFile::Result ConfigFile::write(const QString &path, const QString &text)
     return result;
 }
 
-ConfigFile::Result ConfigFile::save(const QString &path, const EditorModel &editor)
+ConfigFile::Result ConfigFile::save(const QString &path, const ConfigHolder &editor)
 {
-    for (int n = 0; n < ParameterImage::kParameters; ++n) {
-        if (!editor.parameterValue(n)) {
-            Result result;
-            result.status = Status::NotCollected;
-            result.parameter = n;
-            return result;
-        }
-    }
-    const std::optional<QString> text = editor.SaveConfigVal1();
-    if (!text) {
+    int failed = -1;
+    const auto values = editor.parameterValues(&failed);
+    if (!values) {
         Result result;
         result.status = Status::NotCollected;
+        result.parameter = failed;
         return result;
     }
-    return write(path, *text);
+    return write(path, text(*values, editor.moduleModel()));
 }
 
 Message ConfigFile::message(const Result &result, const QString &path)

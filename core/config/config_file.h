@@ -8,7 +8,7 @@
 
 namespace qdx {
 
-class EditorModel;
+class ConfigHolder;
 
 // Configuration files (.Qdx): one line of text, a ten-character header
 // ("QDX7200K00" or "QDX7200U00") and the 154 parameters as five-digit fields.
@@ -44,9 +44,16 @@ public:
         bool ok() const { return status == Status::Loaded; }
     };
 
+    // The header written: "QDX7200K00" for the K model (0), "QDX7200U00" for the
+    // U/E model (1).
+    static QString header(int moduleModel);
     // The header check: the first eight characters are "QDX7200K" for the K model
     // (0), "QDX7200U" for the U/E model (1), or "QDX72000" for either.
     static bool headerAccepted(QStringView text, int moduleModel);
+
+    // The configuration text of 154 values: the header and a five-digit field
+    // for each (780 characters).
+    static QString text(const std::array<quint16, ParameterImage::kParameters> &values, int moduleModel);
 
     // The value of one field: its leading number (blanks ignored; no number is 0),
     // rounded to the nearest integer, a half to the even neighbour.
@@ -64,14 +71,14 @@ public:
 
     // LoadConfigVal1 on a file: read and parse it and, when it is accepted, show it
     // in the editor. A refused file changes nothing.
-    static Result load(const QString &path, EditorModel &editor);
+    static Result load(const QString &path, ConfigHolder &editor);
 
     // Writes `text` (SaveConfigVal1) and a CR LF atomically: the file is replaced
     // only when everything has been written.
     static Result write(const QString &path, const QString &text);
 
     // Collects the configuration text from the editor and writes it.
-    static Result save(const QString &path, const EditorModel &editor);
+    static Result save(const QString &path, const ConfigHolder &editor);
 
     // The message that tells the user why a file was refused or not saved.
     static Message message(const Result &result, const QString &path);

@@ -2,7 +2,7 @@
 
 #include "core/access/app_state.h"
 #include "core/config/transfer_messages.h"
-#include "core/editor/editor_model.h"
+#include "core/config/config_holder.h"
 #include "core/link/link.h"
 
 namespace qdx {
@@ -40,10 +40,7 @@ ConfigRead::Result ConfigRead::run()
                 shown = m_ctx.editor.EditConfig_Value(image);
             }
         }
-        if (m_ctx.link.isOpen()) {
-            m_ctx.link.port().clear(QSerialPort::Input);
-            m_ctx.link.port().readAll();
-        }
+        m_ctx.link.discardInput();
         if (read) {
             if (shown) {
                 result.outcome = Outcome::Shown;

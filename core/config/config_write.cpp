@@ -3,7 +3,7 @@
 #include "core/access/app_state.h"
 #include "core/config/parameter_table.h"
 #include "core/config/transfer_messages.h"
-#include "core/editor/editor_model.h"
+#include "core/config/config_holder.h"
 #include "core/link/link.h"
 
 namespace qdx {
@@ -77,7 +77,7 @@ ConfigWrite::Result ConfigWrite::run()
     Result result;
     Link &link = m_ctx.link;
     AppState &state = m_ctx.state;
-    EditorModel &editor = m_ctx.editor;
+    ConfigHolder &editor = m_ctx.editor;
 
     // 1. The port.
     if (!m_ctx.openPort || !m_ctx.openPort()) {

@@ -5,7 +5,7 @@
 namespace qdx {
 
 struct AppState;
-class EditorModel;
+class ConfigHolder;
 class Link;
 class MessagePresenter;
 
@@ -16,7 +16,7 @@ struct TransferContext
 {
     AppState &state;
     Link &link;
-    EditorModel &editor;
+    ConfigHolder &editor;
     MessagePresenter &presenter;
     // OpenPort: opens the chosen port unless one is open; false when it cannot.
     std::function<bool()> openPort;

@@ -1,6 +1,7 @@
 #include "editor_model.h" // beside it, so that lupdate sees the class
 
 #include "core/access/app_state.h"
+#include "core/config/config_file.h"
 #include "core/config/number_text.h"
 #include "core/config/parameter_table.h"
 #include "core/editor/option_lists.h"
@@ -1026,28 +1027,12 @@ std::optional<quint16> EditorModel::parameterValue(int n) const
     return std::nullopt;
 }
 
-std::optional<std::array<quint16, ParameterImage::kParameters>> EditorModel::parameterValues() const
-{
-    std::array<quint16, ParameterImage::kParameters> values{};
-    for (int n = 0; n < ParameterImage::kParameters; ++n) {
-        const std::optional<quint16> v = parameterValue(n);
-        if (!v)
-            return std::nullopt;
-        values[size_t(n)] = *v;
-    }
-    return values;
-}
-
 std::optional<QString> EditorModel::SaveConfigVal1() const
 {
     const auto values = parameterValues();
     if (!values)
         return std::nullopt;
-    QString out = moduleModel() == 1 ? QStringLiteral("QDX7200U00") : QStringLiteral("QDX7200K00");
-    out.reserve(10 + 5 * ParameterImage::kParameters);
-    for (quint16 v : *values)
-        out += QStringLiteral("%1").arg(v, 5, 10, QLatin1Char('0'));
-    return out;
+    return ConfigFile::text(*values, moduleModel());
 }
 
 void EditorModel::setCustomCurve(SenderCurves::Input input, const std::array<double, SenderCurves::kPoints> &resistances,

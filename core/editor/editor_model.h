@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/config/module_type.h"
-#include "core/config/parameter_image.h"
+#include "core/config/config_holder.h"
 #include "core/curves/sender_curves.h"
 #include "core/editor/value_caption.h"
 
@@ -28,7 +27,7 @@ class ModuleAddress;
 // runs the control's reactions (value captions, crank disconnect groups, module
 // type view, address copies), exactly as the window's control events do. A window
 // binds its widgets to this model; qdxctl and the tests use it alone.
-class EditorModel : public QObject
+class EditorModel : public QObject, public ConfigHolder
 {
     Q_OBJECT
 
@@ -49,7 +48,7 @@ public:
     EditorModel(const AppState &state, ModuleAddress *address, QObject *parent = nullptr);
     ~EditorModel() override;
 
-    int moduleModel() const;
+    int moduleModel() const override;
     ModuleAddress *moduleAddress() const { return m_address; }
 
     // --- start-up, in the main window's order -------------------------------
@@ -63,13 +62,12 @@ public:
     // a value a control cannot take leaves that control as it was. Returns false,
     // changing nothing, when the image's module type code belongs to the other
     // model.
-    bool EditConfig_Value(const ParameterImage &image);
+    bool EditConfig_Value(const ParameterImage &image) override;
 
     // The value of parameter n collected from the controls, as a file stores it
     // and the write sends it. Nothing when n is outside 0..153, or when its
     // control holds no number or a number outside 0..65535.
-    std::optional<quint16> parameterValue(int n) const;
-    std::optional<std::array<quint16, ParameterImage::kParameters>> parameterValues() const;
+    std::optional<quint16> parameterValue(int n) const override;
     // The configuration text: "QDX7200K00" or "QDX7200U00" and 154 five-digit
     // fields (780 characters). Nothing when a value cannot be collected.
     std::optional<QString> SaveConfigVal1() const;
@@ -112,10 +110,10 @@ public:
     // --- module type ------------------------------------------------------------
     // ModuleType: the type the program works with, set by the options, a
     // configuration shown and the probe.
-    ModuleType moduleType() const { return m_moduleType; }
+    ModuleType moduleType() const override { return m_moduleType; }
     // The type the options show, which a configuration saved or written carries;
     // the probe does not change it.
-    ModuleType chosenModuleType() const;
+    ModuleType chosenModuleType() const override;
     QString moduleLabel() const { return m_moduleLabel; }       // Module_Label
     // The user's choice of Module_Option(index): 0 "Auto Start Module", 1 "AMF Module".
     void selectModuleType(int index);

@@ -40,7 +40,11 @@ public:
     void close();
     bool isOpen() const;
     QString device() const { return m_device; }
-    QSerialPort &port() { return m_port; }
+    // Throws away whatever the line has sent that nobody asked for: the bytes
+    // waiting in the port and a reply in progress.
+    void discardInput();
+    // The bytes waiting in the port, unread.
+    qint64 bytesWaiting() const { return m_port.bytesAvailable(); }
 
     // --- time-out -------------------------------------------------------------
     // The response time-out in seconds; transactions start the timer with
@@ -103,7 +107,6 @@ private:
     WaitEnd waitFor(int count);
     void onReadyRead();
     void onPortError(QSerialPort::SerialPortError error);
-    void discardInput();
 
     QSerialPort m_port;
     QString m_device;

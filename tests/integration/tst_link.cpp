@@ -138,7 +138,7 @@ private Q_SLOTS:
         b.controller.setFaults(sim::Faults().setWrongCrc());
         QCOMPARE(b.link.Read(1, 3, 0, 52, 109), kFailure);
         QVERIFY(b.link.buffer().isEmpty());
-        QCOMPARE(b.link.port().bytesAvailable(), 0);
+        QCOMPARE(b.link.bytesWaiting(), 0);
         b.controller.clearFaults();
         QCOMPARE(b.link.Read(1, 3, 0, 52, 109), kSuccess);
     }
@@ -315,7 +315,7 @@ private Q_SLOTS:
         b.controller.setFaults(sim::Faults().setSilent().setNoiseEvery(1, 256));
         QCOMPARE(b.link.Read(1, 3, 52, 100, 205), kFailure);
         QVERIFY(b.link.discardedBytes() > 1000);
-        QVERIFY(b.link.port().bytesAvailable() <= 4096);
+        QVERIFY(b.link.bytesWaiting() <= 4096);
         QVERIFY(b.link.buffer().size() <= 205);
         b.controller.clearFaults();
         QTRY_VERIFY(b.link.Read(1, 3, 52, 100, 205) == kSuccess);

@@ -55,10 +55,10 @@ struct Window
         host.editor = &bench.model();
         host.address = &bench.address();
         host.presenter = &bench.presenter;
-        host.fileLoadLabel = label;
         host.openPort = bench.context().openPort;
         host.beforeCollect = [this] { ++commits; };
         actions = std::make_unique<ConfigManagerActions>(host);
+        QObject::connect(actions.get(), &ConfigManagerActions::fileLabelChanged, label, &QLabel::setText);
         actions->setFileNameProvider(&files);
         actions->setClosingPauseMs(50);
     }

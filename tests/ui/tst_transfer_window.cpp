@@ -8,11 +8,10 @@
 #include "sim/lib/controller.h"
 #include "sim/lib/pty_server.h"
 #include "tests/support/scripted_presenter.h"
-#include "ui/main/config_manager_page.h"
 #include "ui/main/frm_main.h"
 #include "ui/transfer/config_file_dialog.h"
 #include "ui/transfer/config_manager_actions.h"
-#include "ui/transfer/config_manager_wiring.h"
+#include "ui/transfer/config_manager_page.h"
 #include "ui/transfer/deliver_dialog.h"
 #include "ui/transfer/reminder.h"
 
@@ -50,7 +49,7 @@ struct Window
         state.InterfaceLanguage = language;
         w = std::make_unique<FrmMain>(state, store, &presenter);
         w->startUp();
-        actions = attachConfigManager(*w);
+        actions = w->configManagerActions();
         actions->setClosingPauseMs(100);
         actions->setFileNameProvider(&files);
         w->pages()->setCurrentIndex(FrmMain::ConfigPage);
@@ -89,11 +88,12 @@ class TstTransferWindow : public QObject
 private Q_SLOTS:
     void cleanup() { applyInterfaceLanguage(kEnglish); }
 
-    void attachingTwiceGivesTheSameActions()
+    void theWindowHasOneSetOfActions()
     {
         Window win(kEnglish);
-        QCOMPARE(attachConfigManager(*win.w), win.actions);
-        QCOMPARE(configManagerActions(*win.w), win.actions);
+        QVERIFY(win.actions);
+        QCOMPARE(win.actions->parent(), win.w.get());
+        QCOMPARE(win.w->findChildren<ConfigManagerActions *>().size(), 1);
     }
 
     void readAndWriteWithTheButtons_data()

@@ -10,11 +10,11 @@
 #include "core/link/module_address.h"
 #include "ui/adjust/adjust_page.h"
 #include "ui/editor/edit_config_page.h"
-#include "ui/main/config_manager_page.h"
 #include "ui/password/frm_password.h"
 #include "ui/setup/setup_page.h"
-#include "ui/transfer/config_manager_wiring.h"
 #include "ui/supervision/supervision_page.h"
+#include "ui/transfer/config_manager_actions.h"
+#include "ui/transfer/config_manager_page.h"
 #include "ui/widgets/lamp.h"
 
 #include <QCloseEvent>
@@ -119,8 +119,7 @@ void FrmMain::buildWindow()
     m_link->setTimeoutSeconds(m_setupPage->timeoutSeconds());
 
     connect(m_configPage, &ConfigManagerPage::exitRequested, this, &QWidget::close);
-    // Reading, writing, loading and saving a configuration.
-    attachConfigManager(*this);
+    buildConfigManagerActions();
     connect(m_setupPage, &SetupPage::portChosen, this, &FrmMain::portChoice);
     connect(m_setupPage, &SetupPage::timeoutChanged, m_link, &Link::setTimeoutSeconds);
     connect(m_setupPage, &SetupPage::changePasswordRequested, this, &FrmMain::changePassword);
@@ -136,6 +135,25 @@ void FrmMain::buildWindow()
     // Built with "Setup " selected, so picking the first page is always a change.
     m_pages->setCurrentIndex(SetupView);
     connect(m_pages, &QTabWidget::currentChanged, this, &FrmMain::pageEntry);
+}
+
+void FrmMain::buildConfigManagerActions()
+{
+    ConfigManagerActions::Host host;
+    host.window = this;
+    host.state = &m_state;
+    host.link = m_link;
+    host.editor = m_editor;
+    host.address = m_address;
+    host.presenter = m_presenter;
+    host.openPort = [this] { return OpenPort(); };
+    host.beforeCollect = [this] { m_editPage->commitFocusedField(); };
+    m_configActions = new ConfigManagerActions(host, this);
+    connect(m_configPage, &ConfigManagerPage::readRequested, m_configActions, &ConfigManagerActions::Read_Command_Click);
+    connect(m_configPage, &ConfigManagerPage::writeRequested, m_configActions, &ConfigManagerActions::Write_Command_Click);
+    connect(m_configPage, &ConfigManagerPage::loadRequested, m_configActions, &ConfigManagerActions::Load_Command_Click);
+    connect(m_configPage, &ConfigManagerPage::saveRequested, m_configActions, &ConfigManagerActions::Save_Command_Click);
+    connect(m_configActions, &ConfigManagerActions::fileLabelChanged, m_configPage->fileLoadLabel(), &QLabel::setText);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@ namespace qdx {
 struct AppState;
 class AccessStore;
 class AdjustPage;
+class ConfigManagerActions;
 class ConfigManagerPage;
 class EditConfigPage;
 class EditorModel;
@@ -63,6 +64,8 @@ public:
 
     QTabWidget *pages() const { return m_pages; } // SSTab1
     ConfigManagerPage *configManagerPage() const { return m_configPage; }
+    // Reading, writing, loading and saving a configuration: page 0's buttons.
+    ConfigManagerActions *configManagerActions() const { return m_configActions; }
     EditConfigPage *editConfigPage() const { return m_editPage; }
     SupervisionPage *supervisionPage() const { return m_supervisionPage; }
     SetupPage *setupPage() const { return m_setupPage; }
@@ -129,6 +132,7 @@ private:
     void loadStandardCurves();
     void showFirstSubPages();
     void applyAccessLevel();
+    void buildConfigManagerActions();
     void subPageChanged(int index);
     void showCaptions(const QByteArray &reply);
     void pollOnce();
@@ -147,6 +151,7 @@ private:
 
     QTabWidget *m_pages = nullptr;
     ConfigManagerPage *m_configPage = nullptr;
+    ConfigManagerActions *m_configActions = nullptr;
     EditConfigPage *m_editPage = nullptr;
     SupervisionPage *m_supervisionPage = nullptr;
     SetupPage *m_setupPage = nullptr;

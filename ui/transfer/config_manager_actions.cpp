@@ -11,7 +11,6 @@
 #include "ui/transfer/reminder.h"
 
 #include <QEventLoop>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -81,12 +80,6 @@ TransferContext ConfigManagerActions::context() const
                            [address] { return address->value(); }};
 }
 
-void ConfigManagerActions::setFileLabel(const QString &text)
-{
-    if (m_host.fileLoadLabel)
-        m_host.fileLoadLabel->setText(text);
-}
-
 void ConfigManagerActions::Read_Command_Click()
 {
     if (m_busy)
@@ -97,7 +90,7 @@ void ConfigManagerActions::Read_Command_Click()
     if (result.imageRead)
         m_image = result.image;
     if (result.outcome == ConfigRead::Outcome::Shown)
-        setFileLabel(TransferMessages::moduleCurrentConfig());
+        Q_EMIT fileLabelChanged(TransferMessages::moduleCurrentConfig());
     Q_EMIT readFinished(result.outcome);
 }
 
@@ -134,7 +127,7 @@ void ConfigManagerActions::Load_Command_Click()
     const ConfigFile::Result result = ConfigFile::load(path, *m_host.editor);
     if (result.ok()) {
         m_image = result.image;
-        setFileLabel(ConfigFile::fileTitle(path));
+        Q_EMIT fileLabelChanged(ConfigFile::fileTitle(path));
     } else {
         m_host.presenter->show(ConfigFile::message(result, path));
     }
@@ -153,7 +146,7 @@ void ConfigManagerActions::Save_Command_Click()
         return;
     const ConfigFile::Result result = ConfigFile::save(path, *m_host.editor);
     if (result.ok())
-        setFileLabel(ConfigFile::fileTitle(path));
+        Q_EMIT fileLabelChanged(ConfigFile::fileTitle(path));
     else
         m_host.presenter->show(ConfigFile::message(result, path));
     Q_EMIT saveFinished(result.status);

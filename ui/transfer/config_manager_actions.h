@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QWidget;
 
 namespace qdx {
@@ -28,8 +27,9 @@ class Reminder;
 
 // The four configuration buttons of page 0: "Read from controller",
 // "Write to controller", "Load from disk" and "Save to disk". The main window
-// owns one and connects its buttons to the four slots; everything the buttons
-// need from the window comes in through Host.
+// owns one and connects the page's buttons to the four slots and
+// fileLabelChanged to FileLoad_Label; everything the actions need from the
+// window comes in through Host.
 class ConfigManagerActions : public QObject
 {
     Q_OBJECT
@@ -43,7 +43,6 @@ public:
         EditorModel *editor = nullptr;
         ModuleAddress *address = nullptr; // the module address reads go to
         MessagePresenter *presenter = nullptr;
-        QLabel *fileLoadLabel = nullptr; // FileLoad_Label
         std::function<bool()> openPort;  // OpenPort of the main window
         // Runs before the values are collected for a write or a save: the leave
         // check of the editor field that has the focus (optional).
@@ -82,12 +81,14 @@ Q_SIGNALS:
     void writeFinished(qdx::ConfigWrite::Outcome outcome);
     void loadFinished(qdx::ConfigFile::Status status);
     void saveFinished(qdx::ConfigFile::Status status);
+    // What FileLoad_Label shows from now on: the file title after a load or a
+    // save, the controller's configuration after a read.
+    void fileLabelChanged(const QString &text);
 
 private:
     class WindowFeedback;
     TransferContext context() const;
     FileNameProvider *provider() const;
-    void setFileLabel(const QString &text);
 
     Host m_host;
     std::unique_ptr<ConfigFileDialog> m_fileDialog;

@@ -1,4 +1,4 @@
-#include "core/config/config_text.h"
+#include "core/editor/config_text.h"
 
 #include "core/config/module_type.h"
 #include "core/config/number_text.h"

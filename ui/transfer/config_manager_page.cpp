@@ -1,4 +1,4 @@
-#include "ui/main/config_manager_page.h"
+#include "ui/transfer/config_manager_page.h"
 
 #include "ui/widgets/named_label.h"
 
