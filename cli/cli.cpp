@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "core/link/line_settings.h"
+#include "core/link/module_address.h"
 #include "core/link/port_table.h"
 
 #include <QCoreApplication>
@@ -62,14 +62,14 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
     }
     bool ok = false;
     const int address = parser.value("address").trimmed().toInt(&ok);
-    if (!ok || address < 1 || address > 254) {
+    if (!ok || address < ModuleAddress::kMin || address > ModuleAddress::kMax) {
         fail(Usage, QStringLiteral("--address must be a whole number from 1 to 254, not '%1'")
                         .arg(parser.value("address")));
         return false;
     }
     options.address = address;
     const double timeout = parser.value("timeout").trimmed().toDouble(&ok);
-    if (!ok || timeout < 1 || timeout > 60) {
+    if (!ok || timeout < Link::kMinTimeoutSeconds || timeout > Link::kMaxTimeoutSeconds) {
         fail(Usage, QStringLiteral("--timeout must be a number of seconds from 1 to 60, not '%1'")
                         .arg(parser.value("timeout")));
         return false;

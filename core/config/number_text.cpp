@@ -82,6 +82,21 @@ double leadingNumber(QStringView text)
     return value;
 }
 
+double boundedNumber(QStringView text, double minimum, double maximum)
+{
+    const double v = leadingNumber(text);
+    if (v > maximum)
+        return maximum;
+    if (v < minimum)
+        return minimum;
+    return v;
+}
+
+QString boundedNumberText(QStringView text, double minimum, double maximum)
+{
+    return plainDecimal(boundedNumber(text, minimum, maximum));
+}
+
 std::optional<double> wholeNumber(QStringView text)
 {
     const QStringView t = text.trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/control_names.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -52,10 +54,10 @@ struct ParamRange
 struct ParameterInfo
 {
     int number = 0;
-    const char *control = "";   // the editor control, e.g. "Gens_OV_HScroll"; "" for spares
-    const char *companion = ""; // the second control: spin button of a text field, buddy
-                                // field of a spin button, the address slider that is
-                                // collected (71), the curve table of a point
+    ControlName control;   // the editor control, e.g. ctl::Gens_OV_HScroll; the curve table
+                           // of a curve point; empty for spares
+    ControlName companion; // the second control: spin button of a text field, buddy field
+                           // of a spin button, the address slider that is collected (71)
     const char *caption = "";   // English; translate in the context "qdx::ParameterTable"
     ParamUnit unit = ParamUnit::None;
     ParamKind kind = ParamKind::Spare;

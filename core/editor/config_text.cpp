@@ -18,33 +18,34 @@ QString editorText(const char *text)
     return QCoreApplication::translate(context, text);
 }
 
-QStringList listEntries(const QString &control, int moduleModel, bool autoStart)
+QStringList listEntries(ControlName control, int moduleModel, bool autoStart)
 {
+    const auto is = [&control](auto name) { return qstrcmp(control.base(), name.base()) == 0; };
     QStringList l;
-    if (control.startsWith(QLatin1String("Combo1(")))
+    if (is(ctl::Combo1))
         l = OptionLists::inputActivation();
-    else if (control.startsWith(QLatin1String("Combo2(")))
+    else if (is(ctl::Combo2))
         l = OptionLists::sensorFaultActions();
-    else if (control == QLatin1String("Combo3"))
+    else if (is(ctl::Combo3))
         l = OptionLists::maintenanceActions();
-    else if (control.startsWith(QLatin1String("Edit_Out_Combo("))) {
+    else if (is(ctl::Edit_Out_Combo)) {
         l = OptionLists::relayOutputFunctions();
         if (l.size() > OptionLists::kRelayModuleTypeCode)
             l[OptionLists::kRelayModuleTypeCode] = OptionLists::relayOutputModuleTypeEntry(autoStart);
-    } else if (control.startsWith(QLatin1String("Edit_DIn_Combo("))) {
+    } else if (is(ctl::Edit_DIn_Combo)) {
         l = OptionLists::digitalInputFunctions(moduleModel);
-        const bool firstTwo = control == QLatin1String("Edit_DIn_Combo(0)") || control == QLatin1String("Edit_DIn_Combo(1)");
-        if (firstTwo && l.size() > OptionLists::kInputModuleTypeCode)
+        // Only the first two inputs name the module type entry.
+        if (control.index() <= 1 && l.size() > OptionLists::kInputModuleTypeCode)
             l[OptionLists::kInputModuleTypeCode] = OptionLists::digitalInputModuleTypeEntry(autoStart);
-    } else if (control == QLatin1String("CmbModuleLanguage"))
+    } else if (is(ctl::CmbModuleLanguage))
         l = OptionLists::moduleLanguage(moduleModel);
-    else if (control == QLatin1String("Edit_Misc_ACsys_Combo"))
+    else if (is(ctl::Edit_Misc_ACsys_Combo))
         l = OptionLists::acSystem(moduleModel);
-    else if (control == QLatin1String("Edit_TemIn_Combo"))
+    else if (is(ctl::Edit_TemIn_Combo))
         l = OptionLists::temperatureSenders();
-    else if (control == QLatin1String("Edit_OilIn_Combo"))
+    else if (is(ctl::Edit_OilIn_Combo))
         l = OptionLists::oilPressureSenders();
-    else if (control == QLatin1String("Edit_BA1In_Combo"))
+    else if (is(ctl::Edit_BA1In_Combo))
         l = OptionLists::fuelLevelSenders();
     return l;
 }
@@ -103,7 +104,7 @@ QString ConfigText::value(int n, quint16 v, int moduleModel, bool autoStart)
     const ParameterInfo &p = ParameterTable::at(n);
     switch (p.kind) {
     case ParamKind::List: {
-        const QStringList entries = listEntries(QString::fromLatin1(p.control), moduleModel, autoStart);
+        const QStringList entries = listEntries(p.control, moduleModel, autoStart);
         if (v < entries.size())
             return entries[v];
         return QString::number(v);

@@ -32,44 +32,35 @@ struct EditorModel::Control
 
 namespace {
 
-const QString kAddrCurrent = QStringLiteral("Soft_Addr_HScroll(0)");
-const QString kAddrSetting = QStringLiteral("Soft_Addr_HScroll(1)");
-const QString kOvercurrent = QStringLiteral("OICurrent_Trip");
-const QString kOvercurrentLabel = QStringLiteral("OICurrent_Trip_Label");
-const QString kCtText = QStringLiteral("CT_Prinary_Text");
-const QString kCtSpin = QStringLiteral("CT_Prinary_UpDown");
-const QString kFullLoadText = QStringLiteral("Gen_FullLoad_Text");
-const QString kFullLoadSpin = QStringLiteral("Gen_FullLoad_UpDown");
-const QString kStartNum = QStringLiteral("StartNum_Text");
-const QString kPickup = QStringLiteral("Magnetic_pickup");
-const QString kPoles = QStringLiteral("Generator");
-const QString kPolesSpin = QStringLiteral("UpDown1");
-const QString kMaintenanceSpin = QStringLiteral("UpDown14(5)");
-const QString kMaintenanceText = QStringLiteral("RunText(5)");
-const QString kMinutesText = QStringLiteral("RunText(1)");
+const QString kAddrCurrent = ctl::Soft_Addr_HScroll(0);
+const QString kAddrSetting = ctl::Soft_Addr_HScroll(1);
+const QString kOvercurrent = ctl::OICurrent_Trip;
+const QString kOvercurrentLabel = ctl::OICurrent_Trip_Label;
+const QString kCtText = ctl::CT_Prinary_Text;
+const QString kCtSpin = ctl::CT_Prinary_UpDown;
+const QString kFullLoadText = ctl::Gen_FullLoad_Text;
+const QString kFullLoadSpin = ctl::Gen_FullLoad_UpDown;
+const QString kStartNum = ctl::StartNum_Text;
+const QString kPickup = ctl::Magnetic_pickup;
+const QString kPoles = ctl::Generator;
+const QString kPolesSpin = ctl::UpDown1;
+const QString kMaintenanceSpin = ctl::UpDown14(5);
+const QString kMaintenanceText = ctl::RunText(5);
+const QString kMinutesText = ctl::RunText(1);
 
-QString indexed(const char *base, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
-}
-
-QString hideCheck(int i)
-{
-    return indexed("hide_Check", i);
-}
 
 // The sliders of the editor in page order.
 struct SliderDef
 {
-    const char *name;
+    ControlName name;
     int parameter;         // limits from the parameter table
-    const char *caption;   // value caption label
+    ControlName caption;   // value caption label
     CaptionFormat format;
     const char *minText;   // limit captions; "" for none
     const char *maxTextK;
     const char *maxTextUE;
-    const char *maxName;   // the maximum caption's name when it has its own
-    const char *rowCaption; // the caption label of the row
+    ControlName maxName;   // the maximum caption's name when it has its own
+    ControlName rowCaption; // the caption label of the row
     int page;
     int initial;           // position before the defaults; -1 the minimum
 };
@@ -77,59 +68,59 @@ struct SliderDef
 using F = CaptionFormat;
 
 const SliderDef kSliders[] = {
-    {"Soft_Addr_HScroll(0)", 71, "Soft_ADDR_Label(0)", F::Plain, "", "", "", "", "Label2(21)", 10, -1},
-    {"Soft_Addr_HScroll(1)", 71, "Soft_ADDR_Label(1)", F::Plain, "", "", "", "", "Label2(22)", 10, -1},
-    {"OICurrent_Trip", 48, "OICurrent_Trip_Label", F::Overcurrent, "", "", "", "", "Label2(66)", 1, -1},
-    {"Gen_FDis", 76, "Gen_FDis_Label", F::CrankFrequency, "", "", "", "", "Label2(69)", 1, -1},
-    {"Gen_MagDis", 75, "Gen_MagDis_label", F::PickupSpeed, "", "", "", "", "Label2(121)", 1, -1},
-    {"Gen_OPDis", 77, "Gen_OPDis_label", F::CrankPressure, "", "", "", "", "Label2(70)", 1, -1},
-    {"Analog_Timers_HScroll(0)", 59, "Analog_Delay(0)", F::InputDelay, "0s", "20s", "20s", "", "", 1, -1},
-    {"Analog_Timers_HScroll(1)", 61, "Analog_Delay(1)", F::InputDelay, "0s", "20s", "20s", "", "", 1, -1},
-    {"Analog_Timers_HScroll(2)", 63, "Analog_Delay(2)", F::InputDelay, "0s", "20s", "20s", "", "", 1, 20},
-    {"Analog_Timers_HScroll(3)", 65, "Analog_Delay(3)", F::InputDelay, "0s", "20s", "20s", "", "", 1, 20},
-    {"Analog_Timers_HScroll(4)", 67, "Analog_Delay(4)", F::InputDelay, "0s", "20s", "20s", "", "", 1, 20},
-    {"Start_Timers_HScroll(0)", 0, "Start_Timers(0)", F::Seconds, "0s", "3600s", "3600s", "", "Start_Timer_Label(0)", 60, -1},
-    {"Start_Timers_HScroll(1)", 1, "Start_Timers(1)", F::Seconds, "0s", "3600s", "3600s", "", "Start_Timer_Label(1)", 60, -1},
-    {"Start_Timers_HScroll(2)", 6, "Start_Timers(2)", F::Seconds, "0s", "3600s", "3600s", "", "Start_Timer_Label(2)", 60, -1},
-    {"Start_Timers_HScroll(3)", 9, "Start_Timers(3)", F::Seconds, "0s", "300s", "300s", "", "Start_Timer_Label(3)", 60, -1},
-    {"Start_Timers_HScroll(4)", 10, "Start_Timers(4)", F::Seconds, "3s", "60s", "60s", "", "Start_Timer_Label(4)", 1, -1},
-    {"Start_Timers_HScroll(5)", 11, "Start_Timers(5)", F::Seconds, "3s", "60s", "60s", "", "Start_Timer_Label(5)", 10, -1},
-    {"Start_Timers_HScroll(6)", 12, "Start_Timers(6)", F::Seconds, "1s", "60s", "60s", "", "Start_Timer_Label(6)", 10, -1},
-    {"Start_Timers_HScroll(7)", 13, "Start_Timers(7)", F::Seconds, "0s", "3600s", "3600s", "", "Start_Timer_Label(7)", 60, -1},
-    {"Start_Timers_HScroll(8)", 14, "Start_Timers(8)", F::Seconds, "0s", "3600s", "3600s", "", "Start_Timer_Label(8)", 60, -1},
-    {"Load_Timers_HScroll(0)", 7, "Load_Timers(0)", F::Seconds, "0s", "3600s", "3600s", "", "Load_Timer_Label(0)", 60, -1},
-    {"Load_Timers_HScroll(1)", 15, "Load_Timers(1)", F::Seconds, "3s", "3600s", "3600s", "", "Load_Timer_Label(1)", 60, -1},
-    {"Load_Timers_HScroll(2)", 16, "Load_Timers(2)", F::Seconds, "0s", "3600s", "3600s", "", "Load_Timer_Label(2)", 60, -1},
-    {"Load_Timers_HScroll(3)", 17, "Load_Timers(3)", F::Seconds, "0s", "120s", "120s", "", "Load_Timer_Label(3)", 10, -1},
-    {"Load_Timers_HScroll(4)", 18, "Load_Timers(4)", F::Seconds, "0s", "120s", "120s", "", "Load_Timer_Label(4)", 10, -1},
-    {"Load_Timers_HScroll(5)", 22, "Load_Timers(5)", F::TenthSeconds, "0s", "20.0s", "20.0s", "", "Load_Timer_Label(5)", 1, -1},
-    {"Load_Timers_HScroll(6)", 32, "Load_Timers(6)", F::TenthSeconds, "0s", "20.0s", "20.0s", "", "Load_Timer_Label(6)", 1, -1},
-    {"Load_Timers_HScroll(7)", 49, "Load_Timers(7)", F::Seconds, "0s", "3600s", "3600s", "", "Load_Timer_Label(7)", 1, -1},
-    {"Load_Timers_HScroll(8)", 4, "Load_Timers(8)", F::TenthSeconds, "0s", "99.9s", "99.9s", "", "Load_Timer_Label(8)", 1, -1},
-    {"Load_Timers_HScroll(9)", 19, "Load_Timers(9)", F::TenthSeconds, "0s", "10.0s", "10.0s", "", "Load_Timer_Label(9)", 1, -1},
-    {"Mains_LV_HScroll", 2, "Mains_LV_Label", F::Volts, "30V", "360V", "620V", "ADJ_Label(11)", "Hard_Threshold_Label(0)", 50, -1},
-    {"Mains_OV_HScroll", 3, "Mains_OV_Label", F::Volts, "30V", "360V", "620V", "ADJ_Label(8)", "Hard_Threshold_Label(1)", 50, -1},
-    {"Gens_LV_HScroll", 24, "Gens_LV_Label", F::Volts, "30V", "360V", "620V", "ADJ_Label(40)", "Hard_Threshold_Label(8)", 50, -1},
-    {"Gens_OV_HScroll", 23, "Gens_OV_Label", F::Volts, "30V", "360V", "620V", "ADJ_Label(39)", "Hard_Threshold_Label(9)", 50, -1},
-    {"Gens_LF_HScroll", 27, "Gens_LF_Label", F::TenthHertz, "0Hz", "75.0Hz", "75.0Hz", "", "Hard_Threshold_Label(4)", 100, -1},
-    {"Gens_OF_HScroll", 28, "Gens_OF_Label", F::TenthHertz, "0Hz", "75.0Hz", "75.0Hz", "", "Hard_Threshold_Label(5)", 100, -1},
-    {"Bat_OV_HScroll", 40, "Bat_OV_Label", F::TenthVolts, "12V", "40V", "40V", "", "Hard_Threshold_Label(2)", 10, -1},
-    {"Bat_LV_HScroll", 41, "Bat_LV_Label", F::TenthVolts, "4V", "30V", "30V", "", "Hard_Threshold_Label(3)", 10, -1},
-    {"Gen_OS_Hscroll", 26, "Gen_OS_Label", F::Rpm, "0RPM", "6000RPM", "6000RPM", "", "Hard_Threshold_Label(11)", 100, -1},
-    {"Gen_LS_Hscroll", 25, "Gen_LS_Label", F::Rpm, "0RPM", "6000RPM", "6000RPM", "", "Hard_Threshold_Label(10)", 100, -1},
-    {"HScroll1", 42, "Label10", F::Percent, "0%", "100%", "100%", "", "Hard_Threshold_Label(14)", 10, 25},
-    {"HScroll2", 33, "Label12", F::Percent, "0%", "100%", "100%", "", "Hard_Threshold_Label(13)", 10, 80},
-    {"Low_Fuel_HScroll", 31, "Low_Fuel_Label", F::Percent, "0%", "100%", "100%", "", "Hard_Threshold_Label(12)", 10, -1},
-    {"High_Water_HScroll", 29, "High_Water_Label", F::Temperature, "80°C", "140°C", "140°C", "", "Hard_Threshold_Label(15)", 10, -1},
-    {"Low_Oil_Hscroll", 30, "Low_Oil_Label", F::Pressure, "0kPa", "400kPa", "400kPa", "", "Hard_Threshold_Label(22)", 10, -1},
-    {"Charge_Volt_HScroll", 39, "Charge_Volt_Label", F::TenthVolts, "0V", "30V", "30V", "", "Hard_Threshold_Label(23)", 10, -1},
+    {ctl::Soft_Addr_HScroll(0), 71, ctl::Soft_ADDR_Label(0), F::Plain, "", "", "", "", ctl::Label2(21), 10, -1},
+    {ctl::Soft_Addr_HScroll(1), 71, ctl::Soft_ADDR_Label(1), F::Plain, "", "", "", "", ctl::Label2(22), 10, -1},
+    {ctl::OICurrent_Trip, 48, ctl::OICurrent_Trip_Label, F::Overcurrent, "", "", "", "", ctl::Label2(66), 1, -1},
+    {ctl::Gen_FDis, 76, ctl::Gen_FDis_Label, F::CrankFrequency, "", "", "", "", ctl::Label2(69), 1, -1},
+    {ctl::Gen_MagDis, 75, ctl::Gen_MagDis_label, F::PickupSpeed, "", "", "", "", ctl::Label2(121), 1, -1},
+    {ctl::Gen_OPDis, 77, ctl::Gen_OPDis_label, F::CrankPressure, "", "", "", "", ctl::Label2(70), 1, -1},
+    {ctl::Analog_Timers_HScroll(0), 59, ctl::Analog_Delay(0), F::InputDelay, "0s", "20s", "20s", "", "", 1, -1},
+    {ctl::Analog_Timers_HScroll(1), 61, ctl::Analog_Delay(1), F::InputDelay, "0s", "20s", "20s", "", "", 1, -1},
+    {ctl::Analog_Timers_HScroll(2), 63, ctl::Analog_Delay(2), F::InputDelay, "0s", "20s", "20s", "", "", 1, 20},
+    {ctl::Analog_Timers_HScroll(3), 65, ctl::Analog_Delay(3), F::InputDelay, "0s", "20s", "20s", "", "", 1, 20},
+    {ctl::Analog_Timers_HScroll(4), 67, ctl::Analog_Delay(4), F::InputDelay, "0s", "20s", "20s", "", "", 1, 20},
+    {ctl::Start_Timers_HScroll(0), 0, ctl::Start_Timers(0), F::Seconds, "0s", "3600s", "3600s", "", ctl::Start_Timer_Label(0), 60, -1},
+    {ctl::Start_Timers_HScroll(1), 1, ctl::Start_Timers(1), F::Seconds, "0s", "3600s", "3600s", "", ctl::Start_Timer_Label(1), 60, -1},
+    {ctl::Start_Timers_HScroll(2), 6, ctl::Start_Timers(2), F::Seconds, "0s", "3600s", "3600s", "", ctl::Start_Timer_Label(2), 60, -1},
+    {ctl::Start_Timers_HScroll(3), 9, ctl::Start_Timers(3), F::Seconds, "0s", "300s", "300s", "", ctl::Start_Timer_Label(3), 60, -1},
+    {ctl::Start_Timers_HScroll(4), 10, ctl::Start_Timers(4), F::Seconds, "3s", "60s", "60s", "", ctl::Start_Timer_Label(4), 1, -1},
+    {ctl::Start_Timers_HScroll(5), 11, ctl::Start_Timers(5), F::Seconds, "3s", "60s", "60s", "", ctl::Start_Timer_Label(5), 10, -1},
+    {ctl::Start_Timers_HScroll(6), 12, ctl::Start_Timers(6), F::Seconds, "1s", "60s", "60s", "", ctl::Start_Timer_Label(6), 10, -1},
+    {ctl::Start_Timers_HScroll(7), 13, ctl::Start_Timers(7), F::Seconds, "0s", "3600s", "3600s", "", ctl::Start_Timer_Label(7), 60, -1},
+    {ctl::Start_Timers_HScroll(8), 14, ctl::Start_Timers(8), F::Seconds, "0s", "3600s", "3600s", "", ctl::Start_Timer_Label(8), 60, -1},
+    {ctl::Load_Timers_HScroll(0), 7, ctl::Load_Timers(0), F::Seconds, "0s", "3600s", "3600s", "", ctl::Load_Timer_Label(0), 60, -1},
+    {ctl::Load_Timers_HScroll(1), 15, ctl::Load_Timers(1), F::Seconds, "3s", "3600s", "3600s", "", ctl::Load_Timer_Label(1), 60, -1},
+    {ctl::Load_Timers_HScroll(2), 16, ctl::Load_Timers(2), F::Seconds, "0s", "3600s", "3600s", "", ctl::Load_Timer_Label(2), 60, -1},
+    {ctl::Load_Timers_HScroll(3), 17, ctl::Load_Timers(3), F::Seconds, "0s", "120s", "120s", "", ctl::Load_Timer_Label(3), 10, -1},
+    {ctl::Load_Timers_HScroll(4), 18, ctl::Load_Timers(4), F::Seconds, "0s", "120s", "120s", "", ctl::Load_Timer_Label(4), 10, -1},
+    {ctl::Load_Timers_HScroll(5), 22, ctl::Load_Timers(5), F::TenthSeconds, "0s", "20.0s", "20.0s", "", ctl::Load_Timer_Label(5), 1, -1},
+    {ctl::Load_Timers_HScroll(6), 32, ctl::Load_Timers(6), F::TenthSeconds, "0s", "20.0s", "20.0s", "", ctl::Load_Timer_Label(6), 1, -1},
+    {ctl::Load_Timers_HScroll(7), 49, ctl::Load_Timers(7), F::Seconds, "0s", "3600s", "3600s", "", ctl::Load_Timer_Label(7), 1, -1},
+    {ctl::Load_Timers_HScroll(8), 4, ctl::Load_Timers(8), F::TenthSeconds, "0s", "99.9s", "99.9s", "", ctl::Load_Timer_Label(8), 1, -1},
+    {ctl::Load_Timers_HScroll(9), 19, ctl::Load_Timers(9), F::TenthSeconds, "0s", "10.0s", "10.0s", "", ctl::Load_Timer_Label(9), 1, -1},
+    {ctl::Mains_LV_HScroll, 2, ctl::Mains_LV_Label, F::Volts, "30V", "360V", "620V", ctl::ADJ_Label(11), ctl::Hard_Threshold_Label(0), 50, -1},
+    {ctl::Mains_OV_HScroll, 3, ctl::Mains_OV_Label, F::Volts, "30V", "360V", "620V", ctl::ADJ_Label(8), ctl::Hard_Threshold_Label(1), 50, -1},
+    {ctl::Gens_LV_HScroll, 24, ctl::Gens_LV_Label, F::Volts, "30V", "360V", "620V", ctl::ADJ_Label(40), ctl::Hard_Threshold_Label(8), 50, -1},
+    {ctl::Gens_OV_HScroll, 23, ctl::Gens_OV_Label, F::Volts, "30V", "360V", "620V", ctl::ADJ_Label(39), ctl::Hard_Threshold_Label(9), 50, -1},
+    {ctl::Gens_LF_HScroll, 27, ctl::Gens_LF_Label, F::TenthHertz, "0Hz", "75.0Hz", "75.0Hz", "", ctl::Hard_Threshold_Label(4), 100, -1},
+    {ctl::Gens_OF_HScroll, 28, ctl::Gens_OF_Label, F::TenthHertz, "0Hz", "75.0Hz", "75.0Hz", "", ctl::Hard_Threshold_Label(5), 100, -1},
+    {ctl::Bat_OV_HScroll, 40, ctl::Bat_OV_Label, F::TenthVolts, "12V", "40V", "40V", "", ctl::Hard_Threshold_Label(2), 10, -1},
+    {ctl::Bat_LV_HScroll, 41, ctl::Bat_LV_Label, F::TenthVolts, "4V", "30V", "30V", "", ctl::Hard_Threshold_Label(3), 10, -1},
+    {ctl::Gen_OS_Hscroll, 26, ctl::Gen_OS_Label, F::Rpm, "0RPM", "6000RPM", "6000RPM", "", ctl::Hard_Threshold_Label(11), 100, -1},
+    {ctl::Gen_LS_Hscroll, 25, ctl::Gen_LS_Label, F::Rpm, "0RPM", "6000RPM", "6000RPM", "", ctl::Hard_Threshold_Label(10), 100, -1},
+    {ctl::HScroll1, 42, ctl::Label10, F::Percent, "0%", "100%", "100%", "", ctl::Hard_Threshold_Label(14), 10, 25},
+    {ctl::HScroll2, 33, ctl::Label12, F::Percent, "0%", "100%", "100%", "", ctl::Hard_Threshold_Label(13), 10, 80},
+    {ctl::Low_Fuel_HScroll, 31, ctl::Low_Fuel_Label, F::Percent, "0%", "100%", "100%", "", ctl::Hard_Threshold_Label(12), 10, -1},
+    {ctl::High_Water_HScroll, 29, ctl::High_Water_Label, F::Temperature, "80°C", "140°C", "140°C", "", ctl::Hard_Threshold_Label(15), 10, -1},
+    {ctl::Low_Oil_Hscroll, 30, ctl::Low_Oil_Label, F::Pressure, "0kPa", "400kPa", "400kPa", "", ctl::Hard_Threshold_Label(22), 10, -1},
+    {ctl::Charge_Volt_HScroll, 39, ctl::Charge_Volt_Label, F::TenthVolts, "0V", "30V", "30V", "", ctl::Hard_Threshold_Label(23), 10, -1},
 };
 
 // Spin buttons with their fields: limits, step and the position before the defaults.
 struct SpinDef
 {
-    const char *name;
-    const char *buddy;
+    ControlName name;
+    ControlName buddy;
     int min;
     int max;
     int step;
@@ -137,40 +128,43 @@ struct SpinDef
 };
 
 const SpinDef kSpins[] = {
-    {"UpDown2", "StartNum_Text", 1, 10, 1, 3},
-    {"UpDown3", "Magnetic_pickup", 10, 300, 1, 118},
-    {"UpDown1", "Generator", 2, 32, 2, 4},
-    {"CT_Prinary_UpDown", "CT_Prinary_Text", 5, 6000, 1, 500},
-    {"Gen_FullLoad_UpDown", "Gen_FullLoad_Text", 5, 500, 1, 500}, // maximum follows the CT primary
-    {"UpDown14(0)", "RunText(0)", 0, 65535, 1, 0},
-    {"UpDown14(1)", "RunText(1)", 0, 59, 1, 0},
-    {"UpDown14(2)", "RunText(2)", 0, 65535, 1, 0},
-    {"UpDown14(3)", "RunText(3)", 0, 2147483647, 1, 0},
-    {"UpDown14(5)", "RunText(5)", 0, 5000, 1, 0},
+    {ctl::UpDown2, ctl::StartNum_Text, 1, 10, 1, 3},
+    {ctl::UpDown3, ctl::Magnetic_pickup, 10, 300, 1, 118},
+    {ctl::UpDown1, ctl::Generator, 2, 32, 2, 4},
+    {ctl::CT_Prinary_UpDown, ctl::CT_Prinary_Text, 5, 6000, 1, 500},
+    {ctl::Gen_FullLoad_UpDown, ctl::Gen_FullLoad_Text, 5, 500, 1, 500}, // maximum follows the CT primary
+    {ctl::UpDown14(0), ctl::RunText(0), 0, 65535, 1, 0},
+    {ctl::UpDown14(1), ctl::RunText(1), 0, 59, 1, 0},
+    {ctl::UpDown14(2), ctl::RunText(2), 0, 65535, 1, 0},
+    {ctl::UpDown14(3), ctl::RunText(3), 0, 2147483647, 1, 0},
+    {ctl::UpDown14(5), ctl::RunText(5), 0, 5000, 1, 0},
 };
 
-const char *const kLists[] = {
-    "Edit_Misc_ACsys_Combo", "CmbModuleLanguage", "Edit_TemIn_Combo", "Edit_OilIn_Combo", "Edit_BA1In_Combo",
-    "Combo2(0)", "Combo2(1)",
-    "Edit_DIn_Combo(0)", "Edit_DIn_Combo(1)", "Edit_DIn_Combo(2)", "Edit_DIn_Combo(3)", "Edit_DIn_Combo(4)",
-    "Combo1(0)", "Combo1(1)", "Combo1(2)", "Combo1(3)", "Combo1(4)",
-    "Edit_Out_Combo(0)", "Edit_Out_Combo(1)", "Edit_Out_Combo(2)", "Edit_Out_Combo(3)",
-    "Combo3",
+const ControlName kLists[] = {
+    ctl::Edit_Misc_ACsys_Combo, ctl::CmbModuleLanguage, ctl::Edit_TemIn_Combo, ctl::Edit_OilIn_Combo, ctl::Edit_BA1In_Combo,
+    ctl::Combo2(0), ctl::Combo2(1),
+    ctl::Edit_DIn_Combo(0), ctl::Edit_DIn_Combo(1), ctl::Edit_DIn_Combo(2), ctl::Edit_DIn_Combo(3), ctl::Edit_DIn_Combo(4),
+    ctl::Combo1(0), ctl::Combo1(1), ctl::Combo1(2), ctl::Combo1(3), ctl::Combo1(4),
+    ctl::Edit_Out_Combo(0), ctl::Edit_Out_Combo(1), ctl::Edit_Out_Combo(2), ctl::Edit_Out_Combo(3),
+    ctl::Combo3,
 };
 
 // The crank disconnect groups that each box shows or hides.
-const char *const kCrankGroups[3][3] = {
-    {"Gen_FDis", "Gen_FDis_Label", "Label2(69)"},
-    {"Gen_MagDis", "Gen_MagDis_label", "Label2(121)"},
-    {"Gen_OPDis", "Gen_OPDis_label", "Label2(70)"},
+const ControlName kCrankGroups[3][3] = {
+    {ctl::Gen_FDis, ctl::Gen_FDis_Label, ctl::Label2(69)},
+    {ctl::Gen_MagDis, ctl::Gen_MagDis_label, ctl::Label2(121)},
+    {ctl::Gen_OPDis, ctl::Gen_OPDis_label, ctl::Label2(70)},
 };
 
 // Ticks of (frequency, pickup, oil pressure) for codes 0 to 5.
 constexpr int kCrankBoxes[6][3] = {{0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
 
+// The power-on mode options for the values 0, 1 and 2.
+const ControlName kPowerOnOptions[3] = {ctl::Option1, ctl::Option2, ctl::Option3};
+
 // The rows that only an AMF module shows.
-const char *const kMainsSliders[] = {"Start_Timers_HScroll(0)", "Start_Timers_HScroll(1)", "Mains_LV_HScroll",
-                                     "Mains_OV_HScroll"};
+const ControlName kMainsSliders[] = {ctl::Start_Timers_HScroll(0), ctl::Start_Timers_HScroll(1), ctl::Mains_LV_HScroll,
+                                     ctl::Mains_OV_HScroll};
 
 // Defaults that the controls carry from their own set-up; Stand_Value leaves them.
 bool carriedDefault(int n)
@@ -212,7 +206,7 @@ int EditorModel::moduleModel() const
 
 ModuleType EditorModel::chosenModuleType() const
 {
-    return ModuleType::ofOption(value(indexed("Module_Option", 0)) ? 0 : 1);
+    return ModuleType::ofOption(value(ctl::Module_Option(0)) ? 0 : 1);
 }
 
 EditorModel::Control &EditorModel::add(const QString &name, Kind kind)
@@ -236,12 +230,25 @@ const EditorModel::Control *EditorModel::find(const QString &name) const
     return m_index.value(name, nullptr);
 }
 
+const EditorModel::Control *EditorModel::lookup(const QString &name) const
+{
+    const Control *c = find(name);
+    if (!c)
+        qWarning("EditorModel: no control named \"%s\"", qPrintable(name));
+    return c;
+}
+
+EditorModel::Control *EditorModel::lookup(const QString &name)
+{
+    return const_cast<Control *>(std::as_const(*this).lookup(name));
+}
+
 namespace {
 
 const SliderDef *sliderDef(const QString &slider)
 {
     for (const SliderDef &d : kSliders) {
-        if (slider == QLatin1String(d.name))
+        if (d.name.toString() == slider)
             return &d;
     }
     return nullptr;
@@ -253,20 +260,20 @@ QStringList EditorModel::sliderNames()
 {
     QStringList names;
     for (const SliderDef &d : kSliders)
-        names << QString::fromLatin1(d.name);
+        names << d.name.toString();
     return names;
 }
 
 QString EditorModel::valueCaptionName(const QString &slider)
 {
     const SliderDef *d = sliderDef(slider);
-    return d ? QString::fromLatin1(d->caption) : QString();
+    return d ? d->caption.toString() : QString();
 }
 
 QString EditorModel::rowCaptionName(const QString &slider)
 {
     const SliderDef *d = sliderDef(slider);
-    return d ? QString::fromLatin1(d->rowCaption) : QString();
+    return d ? d->rowCaption.toString() : QString();
 }
 
 bool EditorModel::hasLimitCaptions(const QString &slider)
@@ -286,8 +293,8 @@ QString EditorModel::minCaptionName(const QString &slider)
 QString EditorModel::maxCaptionName(const QString &slider)
 {
     const SliderDef *d = sliderDef(slider);
-    if (d && *d->maxName)
-        return QString::fromLatin1(d->maxName);
+    if (d && !d->maxName.isEmpty())
+        return d->maxName.toString();
     const qsizetype p = slider.indexOf(u'(');
     if (p < 0)
         return slider + QStringLiteral("_Max");
@@ -297,9 +304,9 @@ QString EditorModel::maxCaptionName(const QString &slider)
 QString EditorModel::senderListName(SenderCurves::Input input)
 {
     switch (input) {
-    case SenderCurves::Input::Temperature: return QStringLiteral("Edit_TemIn_Combo");
-    case SenderCurves::Input::OilPressure: return QStringLiteral("Edit_OilIn_Combo");
-    case SenderCurves::Input::FuelLevel: return QStringLiteral("Edit_BA1In_Combo");
+    case SenderCurves::Input::Temperature: return ctl::Edit_TemIn_Combo;
+    case SenderCurves::Input::OilPressure: return ctl::Edit_OilIn_Combo;
+    case SenderCurves::Input::FuelLevel: return ctl::Edit_BA1In_Combo;
     }
     return {};
 }
@@ -310,12 +317,12 @@ void EditorModel::buildControls()
 
     for (const SliderDef &d : kSliders) {
         const ParameterInfo &p = ParameterTable::at(d.parameter);
-        Control &s = add(QString::fromLatin1(d.name), Kind::Slider);
+        Control &s = add(d.name, Kind::Slider);
         s.min = p.rangeFor(mm).min;
         s.max = p.rangeFor(mm).max;
         s.page = d.page;
         s.value = d.initial < 0 ? s.min : d.initial;
-        s.caption = QString::fromLatin1(d.caption);
+        s.caption = d.caption.toString();
         s.format = d.format;
         Control &label = add(s.caption, Kind::Label);
         label.text = valueCaption(d.format, s.value, 0);
@@ -323,62 +330,63 @@ void EditorModel::buildControls()
             add(minCaptionName(s.name), Kind::Label).text = QString::fromUtf8(d.minText);
             add(maxCaptionName(s.name), Kind::Label).text = QString::fromUtf8(mm == 1 ? d.maxTextUE : d.maxTextK);
         }
-        if (*d.rowCaption) {
+        if (!d.rowCaption.isEmpty()) {
             QString caption = p.translatedCaption();
             if (s.name == kAddrCurrent)
                 caption = tr("Current");
             else if (s.name == kAddrSetting)
                 caption = tr("Setting");
-            add(QString::fromLatin1(d.rowCaption), Kind::Label).text = caption;
+            add(d.rowCaption, Kind::Label).text = caption;
         }
     }
 
-    for (const char *field : {"StartNum_Text", "Magnetic_pickup", "Generator", "CT_Prinary_Text", "Gen_FullLoad_Text"})
-        add(QString::fromLatin1(field), Kind::Text);
+    for (const ControlName field :
+         {ctl::StartNum_Text, ctl::Magnetic_pickup, ctl::Generator, ctl::CT_Prinary_Text, ctl::Gen_FullLoad_Text})
+        add(field, Kind::Text);
     for (int i : {0, 1, 2, 3, 5})
-        add(indexed("RunText", i), Kind::Text).text = QStringLiteral("0");
+        add(ctl::RunText(i), Kind::Text).text = QStringLiteral("0");
     for (const SpinDef &d : kSpins) {
-        Control &s = add(QString::fromLatin1(d.name), Kind::Spin);
+        Control &s = add(d.name, Kind::Spin);
         s.min = d.min;
         s.max = d.max;
         s.step = d.step;
         s.value = d.initial;
-        s.buddy = QString::fromLatin1(d.buddy);
+        s.buddy = d.buddy.toString();
         find(s.buddy)->buddy = s.name;
     }
     find(kFullLoadSpin)->max = find(kCtSpin)->value;
 
-    for (const char *list : kLists) {
-        Control &l = add(QString::fromLatin1(list), Kind::List);
+    for (const ControlName list : kLists) {
+        Control &l = add(list, Kind::List);
         l.value = -1;
     }
 
-    add(QStringLiteral("Check1"), Kind::Check).text = ParameterTable::at(68).translatedCaption();
-    add(QStringLiteral("Check2"), Kind::Check).text = ParameterTable::at(69).translatedCaption();
+    add(ctl::Check1, Kind::Check).text = ParameterTable::at(68).translatedCaption();
+    add(ctl::Check2, Kind::Check).text = ParameterTable::at(69).translatedCaption();
     const QString crankCaptions[3] = {tr("Generator frequency"), tr("Magnetic pickup"), tr("Oil pressure")};
     for (int i = 0; i < 3; ++i) {
-        add(hideCheck(i), Kind::Check).text = crankCaptions[i];
-        for (const char *name : kCrankGroups[i])
-            find(QString::fromLatin1(name))->visible = false; // shown while the box is ticked
+        add(ctl::hide_Check(i), Kind::Check).text = crankCaptions[i];
+        for (const ControlName name : kCrankGroups[i])
+            find(name)->visible = false; // shown while the box is ticked
     }
 
     const QString powerOn[3] = {tr("Stop mode"), tr("Manual mode"), tr("Auto mode")};
     for (int i = 0; i < 3; ++i) {
-        Control &o = add(QStringLiteral("Option%1").arg(i + 1), Kind::Option);
+        Control &o = add(kPowerOnOptions[i], Kind::Option);
         o.group = 0;
         o.text = powerOn[i];
         o.value = i == 0 ? 1 : 0;
     }
     for (int i = 0; i < 2; ++i) {
-        Control &o = add(indexed("Module_Option", i), Kind::Option);
+        Control &o = add(ctl::Module_Option(i), Kind::Option);
         o.group = 1;
         o.text = ModuleType::ofOption(i).caption();
     }
     m_moduleLabel = QString();
 
-    add(QStringLiteral("Frame10"), Kind::Frame).visible = mm == 1;
+    add(ctl::Frame10, Kind::Frame).visible = mm == 1;
     for (int i = 0; i < 3; ++i)
-        add(indexed("Run_Label", i), Kind::Label);
+        add(ctl::Run_Label(i), Kind::Label);
 }
 
 // --- reading -------------------------------------------------------------------
@@ -390,7 +398,7 @@ bool EditorModel::contains(const QString &name) const
 
 EditorModel::Kind EditorModel::kind(const QString &name) const
 {
-    const Control *c = find(name);
+    const Control *c = lookup(name);
     return c ? c->kind : Kind::Label;
 }
 
@@ -405,55 +413,55 @@ QStringList EditorModel::controlNames() const
 
 int EditorModel::value(const QString &name) const
 {
-    const Control *c = find(name);
+    const Control *c = lookup(name);
     return c ? c->value : 0;
 }
 
 int EditorModel::minimum(const QString &name) const
 {
-    const Control *c = find(name);
+    const Control *c = lookup(name);
     return c ? c->min : 0;
 }
 
 int EditorModel::maximum(const QString &name) const
 {
-    const Control *c = find(name);
+    const Control *c = lookup(name);
     return c ? c->max : 0;
 }
 
 int EditorModel::pageStep(const QString &name) const
 {
-    const Control *c = find(name);
+    const Control *c = lookup(name);
     return c ? c->page : 1;
 }
 
 int EditorModel::singleStep(const QString &name) const
 {
-    const Control *c = find(name);
+    const Control *c = lookup(name);
     return c ? c->step : 1;
 }
 
 QString EditorModel::text(const QString &name) const
 {
-    const Control *c = find(name);
+    const Control *c = lookup(name);
     return c ? c->text : QString();
 }
 
 QStringList EditorModel::entries(const QString &name) const
 {
-    const Control *c = find(name);
+    const Control *c = lookup(name);
     return c ? c->entries : QStringList();
 }
 
 bool EditorModel::isVisible(const QString &name) const
 {
-    const Control *c = find(name);
+    const Control *c = lookup(name);
     return c ? c->visible : true;
 }
 
 EditorModel::Colour EditorModel::colour(const QString &name) const
 {
-    const Control *c = find(name);
+    const Control *c = lookup(name);
     return c ? c->colour : Colour::Black;
 }
 
@@ -461,7 +469,7 @@ EditorModel::Colour EditorModel::colour(const QString &name) const
 
 bool EditorModel::setValue(const QString &name, int value)
 {
-    Control *c = find(name);
+    Control *c = lookup(name);
     return c && assignValue(*c, value);
 }
 
@@ -551,7 +559,7 @@ void EditorModel::setSpinValue(Control &spin, int value, bool writeBuddy)
 
 void EditorModel::setText(const QString &name, const QString &text)
 {
-    if (Control *c = find(name)) {
+    if (Control *c = lookup(name)) {
         if (c->kind == Kind::Text || c->kind == Kind::Label)
             assignText(*c, text);
     }
@@ -594,7 +602,7 @@ void EditorModel::runTextChanged()
 
 bool EditorModel::isRunTextField(const QString &name)
 {
-    return name.startsWith(QLatin1String("RunText("));
+    return name.startsWith(QLatin1String(ctl::RunText.base()) + u'(');
 }
 
 bool EditorModel::runTextAcceptsCharacter(QChar c)
@@ -610,19 +618,11 @@ void EditorModel::leaveField(const QString &name, const QString &text)
 
 void EditorModel::leaveField(const QString &name)
 {
-    Control *c = find(name);
+    Control *c = lookup(name);
     if (!c || c->kind != Kind::Text)
         return;
     const double v = leadingNumber(c->text);
-
-    auto bounded = [&](double lo, double hi) {
-        if (v > hi)
-            assignText(*c, plainDecimal(hi));
-        else if (v < lo)
-            assignText(*c, plainDecimal(lo));
-        else
-            assignText(*c, plainDecimal(v));
-    };
+    auto bounded = [&](double lo, double hi) { assignText(*c, boundedNumberText(c->text, lo, hi)); };
 
     if (name == kStartNum) {
         bounded(1, 9);
@@ -649,7 +649,7 @@ void EditorModel::leaveField(const QString &name)
 
 void EditorModel::stepSpin(const QString &name, int direction)
 {
-    Control *spin = find(name);
+    Control *spin = lookup(name);
     if (!spin || spin->kind != Kind::Spin || direction == 0)
         return;
     // The step starts from the number the field shows, brought within the limits.
@@ -720,8 +720,11 @@ void EditorModel::react(Control &c)
             if (m_address)
                 m_address->setValue(c.value);
         }
-    } else if (c.kind == Kind::Check && c.name.startsWith(QLatin1String("hide_Check("))) {
-        crankBoxChanged(c.name.at(11).digitValue());
+    } else if (c.kind == Kind::Check) {
+        for (int i = 0; i < 3; ++i) {
+            if (c.name == ctl::hide_Check(i).toString())
+                crankBoxChanged(i);
+        }
     }
 }
 
@@ -746,13 +749,13 @@ void EditorModel::crankBoxChanged(int index)
 {
     if (index < 0 || index > 2)
         return;
-    Control *box = find(hideCheck(index));
-    for (const char *name : kCrankGroups[index])
-        setVisible(QString::fromLatin1(name), box->value != 0);
+    Control *box = find(ctl::hide_Check(index));
+    for (const ControlName name : kCrankGroups[index])
+        setVisible(name, box->value != 0);
     if (m_settingCrankCode)
         return;
     // Frequency or pickup must stay ticked: the box just cleared is ticked again.
-    if (value(hideCheck(0)) == 0 && value(hideCheck(1)) == 0)
+    if (value(ctl::hide_Check(0)) == 0 && value(ctl::hide_Check(1)) == 0)
         assignValue(*box, 1);
 }
 
@@ -762,13 +765,13 @@ void EditorModel::setCrankCode(int code)
         return;
     m_settingCrankCode = true;
     for (int i = 0; i < 3; ++i)
-        assignValue(*find(hideCheck(i)), kCrankBoxes[code][i]);
+        assignValue(*find(ctl::hide_Check(i)), kCrankBoxes[code][i]);
     m_settingCrankCode = false;
 }
 
 int EditorModel::crankCode() const
 {
-    return 2 * value(hideCheck(0)) + value(hideCheck(1)) - 1 + 3 * value(hideCheck(2));
+    return 2 * value(ctl::hide_Check(0)) + value(ctl::hide_Check(1)) - 1 + 3 * value(ctl::hide_Check(2));
 }
 
 // --- module type -----------------------------------------------------------------
@@ -778,7 +781,7 @@ void EditorModel::selectModuleType(int index)
     if (index != 0 && index != 1)
         return;
     for (int i = 0; i < 2; ++i) {
-        Control *o = find(indexed("Module_Option", i));
+        Control *o = find(ctl::Module_Option(i));
         const int v = i == index ? 1 : 0;
         if (o->value != v) {
             o->value = v;
@@ -786,7 +789,7 @@ void EditorModel::selectModuleType(int index)
         }
     }
     applyModuleType(ModuleType::ofOption(index));
-    const QString label = text(indexed("Module_Option", index));
+    const QString label = text(ctl::Module_Option(index));
     if (m_moduleLabel != label) {
         m_moduleLabel = label;
         Q_EMIT moduleLabelChanged(m_moduleLabel);
@@ -811,24 +814,24 @@ void EditorModel::applyModuleType(ModuleType moduleType)
 void EditorModel::applyModuleTypeView()
 {
     const bool amf = m_moduleType.isAmf();
-    for (const char *sliderName : kMainsSliders) {
-        const QString slider = QString::fromLatin1(sliderName);
+    for (const ControlName sliderName : kMainsSliders) {
+        const QString slider = sliderName;
         for (const SliderDef &d : kSliders) {
-            if (slider != QLatin1String(d.name))
+            if (slider != d.name.toString())
                 continue;
             setVisible(slider, amf);
-            setVisible(QString::fromLatin1(d.caption), amf);
-            setVisible(QString::fromLatin1(d.rowCaption), amf);
+            setVisible(d.caption, amf);
+            setVisible(d.rowCaption, amf);
             setVisible(minCaptionName(slider), amf);
             setVisible(maxCaptionName(slider), amf);
         }
     }
     const QString relay = OptionLists::relayOutputModuleTypeEntry(!amf);
     for (int i = 0; i < 4; ++i)
-        replaceEntry(indexed("Edit_Out_Combo", i), OptionLists::kRelayModuleTypeCode, relay);
+        replaceEntry(ctl::Edit_Out_Combo(i), OptionLists::kRelayModuleTypeCode, relay);
     const QString input = OptionLists::digitalInputModuleTypeEntry(!amf);
     for (int i = 0; i < 2; ++i)
-        replaceEntry(indexed("Edit_DIn_Combo", i), OptionLists::kInputModuleTypeCode, input);
+        replaceEntry(ctl::Edit_DIn_Combo(i), OptionLists::kInputModuleTypeCode, input);
     Q_EMIT moduleTypeViewApplied(m_moduleType);
 }
 
@@ -837,35 +840,35 @@ void EditorModel::applyModuleTypeView()
 void EditorModel::fillOptionLists()
 {
     const int mm = moduleModel();
-    setEntries(QStringLiteral("Edit_Misc_ACsys_Combo"), OptionLists::acSystem(mm), 0);
-    setEntries(QStringLiteral("CmbModuleLanguage"), OptionLists::moduleLanguage(mm), 1);
-    setEntries(QStringLiteral("Edit_TemIn_Combo"), OptionLists::temperatureSenders(), 8);
-    setEntries(QStringLiteral("Edit_OilIn_Combo"), OptionLists::oilPressureSenders(), 8);
-    setEntries(QStringLiteral("Edit_BA1In_Combo"), OptionLists::fuelLevelSenders(), 0);
+    setEntries(ctl::Edit_Misc_ACsys_Combo, OptionLists::acSystem(mm), 0);
+    setEntries(ctl::CmbModuleLanguage, OptionLists::moduleLanguage(mm), 1);
+    setEntries(ctl::Edit_TemIn_Combo, OptionLists::temperatureSenders(), 8);
+    setEntries(ctl::Edit_OilIn_Combo, OptionLists::oilPressureSenders(), 8);
+    setEntries(ctl::Edit_BA1In_Combo, OptionLists::fuelLevelSenders(), 0);
     for (int i = 0; i < 2; ++i)
-        setEntries(indexed("Combo2", i), OptionLists::sensorFaultActions(), 1);
+        setEntries(ctl::Combo2(i), OptionLists::sensorFaultActions(), 1);
     static constexpr int inputFunctions[5] = {1, 2, 10, 11, 12};
     for (int i = 0; i < 5; ++i) {
-        setEntries(indexed("Edit_DIn_Combo", i), OptionLists::digitalInputFunctions(mm), inputFunctions[i]);
-        setEntries(indexed("Combo1", i), OptionLists::inputActivation(), 0);
+        setEntries(ctl::Edit_DIn_Combo(i), OptionLists::digitalInputFunctions(mm), inputFunctions[i]);
+        setEntries(ctl::Combo1(i), OptionLists::inputActivation(), 0);
     }
     static constexpr int outputFunctions[4] = {2, 3, 5, 6};
     for (int i = 0; i < 4; ++i)
-        setEntries(indexed("Edit_Out_Combo", i), OptionLists::relayOutputFunctions(), outputFunctions[i]);
-    setEntries(QStringLiteral("Combo3"), OptionLists::maintenanceActions(), 0);
+        setEntries(ctl::Edit_Out_Combo(i), OptionLists::relayOutputFunctions(), outputFunctions[i]);
+    setEntries(ctl::Combo3, OptionLists::maintenanceActions(), 0);
 }
 
 void EditorModel::Stand_Value()
 {
     const int mm = moduleModel();
     applyModuleType(ModuleType::amf());
-    setLabel(minCaptionName(QStringLiteral("High_Water_HScroll")), QStringLiteral("80°C"));
-    setLabel(maxCaptionName(QStringLiteral("High_Water_HScroll")), QStringLiteral("140°C"));
+    setLabel(minCaptionName(ctl::High_Water_HScroll), QStringLiteral("80°C"));
+    setLabel(maxCaptionName(ctl::High_Water_HScroll), QStringLiteral("140°C"));
 
     for (const ParameterInfo &p : ParameterTable::all()) {
         if (p.number > 99 || carriedDefault(p.number))
             continue;
-        const QString control = QString::fromLatin1(p.control);
+        const QString control = p.control;
         const int v = p.defaultFor(mm);
         switch (p.kind) {
         case ParamKind::Slider:
@@ -919,7 +922,7 @@ bool EditorModel::EditConfig_Value(const ParameterImage &image)
         const int v = image.value(n);
         // The controls take signed 16-bit values; larger ones are refused.
         const bool fits = v <= 32767;
-        const QString control = QString::fromLatin1(p.control);
+        const QString control = p.control;
         switch (p.kind) {
         case ParamKind::Slider:
         case ParamKind::List:
@@ -942,7 +945,7 @@ bool EditorModel::EditConfig_Value(const ParameterImage &image)
             break;
         case ParamKind::OptionGroup:
             if (v <= 2)
-                setValue(QStringLiteral("Option%1").arg(v + 1), 1);
+                setValue(kPowerOnOptions[v], 1);
             break;
         case ParamKind::CrankCode:
             if (v <= 5)
@@ -986,7 +989,7 @@ std::optional<quint16> EditorModel::parameterValue(int n) const
         return std::nullopt;
     const ParameterInfo &p = ParameterTable::at(n);
     const int mm = moduleModel();
-    const QString control = QString::fromLatin1(p.control);
+    const QString control = p.control;
     switch (p.kind) {
     case ParamKind::Slider:
         // The address written is the one set up on the "Setting" slider.
@@ -1008,9 +1011,9 @@ std::optional<quint16> EditorModel::parameterValue(int n) const
     case ParamKind::Check:
         return quint16(value(control) ? 1 : 0);
     case ParamKind::OptionGroup:
-        if (value(QStringLiteral("Option1")))
+        if (value(ctl::Option1))
             return quint16(0);
-        return quint16(value(QStringLiteral("Option2")) ? 1 : 2);
+        return quint16(value(ctl::Option2) ? 1 : 2);
     case ParamKind::CrankCode: {
         const int code = crankCode();
         if (code < 0 || code > 5)

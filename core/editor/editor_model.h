@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/config_holder.h"
+#include "core/config/control_names.h"
 #include "core/curves/sender_curves.h"
 #include "core/editor/value_caption.h"
 
@@ -73,6 +74,9 @@ public:
     std::optional<QString> SaveConfigVal1() const;
 
     // --- controls ---------------------------------------------------------------
+    // Controls are named by the constants of control_names.h (ctl::...). A name
+    // that is no control is a mistake: every call below except contains() warns
+    // "EditorModel: no control named ..." and changes nothing.
     bool contains(const QString &name) const;
     Kind kind(const QString &name) const;
     QStringList controlNames() const;
@@ -153,6 +157,10 @@ private:
     struct Control;
     Control *find(const QString &name);
     const Control *find(const QString &name) const;
+    // find() for a name that must be a control: an unknown one is a mistake in
+    // the program, reported as a warning.
+    Control *lookup(const QString &name);
+    const Control *lookup(const QString &name) const;
     Control &add(const QString &name, Kind kind);
 
     void buildControls();

@@ -47,6 +47,9 @@ public:
     qint64 bytesWaiting() const { return m_port.bytesAvailable(); }
 
     // --- time-out -------------------------------------------------------------
+    // The time-outs a user may choose, in seconds, decimals allowed.
+    static constexpr double kMinTimeoutSeconds = 1;
+    static constexpr double kMaxTimeoutSeconds = 60;
     // The response time-out in seconds; transactions start the timer with
     // seconds x 1000 rounded to whole milliseconds.
     void setTimeoutSeconds(double seconds);

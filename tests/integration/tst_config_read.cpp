@@ -39,6 +39,7 @@ class TstConfigRead : public QObject
 
 private Q_SLOTS:
     void initTestCase() { applyInterfaceLanguage(kEnglish); }
+    void init() { failOnUnknownControls(); }
 
     void readsBothBlocksAndReports_data()
     {
@@ -77,10 +78,10 @@ private Q_SLOTS:
         for (int n = 0; n < 154; ++n)
             QCOMPARE(r.image.value(n), b.controller.parameter(n));
         if (shown) {
-            QCOMPARE(b.model().value("Start_Timers_HScroll(0)"), 77);
-            QCOMPARE(b.model().text("StartNum_Text"), QString("6"));
-            QCOMPARE(b.model().value("Edit_Out_Combo(0)"), 9);
-            QCOMPARE(b.model().value("Option3"), 1);
+            QCOMPARE(b.model().value(ctl::Start_Timers_HScroll(0)), 77);
+            QCOMPARE(b.model().text(ctl::StartNum_Text), QString("6"));
+            QCOMPARE(b.model().value(ctl::Edit_Out_Combo(0)), 9);
+            QCOMPARE(b.model().value(ctl::Option3), 1);
             QCOMPARE(b.model().moduleType(), autoStart ? ModuleType::autoStart() : ModuleType::amf());
         } else {
             QCOMPARE(snapshot(b.model()), before);
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, ConfigRead::Outcome::Shown);
         QCOMPARE(b.starts(3), (QList<int>{52, 152, 52, 152}));
         QCOMPARE(b.messageIds(), (QStringList{"read-failure", "read-complete"}));
-        QCOMPARE(b.model().value("Start_Timers_HScroll(0)"), 77);
+        QCOMPARE(b.model().value(ctl::Start_Timers_HScroll(0)), 77);
     }
 
     void portThatCannotOpenIsACommunicationFailure()
@@ -143,7 +144,7 @@ private Q_SLOTS:
         b.controller.setParameter(71, 7);
         QCOMPARE(ConfigRead(b.context()).run().outcome, ConfigRead::Outcome::Shown);
         QCOMPARE(b.address().value(), 7);
-        QCOMPARE(b.model().value("Soft_Addr_HScroll(1)"), 7);
+        QCOMPARE(b.model().value(ctl::Soft_Addr_HScroll(1)), 7);
     }
 };
 

@@ -25,13 +25,13 @@ void prepare(TransferBench &b, bool autoStart)
 {
     EditorModel &m = b.model();
     m.selectModuleType(autoStart ? 0 : 1);
-    m.setValue("Start_Timers_HScroll(0)", 321);
-    m.setValue("Start_Timers_HScroll(3)", 45);
-    m.setText("Magnetic_pickup", "144");
-    m.setValue("Edit_Out_Combo(2)", 11);
-    m.setValue("Check1", 1);
-    m.setValue("Option2", 1);
-    m.setValue("Edit_TemIn_Combo", SenderCurves::kCustom);
+    m.setValue(ctl::Start_Timers_HScroll(0), 321);
+    m.setValue(ctl::Start_Timers_HScroll(3), 45);
+    m.setText(ctl::Magnetic_pickup, "144");
+    m.setValue(ctl::Edit_Out_Combo(2), 11);
+    m.setValue(ctl::Check1, 1);
+    m.setValue(ctl::Option2, 1);
+    m.setValue(ctl::Edit_TemIn_Combo, SenderCurves::kCustom);
 }
 
 } // namespace
@@ -42,6 +42,7 @@ class TstConfigWrite : public QObject
 
 private Q_SLOTS:
     void initTestCase() { applyInterfaceLanguage(kEnglish); }
+    void init() { failOnUnknownControls(); }
 
     void writesEveryParameterInOrder_data()
     {
@@ -198,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(b.opened);
         b.controller.setLiveRegister(50, quint16(register50));
         prepare(b, false);
-        QVERIFY(b.model().setValue("CmbModuleLanguage", language));
+        QVERIFY(b.model().setValue(ctl::CmbModuleLanguage, language));
         RecordingFeedback feedback;
         const ConfigWrite::Result r = ConfigWrite(b.context(), feedback).run();
         QCOMPARE(r.outcome, ConfigWrite::Outcome::Success);
@@ -310,7 +311,7 @@ private Q_SLOTS:
             TransferBench b(0, controllerOptions(0, false));
             QVERIFY(b.opened);
             prepare(b, false);
-            b.model().setText("CT_Prinary_Text", "x");
+            b.model().setText(ctl::CT_Prinary_Text, "x");
             RecordingFeedback feedback;
             const ConfigWrite::Result r = ConfigWrite(b.context(), feedback).run();
             QCOMPARE(r.outcome, ConfigWrite::Outcome::UnexpectedFailure);

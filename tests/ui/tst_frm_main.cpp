@@ -6,6 +6,7 @@
 #include "core/link/crc16.h"
 #include "core/link/link.h"
 #include "core/link/module_address.h"
+#include "tests/support/control_guard.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/widget_lookup.h"
 #include "tests/ui/pty_peer.h"
@@ -129,6 +130,7 @@ private Q_SLOTS:
 void TestFrmMain::init()
 {
     applyInterfaceLanguage(kEnglish);
+    test::failOnUnknownControls();
 }
 
 void TestFrmMain::accessLevels_data()
@@ -660,13 +662,13 @@ void TestFrmMain::editorAndWindowAgree()
     Window win(5);
     win.controller.answerWithModuleCode(1); // a K auto start module
     FrmMain &w = win.start();
-    auto *amf = child<QRadioButton>(&w, "Module_Option(1)");
-    auto *autoStart = child<QRadioButton>(&w, "Module_Option(0)");
-    auto *relay = child<QComboBox>(&w, "Edit_Out_Combo(0)");
+    auto *amf = child<QRadioButton>(&w, ctl::Module_Option(1));
+    auto *autoStart = child<QRadioButton>(&w, ctl::Module_Option(0));
+    auto *relay = child<QComboBox>(&w, ctl::Edit_Out_Combo(0));
     QVERIFY(amf->isChecked());
     QCOMPARE(child<QLabel>(&w, "Module_Label")->text(), QStringLiteral("AMF Module"));
     QCOMPARE(relay->itemText(6), QStringLiteral("Mains closed"));
-    QCOMPARE(w.editor()->value("Start_Timers_HScroll(0)"), 10); // defaults are in
+    QCOMPARE(w.editor()->value(ctl::Start_Timers_HScroll(0)), 10); // defaults are in
 
     // The probe applies the auto start view but leaves the options and Module_Label.
     win.pages()->setCurrentIndex(2);
@@ -686,11 +688,11 @@ void TestFrmMain::editorAndWindowAgree()
     QCOMPARE(child<QLabel>(&w, "Module_Label")->text(), QStringLiteral("Auto Start Module"));
 
     // The "Current" slider is the module address.
-    auto *current = child<QScrollBar>(&w, "Soft_Addr_HScroll(0)");
+    auto *current = child<QScrollBar>(&w, ctl::Soft_Addr_HScroll(0));
     current->setValue(9);
     QCOMPARE(w.moduleAddress()->value(), 9);
     QCOMPARE(child<QLineEdit>(&w, "Soft_ADDR_TextBox")->text(), QStringLiteral("9"));
-    QCOMPARE(child<QScrollBar>(&w, "Soft_Addr_HScroll(1)")->value(), 9);
+    QCOMPARE(child<QScrollBar>(&w, ctl::Soft_Addr_HScroll(1))->value(), 9);
     w.moduleAddress()->setValue(12);
     QCOMPARE(current->value(), 12);
 }

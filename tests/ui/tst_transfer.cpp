@@ -90,7 +90,11 @@ class TstTransfer : public QObject
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
-    void init() { applyInterfaceLanguage(kEnglish); }
+    void init()
+    {
+        applyInterfaceLanguage(kEnglish);
+        failOnUnknownControls();
+    }
     void cleanupTestCase() { applyInterfaceLanguage(kEnglish); }
 
     void deliverDialogTexts_data()
@@ -290,7 +294,7 @@ private Q_SLOTS:
     void saveAndLoad()
     {
         Window w(0);
-        w.bench.model().setValue("Gens_OV_HScroll", 301);
+        w.bench.model().setValue(ctl::Gens_OV_HScroll, 301);
         const QString path = m_dir.filePath("site.Qdx");
         w.files.saveName = path;
         QSignalSpy saved(w.actions.get(), &ConfigManagerActions::saveFinished);
@@ -300,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(w.label->text(), QString("site.Qdx"));
         const QStringList shown = snapshot(w.bench.model());
 
-        w.bench.model().setValue("Gens_OV_HScroll", 250);
+        w.bench.model().setValue(ctl::Gens_OV_HScroll, 250);
         w.label->setText("Default");
         w.files.openName = path;
         w.actions->Load_Command_Click();

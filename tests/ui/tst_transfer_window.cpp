@@ -7,7 +7,9 @@
 #include "core/link/link.h"
 #include "sim/lib/controller.h"
 #include "sim/lib/pty_server.h"
+#include "tests/support/control_guard.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/widget_lookup.h"
 #include "ui/main/frm_main.h"
 #include "ui/transfer/config_file_dialog.h"
 #include "ui/transfer/config_manager_actions.h"
@@ -65,7 +67,7 @@ struct Window
 
     ConfigManagerPage *page() const { return w->configManagerPage(); }
     QString fileLabel() const { return page()->fileLoadLabel()->text(); }
-    QScrollBar *slider(const char *name) const { return w->findChild<QScrollBar *>(QLatin1String(name)); }
+    QScrollBar *slider(const QString &name) const { return test::child<QScrollBar>(w.get(), name); }
 
     sim::Controller controller;
     sim::PtyServer server;
@@ -86,6 +88,7 @@ class TstTransferWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { test::failOnUnknownControls(); }
     void cleanup() { applyInterfaceLanguage(kEnglish); }
 
     void theWindowHasOneSetOfActions()
@@ -120,12 +123,12 @@ private Q_SLOTS:
         QCOMPARE(win.presenter.shown.size(), 1);
         QCOMPARE(win.presenter.shown[0].text, completeText);
         QCOMPARE(win.fileLabel(), label);
-        QCOMPARE(win.slider("Gens_OV_HScroll")->value(), 301);
+        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 301);
         QCOMPARE(win.w->moduleType(), ModuleType::autoStart());
         QVERIFY(!win.w->link()->isOpen());
 
         // The editor's change goes to the controller.
-        win.slider("Gens_OV_HScroll")->setValue(299);
+        win.slider(ctl::Gens_OV_HScroll)->setValue(299);
         bool disabledWhileWriting = false;
         QString caption;
         connect(&win.controller, &sim::Controller::requestHandled, this, [&](const sim::LoggedRequest &r) {
@@ -158,15 +161,15 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         Window win(language);
         QTemporaryDir files;
-        win.slider("Gens_OV_HScroll")->setValue(288);
+        win.slider(ctl::Gens_OV_HScroll)->setValue(288);
         win.files.saveName = files.filePath("pump house.Qdx");
         QTest::mouseClick(win.page()->saveButton(), Qt::LeftButton);
         QCOMPARE(win.fileLabel(), QString("pump house.Qdx"));
 
-        win.slider("Gens_OV_HScroll")->setValue(250);
+        win.slider(ctl::Gens_OV_HScroll)->setValue(250);
         win.files.openName = win.files.saveName;
         QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
-        QCOMPARE(win.slider("Gens_OV_HScroll")->value(), 288);
+        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 288);
 
         // A K program's file: refused, the label as it was.
         QFile k(files.filePath("k.Qdx"));
@@ -178,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(win.presenter.shown.size(), 1);
         QCOMPARE(win.presenter.shown[0].text, refusal);
         QCOMPARE(win.fileLabel(), QString("pump house.Qdx"));
-        QCOMPARE(win.slider("Gens_OV_HScroll")->value(), 288);
+        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 288);
     }
 };
 

@@ -1,8 +1,7 @@
 #include "ui/adjust/adjust_page.h"
 
-#include "core/access/field_rules.h"
+#include "ui/widgets/bound_spin_button.h"
 #include "ui/widgets/lamp.h"
-#include "ui/widgets/spin_button.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -11,10 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace qdx {
 
@@ -78,20 +74,11 @@ AdjustPage::AdjustPage(QWidget *parent)
         m_trueValue[k] = new QLineEdit(QString::number(kChannel[k].initial), box);
         m_trueValue[k]->setObjectName(QStringLiteral("TxtAdjDis(%1)").arg(k));
         m_trueValue[k]->setMaximumWidth(64);
-        m_spin[k] = new SpinButton(box);
+        m_spin[k] = new BoundSpinButton(m_trueValue[k], BoundSpinButton::Follow::Typing,
+                                        BoundSpinButton::Rewrite::None, box);
         m_spin[k]->setObjectName(QStringLiteral("UDAdjDis(%1)").arg(k));
         m_spin[k]->setRange(kChannel[k].min, kChannel[k].max);
         m_spin[k]->setValue(kChannel[k].initial);
-        m_spin[k]->setFixedHeight(m_trueValue[k]->sizeHint().height());
-        QLineEdit *field = m_trueValue[k];
-        SpinButton *spin = m_spin[k];
-        connect(spin, &SpinButton::valueChanged, field, [field](int value) {
-            field->setText(QString::number(value));
-        });
-        connect(field, &QLineEdit::textEdited, spin, [field, spin] {
-            const QSignalBlocker block(spin);
-            spin->setValue(int(std::lround(FieldRules::leadingNumber(field->text()))));
-        });
         m_set[k] = new QPushButton(tr("Set"), box);
         m_set[k]->setObjectName(QStringLiteral("Command2(%1)").arg(k));
         connect(m_set[k], &QPushButton::clicked, this, [this, k] { Q_EMIT setClicked(k); });

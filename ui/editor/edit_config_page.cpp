@@ -25,11 +25,6 @@ namespace qdx {
 
 namespace {
 
-QString indexed(const char *base, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
-}
-
 template<typename W>
 W *named(W *w, const QString &name)
 {
@@ -56,11 +51,11 @@ QLabel *valueLabel(const QString &name, const QString &widest, QWidget *parent)
 
 QString widestCaption(const QString &slider)
 {
-    if (slider.startsWith(QLatin1String("High_Water")))
+    if (slider == ctl::High_Water_HScroll.toString())
         return QStringLiteral("140°C/284°F");
-    if (slider.startsWith(QLatin1String("Low_Oil")))
+    if (slider == ctl::Low_Oil_Hscroll.toString())
         return QStringLiteral("400KPa/58.0PSI");
-    if (slider == QLatin1String("OICurrent_Trip"))
+    if (slider == ctl::OICurrent_Trip.toString())
         return QStringLiteral("130%    7800.0A");
     return QStringLiteral("6000RPM");
 }
@@ -227,7 +222,7 @@ QWidget *EditConfigPage::spinField(const QString &fieldName, const QString &spin
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    const int digits = fieldName.startsWith(QLatin1String("RunText(3)")) ? 10 : 5;
+    const int digits = fieldName == ctl::RunText(3).toString() ? 10 : 5;
     QLineEdit *edit = field(fieldName, digits, box);
     if (EditorModel::isRunTextField(fieldName))
         edit->setMaxLength(10); // the largest counter, 2147483647 kWh, has ten digits
@@ -260,15 +255,15 @@ void EditConfigPage::buildModulePage(QWidget *page)
     tv->setAlignment(Qt::AlignTop);
     auto *typeGroup = new QButtonGroup(type);
     for (int i = 0; i < 2; ++i) {
-        auto *r = named(new QRadioButton(type), indexed("Module_Option", i));
+        auto *r = named(new QRadioButton(type), ctl::Module_Option(i));
         typeGroup->addButton(r);
         tv->addWidget(r);
     }
 
     QGroupBox *address = group(QStringLiteral("Frame2(101)"), tr("Module Address"), content);
     auto *ag = new QGridLayout(address);
-    addSliderRow(ag, 0, QStringLiteral("Soft_Addr_HScroll(0)"), QStringLiteral("Label2(21)"));
-    addSliderRow(ag, 1, QStringLiteral("Soft_Addr_HScroll(1)"), QStringLiteral("Label2(22)"));
+    addSliderRow(ag, 0, ctl::Soft_Addr_HScroll(0), ctl::Label2(21));
+    addSliderRow(ag, 1, ctl::Soft_Addr_HScroll(1), ctl::Label2(22));
     ag->setColumnStretch(2, 1);
 
     grid->addWidget(power, 0, 0);
@@ -291,29 +286,29 @@ void EditConfigPage::buildMiscPage(QWidget *page)
     QGroupBox *ac = group(QStringLiteral("Frame2(3)"), tr("AC options"), content);
     auto *acl = new QHBoxLayout(ac);
     acl->addWidget(label(QStringLiteral("Label2(0)"), tr("AC System"), ac));
-    acl->addWidget(named(new QComboBox(ac), QStringLiteral("Edit_Misc_ACsys_Combo")), 1);
+    acl->addWidget(named(new QComboBox(ac), ctl::Edit_Misc_ACsys_Combo), 1);
     left->addWidget(ac);
 
     QGroupBox *start = group(QStringLiteral("Frame2(5)"), tr("Starting options"), content);
     auto *sl = new QHBoxLayout(start);
     sl->addWidget(label(QStringLiteral("Label2(1)"), tr("Number of start attempts"), start));
-    sl->addWidget(spinField(QStringLiteral("StartNum_Text"), QStringLiteral("UpDown2"), start));
+    sl->addWidget(spinField(ctl::StartNum_Text, ctl::UpDown2, start));
     sl->addStretch();
     left->addWidget(start);
 
     QGroupBox *language = group(QStringLiteral("Frame2(0)"), tr("Language"), content);
     auto *ll = new QHBoxLayout(language);
     ll->addWidget(label(QStringLiteral("Label2(2)"), tr("Module language"), language));
-    ll->addWidget(named(new QComboBox(language), QStringLiteral("CmbModuleLanguage")), 1);
+    ll->addWidget(named(new QComboBox(language), ctl::CmbModuleLanguage), 1);
     left->addWidget(language);
 
     QGroupBox *sensing = group(QStringLiteral("Frame2(2)"), tr("Sensing options"), content);
     auto *sg = new QGridLayout(sensing);
     sg->addWidget(label(QStringLiteral("Label2(7)"), tr("Magnetic pickup"), sensing), 0, 0);
-    sg->addWidget(spinField(QStringLiteral("Magnetic_pickup"), QStringLiteral("UpDown3"), sensing), 0, 1);
+    sg->addWidget(spinField(ctl::Magnetic_pickup, ctl::UpDown3, sensing), 0, 1);
     sg->addWidget(label(QStringLiteral("Label2(9)"), tr("flywheel teeth"), sensing), 0, 2);
     sg->addWidget(label(QStringLiteral("Label2(4)"), tr("Generator"), sensing), 1, 0);
-    sg->addWidget(spinField(QStringLiteral("Generator"), QStringLiteral("UpDown1"), sensing), 1, 1);
+    sg->addWidget(spinField(ctl::Generator, ctl::UpDown1, sensing), 1, 1);
     sg->addWidget(label(QStringLiteral("Label2(8)"), tr("Poles"), sensing), 1, 2);
     sg->setColumnStretch(3, 1);
     left->addWidget(sensing);
@@ -324,14 +319,14 @@ void EditConfigPage::buildMiscPage(QWidget *page)
     QGroupBox *load = group(QStringLiteral("Frame2(39)"), tr("Load current"), content);
     auto *lg = new QGridLayout(load);
     lg->addWidget(label(QStringLiteral("Label2(62)"), tr("CT primary (L1,L2,L3)"), load), 0, 0);
-    lg->addWidget(spinField(QStringLiteral("CT_Prinary_Text"), QStringLiteral("CT_Prinary_UpDown"), load), 0, 1, 1, 2);
+    lg->addWidget(spinField(ctl::CT_Prinary_Text, ctl::CT_Prinary_UpDown, load), 0, 1, 1, 2);
     lg->addWidget(label(QStringLiteral("CT_Unit_Label"), QStringLiteral("A"), load), 0, 3);
     lg->addWidget(label(QStringLiteral("Label2(63)"), tr("Generator full load rating"), load), 1, 0);
-    lg->addWidget(spinField(QStringLiteral("Gen_FullLoad_Text"), QStringLiteral("Gen_FullLoad_UpDown"), load), 1, 1, 1, 2);
+    lg->addWidget(spinField(ctl::Gen_FullLoad_Text, ctl::Gen_FullLoad_UpDown, load), 1, 1, 1, 2);
     lg->addWidget(label(QStringLiteral("FullLoad_Unit_Label"), QStringLiteral("A"), load), 1, 3);
     auto *over = new QGridLayout;
     lg->addLayout(over, 2, 0, 1, 5);
-    addSliderRow(over, 0, QStringLiteral("OICurrent_Trip"), QStringLiteral("Label2(66)"));
+    addSliderRow(over, 0, ctl::OICurrent_Trip, ctl::Label2(66));
     over->setColumnStretch(2, 1);
     lg->setColumnStretch(4, 1);
     right->addWidget(load);
@@ -340,14 +335,14 @@ void EditConfigPage::buildMiscPage(QWidget *page)
     auto *cv = new QVBoxLayout(crank);
     auto *boxes = new QHBoxLayout;
     for (int i = 0; i < 3; ++i)
-        boxes->addWidget(named(new QCheckBox(crank), indexed("hide_Check", i)));
+        boxes->addWidget(named(new QCheckBox(crank), ctl::hide_Check(i)));
     boxes->addStretch();
     cv->addLayout(boxes);
     auto *cg = new QGridLayout;
     cv->addLayout(cg);
-    addSliderRow(cg, 0, QStringLiteral("Gen_FDis"), QStringLiteral("Label2(69)"));
-    addSliderRow(cg, 1, QStringLiteral("Gen_MagDis"), QStringLiteral("Label2(121)"));
-    addSliderRow(cg, 2, QStringLiteral("Gen_OPDis"), QStringLiteral("Label2(70)"));
+    addSliderRow(cg, 0, ctl::Gen_FDis, ctl::Label2(69));
+    addSliderRow(cg, 1, ctl::Gen_MagDis, ctl::Label2(121));
+    addSliderRow(cg, 2, ctl::Gen_OPDis, ctl::Label2(70));
     cg->setColumnStretch(2, 1);
     right->addWidget(crank);
     right->addStretch();
@@ -374,18 +369,18 @@ void EditConfigPage::buildInputsOutputsPage(QWidget *page)
     {
         const char *caption;
         QString text;
-        const char *list;
+        ControlName list;
         const char *button;
         QString tooltip;
     };
     const Sender rows[] = {
-        {"Label2(10)", tr("Engine temperature"), "Edit_TemIn_Combo", "TemFuelCurve_Command", tr("Loop Curve")},
-        {"Label2(5)", tr("Oil pressure"), "Edit_OilIn_Combo", "OPCurve_Command", tr("Look Curve")},
-        {"Label2(6)", tr("Fuel level"), "Edit_BA1In_Combo", "Analog1_Command", tr("Look Curve")},
+        {"Label2(10)", tr("Engine temperature"), ctl::Edit_TemIn_Combo, "TemFuelCurve_Command", tr("Loop Curve")},
+        {"Label2(5)", tr("Oil pressure"), ctl::Edit_OilIn_Combo, "OPCurve_Command", tr("Look Curve")},
+        {"Label2(6)", tr("Fuel level"), ctl::Edit_BA1In_Combo, "Analog1_Command", tr("Look Curve")},
     };
     for (int r = 0; r < 3; ++r) {
         senders->addWidget(label(QString::fromLatin1(rows[r].caption), rows[r].text, ac), r, 0);
-        senders->addWidget(named(new QComboBox(ac), QString::fromLatin1(rows[r].list)), r, 1);
+        senders->addWidget(named(new QComboBox(ac), rows[r].list), r, 1);
         auto *button = named(new QPushButton(tr("Curve"), ac), QString::fromLatin1(rows[r].button));
         button->setToolTip(rows[r].tooltip);
         senders->addWidget(button, r, 2);
@@ -398,15 +393,15 @@ void EditConfigPage::buildInputsOutputsPage(QWidget *page)
     connect(findChild<QPushButton *>(QStringLiteral("Analog1_Command")), &QPushButton::clicked, this,
             &EditConfigPage::fuelLevelCurveRequested);
     av->addLayout(senders);
-    av->addWidget(named(new QCheckBox(ac), QStringLiteral("Check1")));
-    av->addWidget(named(new QCheckBox(ac), QStringLiteral("Check2")));
-    auto *frame10 = named(new QFrame(ac), QStringLiteral("Frame10"));
+    av->addWidget(named(new QCheckBox(ac), ctl::Check1));
+    av->addWidget(named(new QCheckBox(ac), ctl::Check2));
+    auto *frame10 = named(new QFrame(ac), ctl::Frame10);
     frame10->setFrameShape(QFrame::StyledPanel);
     auto *fg = new QGridLayout(frame10);
     fg->addWidget(label(QStringLiteral("Label2(3)"), tr("Open the temperature sensors"), frame10), 0, 0);
-    fg->addWidget(named(new QComboBox(frame10), QStringLiteral("Combo2(0)")), 0, 1);
+    fg->addWidget(named(new QComboBox(frame10), ctl::Combo2(0)), 0, 1);
     fg->addWidget(label(QStringLiteral("Label2(11)"), tr("Open the oil pressure sensors"), frame10), 1, 0);
-    fg->addWidget(named(new QComboBox(frame10), QStringLiteral("Combo2(1)")), 1, 1);
+    fg->addWidget(named(new QComboBox(frame10), ctl::Combo2(1)), 1, 1);
     fg->setColumnStretch(2, 1);
     av->addWidget(frame10);
     av->addStretch();
@@ -421,10 +416,10 @@ void EditConfigPage::buildInputsOutputsPage(QWidget *page)
     ig->addWidget(label(QStringLiteral("DIn_Header(2)"), tr("Delay"), inputs), 0, 3, 1, 4);
     for (int i = 0; i < 5; ++i) {
         const int row = i + 1;
-        ig->addWidget(label(indexed("DIn_Label", i), tr("Input %1").arg(i + 1), inputs), row, 0);
-        ig->addWidget(named(new QComboBox(inputs), indexed("Edit_DIn_Combo", i)), row, 1);
-        ig->addWidget(named(new QComboBox(inputs), indexed("Combo1", i)), row, 2);
-        const QString s = indexed("Analog_Timers_HScroll", i);
+        ig->addWidget(label(ControlName("DIn_Label", i), tr("Input %1").arg(i + 1), inputs), row, 0);
+        ig->addWidget(named(new QComboBox(inputs), ctl::Edit_DIn_Combo(i)), row, 1);
+        ig->addWidget(named(new QComboBox(inputs), ctl::Combo1(i)), row, 2);
+        const QString s = ctl::Analog_Timers_HScroll(i);
         QLabel *min = label(EditorModel::minCaptionName(s), QString(), inputs);
         min->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ig->addWidget(min, row, 3);
@@ -442,8 +437,8 @@ void EditConfigPage::buildInputsOutputsPage(QWidget *page)
     QGroupBox *outputs = group(QStringLiteral("Frame2(18)"), tr("Relay outputs"), ov->parentWidget());
     auto *og = new QGridLayout(outputs);
     for (int i = 0; i < 4; ++i) {
-        og->addWidget(label(indexed("DOut_Label", i), tr("Output %1").arg(i + 1), outputs), i, 0);
-        og->addWidget(named(new QComboBox(outputs), indexed("Edit_Out_Combo", i)), i, 1);
+        og->addWidget(label(ControlName("DOut_Label", i), tr("Output %1").arg(i + 1), outputs), i, 0);
+        og->addWidget(named(new QComboBox(outputs), ctl::Edit_Out_Combo(i)), i, 1);
     }
     og->setColumnStretch(2, 1);
     ov->addWidget(outputs);
@@ -460,7 +455,7 @@ void EditConfigPage::buildTimersPage(QWidget *page)
     auto *sg = new QGridLayout;
     sv->addLayout(sg);
     for (int i = 0; i < 9; ++i) {
-        const QString s = indexed("Start_Timers_HScroll", i);
+        const QString s = ctl::Start_Timers_HScroll(i);
         addSliderRow(sg, i, s, EditorModel::rowCaptionName(s));
     }
     sg->setColumnStretch(2, 1);
@@ -470,7 +465,7 @@ void EditConfigPage::buildTimersPage(QWidget *page)
     auto *lg = new QGridLayout;
     lv->addLayout(lg);
     for (int i = 0; i < 10; ++i) {
-        const QString s = indexed("Load_Timers_HScroll", i);
+        const QString s = ctl::Load_Timers_HScroll(i);
         addSliderRow(lg, i, s, EditorModel::rowCaptionName(s));
     }
     lg->setColumnStretch(2, 1);
@@ -483,11 +478,12 @@ void EditConfigPage::buildThresholdPage(QWidget *page)
     QTabWidget *tabs = innerTabs(QStringLiteral("SSTab4"), page);
     outer->addWidget(tabs);
 
-    const QStringList first = {"Mains_LV_HScroll", "Mains_OV_HScroll", "Gens_LV_HScroll",
-                               "Gens_OV_HScroll", "Gens_LF_HScroll", "Gens_OF_HScroll"};
-    const QStringList second = {"Bat_OV_HScroll", "Bat_LV_HScroll", "Gen_OS_Hscroll", "Gen_LS_Hscroll",
-                                "HScroll1", "HScroll2", "Low_Fuel_HScroll", "High_Water_HScroll",
-                                "Low_Oil_Hscroll", "Charge_Volt_HScroll"};
+    const QStringList first = {ctl::Mains_LV_HScroll, ctl::Mains_OV_HScroll, ctl::Gens_LV_HScroll,
+                               ctl::Gens_OV_HScroll,  ctl::Gens_LF_HScroll,  ctl::Gens_OF_HScroll};
+    const QStringList second = {ctl::Bat_OV_HScroll,     ctl::Bat_LV_HScroll,   ctl::Gen_OS_Hscroll,
+                                ctl::Gen_LS_Hscroll,     ctl::HScroll1,         ctl::HScroll2,
+                                ctl::Low_Fuel_HScroll,   ctl::High_Water_HScroll, ctl::Low_Oil_Hscroll,
+                                ctl::Charge_Volt_HScroll};
     const QString captions[2] = {tr("Threshold 1"), tr("Threshold 2")};
     const QStringList *lists[2] = {&first, &second};
     for (int t = 0; t < 2; ++t) {
@@ -530,14 +526,14 @@ void EditConfigPage::buildEngineRunPage(QWidget *page)
         QGroupBox *entry = group(QString::fromLatin1(c.entryFrame), c.entryTitle, frame);
         auto *eh = new QHBoxLayout(entry);
         if (c.reading == 0) {
-            eh->addWidget(spinField(QStringLiteral("RunText(0)"), QStringLiteral("UpDown14(0)"), entry));
+            eh->addWidget(spinField(ctl::RunText(0), ctl::UpDown14(0), entry));
             eh->addWidget(label(QStringLiteral("Label66(0)"), tr("Hour"), entry));
-            eh->addWidget(spinField(QStringLiteral("RunText(1)"), QStringLiteral("UpDown14(1)"), entry));
+            eh->addWidget(spinField(ctl::RunText(1), ctl::UpDown14(1), entry));
             eh->addWidget(label(QStringLiteral("Label66(1)"), tr("Mins"), entry));
         } else if (c.reading == 1) {
-            eh->addWidget(spinField(QStringLiteral("RunText(2)"), QStringLiteral("UpDown14(2)"), entry));
+            eh->addWidget(spinField(ctl::RunText(2), ctl::UpDown14(2), entry));
         } else {
-            eh->addWidget(spinField(QStringLiteral("RunText(3)"), QStringLiteral("UpDown14(3)"), entry));
+            eh->addWidget(spinField(ctl::RunText(3), ctl::UpDown14(3), entry));
             eh->addWidget(label(QStringLiteral("Label66(2)"), tr("kwh"), entry));
         }
         eh->addStretch();
@@ -546,7 +542,7 @@ void EditConfigPage::buildEngineRunPage(QWidget *page)
         h->addWidget(set, 0, Qt::AlignVCenter);
         QGroupBox *reading = group(QString::fromLatin1(c.readingFrame), tr("Current module reading"), frame);
         auto *rh = new QHBoxLayout(reading);
-        QLabel *value = label(indexed("Run_Label", c.reading), QString(), reading);
+        QLabel *value = label(ctl::Run_Label(c.reading), QString(), reading);
         value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 8);
         rh->addWidget(value, 1);
@@ -568,9 +564,9 @@ void EditConfigPage::buildMaintenancePage(QWidget *page)
     QGroupBox *frame = group(QStringLiteral("Frame201(0)"), tr("Maintenance set"), v->parentWidget());
     auto *g = new QGridLayout(frame);
     g->addWidget(label(QStringLiteral("Label3"), tr("Maintenance Action"), frame), 0, 0);
-    g->addWidget(named(new QComboBox(frame), QStringLiteral("Combo3")), 0, 1, 1, 2);
+    g->addWidget(named(new QComboBox(frame), ctl::Combo3), 0, 1, 1, 2);
     g->addWidget(label(QStringLiteral("Label14"), tr("Next Maintenance Time"), frame), 1, 0);
-    g->addWidget(spinField(QStringLiteral("RunText(5)"), QStringLiteral("UpDown14(5)"), frame), 1, 1);
+    g->addWidget(spinField(ctl::RunText(5), ctl::UpDown14(5), frame), 1, 1);
     g->addWidget(label(QStringLiteral("hour_eng"), tr("hours"), frame), 1, 2);
     QLabel *note = label(QStringLiteral("Label266"),
                          tr("When maintenance action type is set to \"Not used\" maintenance reset."), frame);

@@ -1,9 +1,8 @@
 #include "ui/setup/setup_page.h"
 
+#include "core/link/link.h"
+#include "ui/widgets/bound_spin_button.h"
 #include "ui/widgets/named_label.h"
-
-#include "core/access/field_rules.h"
-#include "ui/widgets/spin_button.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,8 +13,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace qdx {
 
@@ -38,16 +35,14 @@ SetupPage::SetupPage(QWidget *parent)
     m_timeout = new QLineEdit(QStringLiteral("5"), comms);
     m_timeout->setObjectName(QStringLiteral("Communications_Delay"));
     m_timeout->setMaximumWidth(80);
-    m_timeoutSpin = new SpinButton(comms);
+    // The transactions use the time-out the box stands for at the moment they
+    // send; leaving the box shows it within 1 to 60, decimals kept.
+    m_timeoutSpin = new BoundSpinButton(m_timeout, BoundSpinButton::Follow::Typing,
+                                        BoundSpinButton::Rewrite::Number, comms);
     m_timeoutSpin->setObjectName(QStringLiteral("UpDown4"));
-    m_timeoutSpin->setRange(int(FieldRules::kTimeoutMin), int(FieldRules::kTimeoutMax));
+    m_timeoutSpin->setRange(int(Link::kMinTimeoutSeconds), int(Link::kMaxTimeoutSeconds));
     m_timeoutSpin->setValue(5);
-    m_timeoutSpin->setFixedHeight(m_timeout->sizeHint().height());
-    connect(m_timeout, &QLineEdit::textChanged, this, &SetupPage::timeoutEdited);
-    connect(m_timeout, &QLineEdit::editingFinished, this, &SetupPage::normaliseTimeout);
-    connect(m_timeoutSpin, &SpinButton::valueChanged, this, [this](int value) {
-        m_timeout->setText(QString::number(value));
-    });
+    connect(m_timeoutSpin, &BoundSpinButton::numberChanged, this, &SetupPage::timeoutChanged);
 
     auto *portRow = new QHBoxLayout;
     portRow->setSpacing(10);
@@ -156,27 +151,7 @@ void SetupPage::showDevice()
 
 double SetupPage::timeoutSeconds() const
 {
-    return FieldRules::clampedValue(m_timeout->text(), FieldRules::kTimeoutMin, FieldRules::kTimeoutMax);
-}
-
-void SetupPage::timeoutEdited()
-{
-    // The spin button steps from the value shown; the transactions use the value
-    // the box stands for at the moment they send.
-    const double seconds = timeoutSeconds();
-    {
-        const QSignalBlocker block(m_timeoutSpin);
-        m_timeoutSpin->setValue(int(std::lround(seconds)));
-    }
-    Q_EMIT timeoutChanged(seconds);
-}
-
-void SetupPage::normaliseTimeout()
-{
-    const QString text = FieldRules::normalisedText(m_timeout->text(), FieldRules::kTimeoutMin,
-                                                    FieldRules::kTimeoutMax);
-    if (text != m_timeout->text())
-        m_timeout->setText(text);
+    return m_timeoutSpin->number();
 }
 
 } // namespace qdx

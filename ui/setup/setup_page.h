@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace qdx {
 
-class SpinButton;
+class BoundSpinButton;
 
 // Page 3 of the main window, "Setup ": the communications settings (port list,
 // response time-out, the fixed line settings) and the security settings with the
@@ -27,7 +27,7 @@ public:
     QComboBox *portList() const { return m_ports; }           // COM_Combo
     QLabel *deviceLabel() const { return m_device; }          // COM_Device_Label
     QLineEdit *timeoutBox() const { return m_timeout; }       // Communications_Delay
-    SpinButton *timeoutSpin() const { return m_timeoutSpin; } // UpDown4
+    BoundSpinButton *timeoutSpin() const { return m_timeoutSpin; } // UpDown4
     QGroupBox *changePasswordFrame() const { return m_changePassword; } // Frame2(83)
 
     // Lists the ports found, "COMn" in rising order, each with its device as
@@ -51,13 +51,11 @@ Q_SIGNALS:
 
 private:
     void showDevice();
-    void timeoutEdited();
-    void normaliseTimeout();
 
     QComboBox *m_ports;
     QLabel *m_device;
     QLineEdit *m_timeout;
-    SpinButton *m_timeoutSpin;
+    BoundSpinButton *m_timeoutSpin;
     QGroupBox *m_changePassword;
 };
 

@@ -2,10 +2,9 @@
 
 #include "ui/widgets/named_label.h"
 
-#include "core/access/field_rules.h"
 #include "core/link/module_address.h"
+#include "ui/widgets/bound_spin_button.h"
 #include "ui/widgets/lamp.h"
-#include "ui/widgets/spin_button.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -18,8 +17,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace qdx {
 
@@ -56,17 +53,16 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     m_addressBox->setObjectName(QStringLiteral("Soft_ADDR_TextBox"));
     m_addressBox->setToolTip(tr("Module Addr"));
     m_addressBox->setMaximumWidth(56);
-    m_addressSpin = new SpinButton(strip);
+    // The box, the spin button and the module address always agree.
+    m_addressSpin = new BoundSpinButton(m_addressBox, BoundSpinButton::Follow::Leaving,
+                                        BoundSpinButton::Rewrite::SpinValue, strip);
     m_addressSpin->setObjectName(QStringLiteral("Soft_ADDR_UpDown"));
     m_addressSpin->setToolTip(tr("Module Addr"));
-    m_addressSpin->setRange(int(FieldRules::kAddressMin), int(FieldRules::kAddressMax));
+    m_addressSpin->setRange(ModuleAddress::kMin, ModuleAddress::kMax);
     m_addressSpin->setValue(1);
-    m_addressSpin->setFixedHeight(m_addressBox->sizeHint().height());
-    connect(m_addressBox, &QLineEdit::editingFinished, this, &SupervisionPage::addressBoxLeft);
-    connect(m_addressSpin, &SpinButton::valueChanged, this, [this](int value) {
-        m_addressBox->setText(QString::number(value));
+    connect(m_addressSpin, &BoundSpinButton::numberChanged, this, [this](double value) {
         if (m_address)
-            m_address->setValue(value);
+            m_address->setValue(int(value));
     });
 
     m_typeShort = makeField(QStringLiteral("Label55(0)"), strip);
@@ -207,15 +203,6 @@ void SupervisionPage::setModuleAddress(ModuleAddress *address)
         m_addressSpin->setValue(value);
         m_addressBox->setText(QString::number(value));
     });
-}
-
-void SupervisionPage::addressBoxLeft()
-{
-    const double value = FieldRules::clampedValue(m_addressBox->text(), FieldRules::kAddressMin,
-                                                  FieldRules::kAddressMax);
-    m_addressSpin->setValue(int(std::lround(value)));
-    // The box, the spin button and the module address always agree.
-    m_addressBox->setText(QString::number(m_addressSpin->value()));
 }
 
 void SupervisionPage::setCommandsEnabled(bool enabled)

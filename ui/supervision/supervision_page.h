@@ -13,7 +13,7 @@ namespace qdx {
 
 class Lamp;
 class ModuleAddress;
-class SpinButton;
+class BoundSpinButton;
 
 // Page 2 of the main window, "Remote supervision": the status strip with the
 // module address box, the module type and the communication lamps, and the
@@ -30,7 +30,7 @@ public:
     void setModuleAddress(ModuleAddress *address);
 
     QLineEdit *addressBox() const { return m_addressBox; }     // Soft_ADDR_TextBox
-    SpinButton *addressSpin() const { return m_addressSpin; }  // Soft_ADDR_UpDown
+    BoundSpinButton *addressSpin() const { return m_addressSpin; } // Soft_ADDR_UpDown
     QGroupBox *commandFrame() const { return m_commandFrame; } // Frame4
     QPushButton *remoteCommand(int i) const { return m_remote[i]; }   // Remote_Command(i), 0..4
     QPushButton *lineModeCommand(int i) const { return m_lineMode[i]; } // Change_LN_Command(i), 0..1
@@ -52,11 +52,9 @@ Q_SIGNALS:
     void lineModeClicked(int index);
 
 private:
-    void addressBoxLeft();
-
     ModuleAddress *m_address = nullptr;
     QLineEdit *m_addressBox;
-    SpinButton *m_addressSpin;
+    BoundSpinButton *m_addressSpin;
     QGroupBox *m_commandFrame;
     QPushButton *m_remote[5];
     QPushButton *m_lineMode[2];

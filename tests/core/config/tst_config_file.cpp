@@ -51,6 +51,7 @@ class TstConfigFile : public QObject
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
+    void init() { test::failOnUnknownControls(); }
     void initTestCase()
     {
         applyInterfaceLanguage(kEnglish);
@@ -199,16 +200,16 @@ private Q_SLOTS:
         QVERIFY(writeFile(path, "QDX7200K00"));
         QVERIFY(ConfigFile::load(path, f.m()).ok());
         EditorModel &m = f.m();
-        QCOMPARE(m.value("Start_Timers_HScroll(0)"), 0);  // minimum 0: takes 0
-        QCOMPARE(m.value("Start_Timers_HScroll(4)"), 8);  // minimum 3: keeps its position
-        QCOMPARE(m.value("Mains_LV_HScroll"), 184);        // minimum 30
-        QCOMPARE(m.text("StartNum_Text"), QString("0"));
-        QCOMPARE(m.text("CT_Prinary_Text"), QString("0"));
-        QCOMPARE(m.text("Generator"), QString("4"));
-        QCOMPARE(m.value("Edit_Out_Combo(0)"), 0);
-        QCOMPARE(m.value("Edit_TemIn_Combo"), 0);
-        QCOMPARE(m.value("Option1"), 1);
-        QCOMPARE(m.value("Module_Option(1)"), 1);
+        QCOMPARE(m.value(ctl::Start_Timers_HScroll(0)), 0);  // minimum 0: takes 0
+        QCOMPARE(m.value(ctl::Start_Timers_HScroll(4)), 8);  // minimum 3: keeps its position
+        QCOMPARE(m.value(ctl::Mains_LV_HScroll), 184);        // minimum 30
+        QCOMPARE(m.text(ctl::StartNum_Text), QString("0"));
+        QCOMPARE(m.text(ctl::CT_Prinary_Text), QString("0"));
+        QCOMPARE(m.text(ctl::Generator), QString("4"));
+        QCOMPARE(m.value(ctl::Edit_Out_Combo(0)), 0);
+        QCOMPARE(m.value(ctl::Edit_TemIn_Combo), 0);
+        QCOMPARE(m.value(ctl::Option1), 1);
+        QCOMPARE(m.value(ctl::Module_Option(1)), 1);
         QCOMPARE(m.moduleType(), ModuleType::amf());
         for (int i = 0; i < SenderCurves::kPoints; ++i) {
             QCOMPARE(m.curves().cellText(SenderCurves::TemRes, i, SenderCurves::kCustom), QString("0"));
@@ -242,7 +243,7 @@ private Q_SLOTS:
         QFETCH(int, model);
         QFETCH(int, status);
         EditorFixture f(model);
-        f.m().setValue("Start_Timers_HScroll(0)", 42);
+        f.m().setValue(ctl::Start_Timers_HScroll(0), 42);
         const QStringList before = snapshot(f.m());
         const int address = f.address.value();
         const QString path = m_dir.filePath(QStringLiteral("refused-%1.Qdx").arg(QString(QTest::currentDataTag()).replace('/', '-')));
@@ -293,16 +294,16 @@ private Q_SLOTS:
         EditorFixture a(model);
         EditorModel &m = a.m();
         m.selectModuleType(autoStart ? 0 : 1);
-        m.setValue("Start_Timers_HScroll(6)", 33);
-        m.setValue("Gens_OV_HScroll", 250);
-        m.setValue("Edit_DIn_Combo(3)", 7);
-        m.setValue("Check2", 1);
-        m.setValue("Option3", 1);
-        m.setValue("hide_Check(2)", 1);
-        m.setValue("Soft_Addr_HScroll(0)", 9);
-        m.setValue("CmbModuleLanguage", model == 1 ? 6 : 3);
-        m.setText("StartNum_Text", "7");
-        m.setValue("Edit_OilIn_Combo", SenderCurves::kCustom);
+        m.setValue(ctl::Start_Timers_HScroll(6), 33);
+        m.setValue(ctl::Gens_OV_HScroll, 250);
+        m.setValue(ctl::Edit_DIn_Combo(3), 7);
+        m.setValue(ctl::Check2, 1);
+        m.setValue(ctl::Option3, 1);
+        m.setValue(ctl::hide_Check(2), 1);
+        m.setValue(ctl::Soft_Addr_HScroll(0), 9);
+        m.setValue(ctl::CmbModuleLanguage, model == 1 ? 6 : 3);
+        m.setText(ctl::StartNum_Text, "7");
+        m.setValue(ctl::Edit_OilIn_Combo, SenderCurves::kCustom);
         const QString path = m_dir.filePath(QStringLiteral("round-%1-%2.Qdx").arg(model).arg(autoStart));
         QVERIFY(ConfigFile::save(path, m).ok());
         const QByteArray bytes = readFile(path);
@@ -346,7 +347,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(path, "earlier content"));
 
         // A field that holds no number: nothing is collected, nothing written.
-        f.m().setText("StartNum_Text", "abc");
+        f.m().setText(ctl::StartNum_Text, "abc");
         ConfigFile::Result r = ConfigFile::save(path, f.m());
         QCOMPARE(r.status, ConfigFile::Status::NotCollected);
         QCOMPARE(r.parameter, 8);
@@ -354,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(ConfigFile::message(r, path).id, QString("save-not-collected"));
 
         // A target that cannot be written.
-        f.m().setText("StartNum_Text", "3");
+        f.m().setText(ctl::StartNum_Text, "3");
         r = ConfigFile::save(m_dir.filePath("no-such-folder/x.Qdx"), f.m());
         QCOMPARE(r.status, ConfigFile::Status::WriteFailed);
         QVERIFY(!r.detail.isEmpty());

@@ -1,5 +1,6 @@
 #include "core/config/parameter_image.h"
 #include "core/config/parameter_table.h"
+#include "tests/support/control_guard.h"
 
 #include <QSet>
 #include <QTest>
@@ -153,7 +154,7 @@ private Q_SLOTS:
             QCOMPARE(p.highByte(), 3 + 2 * p.number);
             QCOMPARE(p.isSpare(), spares.contains(p.number));
             if (!p.isSpare())
-                QVERIFY2(*p.control, qPrintable(QString::number(p.number)));
+                QVERIFY2(!p.control.isEmpty(), qPrintable(QString::number(p.number)));
             for (int mm : {0, 1}) {
                 const int d = p.defaultFor(mm);
                 QVERIFY2(d >= p.rangeFor(mm).min && d <= p.rangeFor(mm).max,
@@ -176,16 +177,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("n");
-        QTest::newRow("slider") << "Gens_OV_HScroll" << 23;
-        QTest::newRow("indexed slider") << "Load_Timers_HScroll(8)" << 4;
-        QTest::newRow("list") << "Edit_DIn_Combo(2)" << 62;
-        QTest::newRow("setting address") << "Soft_Addr_HScroll(1)" << 71;
-        QTest::newRow("crank box") << "hide_Check(2)" << 74;
-        QTest::newRow("power-on option") << "Option3" << 70;
-        QTest::newRow("poles field") << "Generator" << 21;
-        QTest::newRow("maintenance field") << "RunText(5)" << 50;
-        QTest::newRow("module type") << "Module_Option(1)" << 99;
-        QTest::newRow("unknown") << "Label10" << -1;
+        QTest::newRow("slider") << ctl::Gens_OV_HScroll << 23;
+        QTest::newRow("indexed slider") << ctl::Load_Timers_HScroll(8) << 4;
+        QTest::newRow("list") << ctl::Edit_DIn_Combo(2) << 62;
+        QTest::newRow("setting address") << ctl::Soft_Addr_HScroll(1) << 71;
+        QTest::newRow("crank box") << ctl::hide_Check(2) << 74;
+        QTest::newRow("power-on option") << ctl::Option3 << 70;
+        QTest::newRow("poles field") << ctl::Generator << 21;
+        QTest::newRow("maintenance field") << ctl::RunText(5) << 50;
+        QTest::newRow("module type") << ctl::Module_Option(1) << 99;
+        QTest::newRow("unknown") << ctl::Label10 << -1;
     }
     void controlsFindTheirParameters()
     {

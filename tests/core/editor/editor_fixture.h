@@ -6,6 +6,7 @@
 #include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/module_address.h"
+#include "tests/support/control_guard.h"
 
 #include <QStringList>
 

@@ -56,6 +56,7 @@ class TestEditConfigValue : public QObject
 
 private Q_SLOTS:
     void initTestCase() { applyInterfaceLanguage(kEnglish); }
+    void init() { failOnUnknownControls(); }
 
     // ----------------------------------------------------------- defaults out
     void defaultEditorCollectsTheDefaults()
@@ -116,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(f.m().moduleType().text(), autoStart ? QStringLiteral("Auto Start Module") : QStringLiteral("AMF Module"));
         QCOMPARE(f.m().moduleType().shortText(), autoStart ? QStringLiteral("ASM") : QStringLiteral("AMF"));
         QCOMPARE(f.m().moduleLabel(), autoStart ? QStringLiteral("Auto Start Module") : QStringLiteral("AMF Module"));
-        QCOMPARE(f.m().isVisible("Mains_LV_HScroll"), !autoStart);
+        QCOMPARE(f.m().isVisible(ctl::Mains_LV_HScroll), !autoStart);
         QCOMPARE(f.address.value(), int(image.value(71)));
     }
 
@@ -198,14 +199,14 @@ private Q_SLOTS:
         image.setValue(46, 100);
         image.setValue(47, 400); // above the CT primary
         QVERIFY(f.m().EditConfig_Value(image));
-        QCOMPARE(f.m().text("StartNum_Text"), QStringLiteral("15"));
+        QCOMPARE(f.m().text(ctl::StartNum_Text), QStringLiteral("15"));
         QCOMPARE(f.m().parameterValue(8), std::optional<quint16>(15));
         // The spin buttons keep what they had, so the full load's maximum is still 500.
-        QCOMPARE(f.m().value("CT_Prinary_UpDown"), 500);
-        QCOMPARE(f.m().maximum("Gen_FullLoad_UpDown"), 500);
-        QCOMPARE(f.m().text("Gen_FullLoad_Text"), QStringLiteral("400"));
-        f.m().leaveField("StartNum_Text");
-        QCOMPARE(f.m().text("StartNum_Text"), QStringLiteral("9"));
+        QCOMPARE(f.m().value(ctl::CT_Prinary_UpDown), 500);
+        QCOMPARE(f.m().maximum(ctl::Gen_FullLoad_UpDown), 500);
+        QCOMPARE(f.m().text(ctl::Gen_FullLoad_Text), QStringLiteral("400"));
+        f.m().leaveField(ctl::StartNum_Text);
+        QCOMPARE(f.m().text(ctl::StartNum_Text), QStringLiteral("9"));
     }
 
     void overcurrentCaptionShowsTheLoadedFullLoad_data()
@@ -223,13 +224,13 @@ private Q_SLOTS:
         QFETCH(int, percent);
         QFETCH(QString, caption);
         EditorFixture f(0);
-        f.m().stepSpin("Gen_FullLoad_UpDown", -1); // red before the load
+        f.m().stepSpin(ctl::Gen_FullLoad_UpDown, -1); // red before the load
         ParameterImage image = defaultImage(0);
         image.setValue(47, quint16(fullLoad));
         image.setValue(48, quint16(percent));
         QVERIFY(f.m().EditConfig_Value(image));
-        QCOMPARE(f.m().text("OICurrent_Trip_Label"), caption);
-        QCOMPARE(f.m().colour("OICurrent_Trip_Label"), EditorModel::Colour::Black);
+        QCOMPARE(f.m().text(ctl::OICurrent_Trip_Label), caption);
+        QCOMPARE(f.m().colour(ctl::OICurrent_Trip_Label), EditorModel::Colour::Black);
     }
 
     void crankCodeIsSetExactly_data()
@@ -252,9 +253,9 @@ private Q_SLOTS:
         QVERIFY(f.m().EditConfig_Value(image));
         QCOMPARE(f.m().parameterValue(74), std::optional<quint16>(quint16(code)));
         static const int boxes[6][3] = {{0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
-        QCOMPARE(f.m().isVisible("Gen_FDis"), boxes[code][0] == 1);
-        QCOMPARE(f.m().isVisible("Gen_MagDis"), boxes[code][1] == 1);
-        QCOMPARE(f.m().isVisible("Gen_OPDis_label"), boxes[code][2] == 1);
+        QCOMPARE(f.m().isVisible(ctl::Gen_FDis), boxes[code][0] == 1);
+        QCOMPARE(f.m().isVisible(ctl::Gen_MagDis), boxes[code][1] == 1);
+        QCOMPARE(f.m().isVisible(ctl::Gen_OPDis_label), boxes[code][2] == 1);
     }
 
     void customCurvesFollowTheSenderLists()
@@ -294,7 +295,7 @@ private Q_SLOTS:
         std::array<double, 8> res{0, 10, 20, 30, 40, 50, 60, 12.25};
         std::array<double, 8> val{0, 1, 2, 3, 4, 5, 6, 7};
         f.m().setCustomCurve(SenderCurves::Input::FuelLevel, res, val);
-        QCOMPARE(f.m().value("Edit_BA1In_Combo"), 1);
+        QCOMPARE(f.m().value(ctl::Edit_BA1In_Combo), 1);
         QCOMPARE(f.m().parameterValue(145), std::optional<quint16>(122));
         QCOMPARE(f.m().parameterValue(153), std::optional<quint16>(7));
     }
@@ -306,8 +307,8 @@ private Q_SLOTS:
         image.setValue(71, 7);
         QVERIFY(f.m().EditConfig_Value(image));
         QCOMPARE(f.address.value(), 7);
-        QCOMPARE(f.m().value("Soft_Addr_HScroll(1)"), 7);
-        f.m().setValue("Soft_Addr_HScroll(1)", 9);
+        QCOMPARE(f.m().value(ctl::Soft_Addr_HScroll(1)), 7);
+        f.m().setValue(ctl::Soft_Addr_HScroll(1), 9);
         QCOMPARE(f.address.value(), 7);
         QCOMPARE(f.m().SaveConfigVal1()->mid(10 + 71 * 5, 5), QStringLiteral("00009"));
     }
@@ -315,14 +316,14 @@ private Q_SLOTS:
     void sensorActionsBelongToTheUeModel()
     {
         EditorFixture k(0);
-        QVERIFY(!k.m().isVisible("Frame10"));
-        QCOMPARE(k.m().value("Combo2(0)"), 1); // filled, hidden
-        k.m().setValue("Combo2(1)", 2);
+        QVERIFY(!k.m().isVisible(ctl::Frame10));
+        QCOMPARE(k.m().value(ctl::Combo2(0)), 1); // filled, hidden
+        k.m().setValue(ctl::Combo2(1), 2);
         QCOMPARE(k.m().SaveConfigVal1()->mid(10 + 43 * 5, 10), QStringLiteral("0000000000"));
 
         EditorFixture ue(1);
-        QVERIFY(ue.m().isVisible("Frame10"));
-        ue.m().setValue("Combo2(1)", 2);
+        QVERIFY(ue.m().isVisible(ctl::Frame10));
+        ue.m().setValue(ctl::Combo2(1), 2);
         QCOMPARE(ue.m().SaveConfigVal1()->mid(10 + 43 * 5, 10), QStringLiteral("0000100002"));
     }
 
@@ -333,16 +334,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value"); // -1: the collection fails
-        QTest::newRow("2.5 to even") << "StartNum_Text" << 8 << "2.5" << 2;
-        QTest::newRow("3.5 to even") << "StartNum_Text" << 8 << "3.5" << 4;
-        QTest::newRow("blanks around") << "StartNum_Text" << 8 << " 5 " << 5;
-        QTest::newRow("not a number") << "StartNum_Text" << 8 << "abc" << -1;
-        QTest::newRow("empty") << "Magnetic_pickup" << 20 << "" << -1;
-        QTest::newRow("trailing letters") << "Magnetic_pickup" << 20 << "12x" << -1;
-        QTest::newRow("above 16 bits") << "CT_Prinary_Text" << 46 << "70000" << -1;
-        QTest::newRow("65535.4") << "CT_Prinary_Text" << 46 << "65535.4" << 65535;
-        QTest::newRow("negative") << "Gen_FullLoad_Text" << 47 << "-1" << -1;
-        QTest::newRow("poles from the field") << "Generator" << 21 << "7" << 7;
+        QTest::newRow("2.5 to even") << ctl::StartNum_Text << 8 << "2.5" << 2;
+        QTest::newRow("3.5 to even") << ctl::StartNum_Text << 8 << "3.5" << 4;
+        QTest::newRow("blanks around") << ctl::StartNum_Text << 8 << " 5 " << 5;
+        QTest::newRow("not a number") << ctl::StartNum_Text << 8 << "abc" << -1;
+        QTest::newRow("empty") << ctl::Magnetic_pickup << 20 << "" << -1;
+        QTest::newRow("trailing letters") << ctl::Magnetic_pickup << 20 << "12x" << -1;
+        QTest::newRow("above 16 bits") << ctl::CT_Prinary_Text << 46 << "70000" << -1;
+        QTest::newRow("65535.4") << ctl::CT_Prinary_Text << 46 << "65535.4" << 65535;
+        QTest::newRow("negative") << ctl::Gen_FullLoad_Text << 47 << "-1" << -1;
+        QTest::newRow("poles from the field") << ctl::Generator << 21 << "7" << 7;
     }
     void textFieldsAreCollectedAsNumbers()
     {
@@ -365,11 +366,11 @@ private Q_SLOTS:
     {
         EditorFixture f(0);
         EditorModel &m = f.m();
-        m.setValue("Option2", 1);
-        m.setValue("hide_Check(2)", 1);
-        m.setValue("hide_Check(1)", 0);
-        m.setValue("Check2", 1);
-        m.setValue("Edit_Out_Combo(3)", 17);
+        m.setValue(ctl::Option2, 1);
+        m.setValue(ctl::hide_Check(2), 1);
+        m.setValue(ctl::hide_Check(1), 0);
+        m.setValue(ctl::Check2, 1);
+        m.setValue(ctl::Edit_Out_Combo(3), 17);
         m.selectModuleType(0);
         const QString text = *m.SaveConfigVal1();
         auto field = [&](int n) { return text.mid(10 + 5 * n, 5).toInt(); };
@@ -378,7 +379,7 @@ private Q_SLOTS:
         QCOMPARE(field(69), 1);
         QCOMPARE(field(55), 17);
         QCOMPARE(field(99), 1);
-        m.setValue("Option3", 1);
+        m.setValue(ctl::Option3, 1);
         QCOMPARE(m.parameterValue(70), std::optional<quint16>(2));
         QVERIFY(!m.parameterValue(154));
         QVERIFY(!m.parameterValue(-1));

@@ -1,5 +1,6 @@
 #include "tests/core/editor/editor_fixture.h"
 
+#include "tests/support/widget_lookup.h"
 #include "ui/editor/edit_config_page.h"
 #include "ui/editor/up_down_buttons.h"
 
@@ -43,10 +44,7 @@ struct PageFixture
     template<typename W>
     W *w(const QString &name)
     {
-        W *found = page.findChild<W *>(name);
-        if (!found)
-            qWarning("no widget %s", qPrintable(name));
-        return found;
+        return child<W>(&page, name);
     }
 };
 
@@ -77,7 +75,7 @@ void compareWidgetsWithModel(EditConfigPage &page, const EditorModel &m)
             QCOMPARE(r->isChecked(), m.value(name) != 0);
             QCOMPARE(r->text(), m.text(name));
         } else {
-            QVERIFY2(qobject_cast<UpDownButtons *>(w) || name == QLatin1String("Frame10"), qPrintable(name));
+            QVERIFY2(qobject_cast<UpDownButtons *>(w) || name == ctl::Frame10.toString(), qPrintable(name));
         }
     }
 }
@@ -99,6 +97,7 @@ class TestEditConfigPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { failOnUnknownControls(); }
     void cleanup() { applyInterfaceLanguage(kEnglish); }
 
     void everyControlHasItsWidget_data()
@@ -126,7 +125,7 @@ private Q_SLOTS:
             QVERIFY2(names.contains(QLatin1String(button)), button);
         QCOMPARE(f.page.subPages()->count(), 7);
         QCOMPARE(f.page.subPages()->isTabVisible(6), moduleModel == 1);
-        QCOMPARE(f.w<QWidget>("Frame10")->isHidden(), moduleModel == 0);
+        QCOMPARE(f.w<QWidget>(ctl::Frame10)->isHidden(), moduleModel == 0);
     }
 
     void aLoadedConfigurationReachesTheWidgets()
@@ -145,75 +144,75 @@ private Q_SLOTS:
         image.setValue(99, 11);
         QVERIFY(f.m().EditConfig_Value(image));
         compareWidgetsWithModel(f.page, f.m());
-        QCOMPARE(f.w<QScrollBar>("Mains_LV_HScroll")->value(), 500);
-        QCOMPARE(f.w<QLabel>("OICurrent_Trip_Label")->text(), QStringLiteral("110%    440.0A"));
-        QCOMPARE(f.w<QComboBox>("Edit_Out_Combo(0)")->currentText(), QStringLiteral("Reserve"));
-        QVERIFY(f.w<QRadioButton>("Module_Option(0)")->isChecked());
-        QVERIFY(f.w<QRadioButton>("Option2")->isChecked());
-        QVERIFY(f.w<QScrollBar>("Mains_LV_HScroll")->isHidden());
-        QVERIFY(!f.w<QScrollBar>("Gen_OPDis")->isHidden());
-        QVERIFY(f.w<QScrollBar>("Gen_MagDis")->isHidden());
-        QCOMPARE(f.w<QLabel>("Soft_ADDR_Label(0)")->text(), QStringLiteral("42"));
+        QCOMPARE(f.w<QScrollBar>(ctl::Mains_LV_HScroll)->value(), 500);
+        QCOMPARE(f.w<QLabel>(ctl::OICurrent_Trip_Label)->text(), QStringLiteral("110%    440.0A"));
+        QCOMPARE(f.w<QComboBox>(ctl::Edit_Out_Combo(0))->currentText(), QStringLiteral("Reserve"));
+        QVERIFY(f.w<QRadioButton>(ctl::Module_Option(0))->isChecked());
+        QVERIFY(f.w<QRadioButton>(ctl::Option2)->isChecked());
+        QVERIFY(f.w<QScrollBar>(ctl::Mains_LV_HScroll)->isHidden());
+        QVERIFY(!f.w<QScrollBar>(ctl::Gen_OPDis)->isHidden());
+        QVERIFY(f.w<QScrollBar>(ctl::Gen_MagDis)->isHidden());
+        QCOMPARE(f.w<QLabel>(ctl::Soft_ADDR_Label(0))->text(), QStringLiteral("42"));
     }
 
     void userChangesReachTheModel()
     {
         PageFixture f(0);
-        auto *bar = f.w<QScrollBar>("Gens_LF_HScroll");
+        auto *bar = f.w<QScrollBar>(ctl::Gens_LF_HScroll);
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(f.m().value("Gens_LF_HScroll"), 550);
-        QCOMPARE(f.w<QLabel>("Gens_LF_Label")->text(), QStringLiteral("55.0Hz"));
+        QCOMPARE(f.m().value(ctl::Gens_LF_HScroll), 550);
+        QCOMPARE(f.w<QLabel>(ctl::Gens_LF_Label)->text(), QStringLiteral("55.0Hz"));
 
-        auto *combo = f.w<QComboBox>("Edit_DIn_Combo(3)");
+        auto *combo = f.w<QComboBox>(ctl::Edit_DIn_Combo(3));
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
-        QCOMPARE(f.m().value("Edit_DIn_Combo(3)"), 12);
+        QCOMPARE(f.m().value(ctl::Edit_DIn_Combo(3)), 12);
         QCOMPARE(f.m().parameterValue(64), std::optional<quint16>(12));
 
-        f.w<QCheckBox>("Check2")->click();
+        f.w<QCheckBox>(ctl::Check2)->click();
         QCOMPARE(f.m().parameterValue(69), std::optional<quint16>(1));
 
-        f.w<QRadioButton>("Option3")->click();
+        f.w<QRadioButton>(ctl::Option3)->click();
         QCOMPARE(f.m().parameterValue(70), std::optional<quint16>(2));
-        QVERIFY(!f.w<QRadioButton>("Option1")->isChecked());
+        QVERIFY(!f.w<QRadioButton>(ctl::Option1)->isChecked());
 
-        f.w<UpDownButtons>("UpDown1")->upButton()->click();
-        QCOMPARE(f.w<QLineEdit>("Generator")->text(), QStringLiteral("6"));
+        f.w<UpDownButtons>(ctl::UpDown1)->upButton()->click();
+        QCOMPARE(f.w<QLineEdit>(ctl::Generator)->text(), QStringLiteral("6"));
         QCOMPARE(f.m().parameterValue(21), std::optional<quint16>(6));
 
-        f.w<QScrollBar>("Soft_Addr_HScroll(0)")->setValue(7);
+        f.w<QScrollBar>(ctl::Soft_Addr_HScroll(0))->setValue(7);
         QCOMPARE(f.editor.address.value(), 7);
-        QCOMPARE(f.w<QScrollBar>("Soft_Addr_HScroll(1)")->value(), 7);
+        QCOMPARE(f.w<QScrollBar>(ctl::Soft_Addr_HScroll(1))->value(), 7);
     }
 
     void typedFieldsAreCheckedWhenLeft()
     {
         PageFixture f(0);
-        auto *field = f.w<QLineEdit>("StartNum_Text");
+        auto *field = f.w<QLineEdit>(ctl::StartNum_Text);
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, "12");
-        QCOMPARE(f.m().text("StartNum_Text"), QStringLiteral("12"));
+        QCOMPARE(f.m().text(ctl::StartNum_Text), QStringLiteral("12"));
         leave(field);
         QCOMPARE(field->text(), QStringLiteral("9"));
         QCOMPARE(f.m().parameterValue(8), std::optional<quint16>(9));
 
-        auto *ct = f.w<QLineEdit>("CT_Prinary_Text");
+        auto *ct = f.w<QLineEdit>(ctl::CT_Prinary_Text);
         ct->setFocus();
         ct->selectAll();
         QTest::keyClicks(ct, "400");
         leave(ct);
-        auto *full = f.w<QLineEdit>("Gen_FullLoad_Text");
+        auto *full = f.w<QLineEdit>(ctl::Gen_FullLoad_Text);
         full->setFocus();
         full->selectAll();
         QTest::keyClicks(full, "450");
         leave(full);
         QCOMPARE(full->text(), QStringLiteral("400"));
         // The full load spin changed: the overcurrent caption is red.
-        QCOMPARE(f.w<QLabel>("OICurrent_Trip_Label")->palette().color(QPalette::WindowText), QColor(Qt::red));
-        f.w<QScrollBar>("OICurrent_Trip")->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        QCOMPARE(f.w<QLabel>("OICurrent_Trip_Label")->text(), QStringLiteral("119%    476.0A"));
-        QVERIFY(f.w<QLabel>("OICurrent_Trip_Label")->palette().color(QPalette::WindowText) != QColor(Qt::red));
+        QCOMPARE(f.w<QLabel>(ctl::OICurrent_Trip_Label)->palette().color(QPalette::WindowText), QColor(Qt::red));
+        f.w<QScrollBar>(ctl::OICurrent_Trip)->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(f.w<QLabel>(ctl::OICurrent_Trip_Label)->text(), QStringLiteral("119%    476.0A"));
+        QVERIFY(f.w<QLabel>(ctl::OICurrent_Trip_Label)->palette().color(QPalette::WindowText) != QColor(Qt::red));
 
         // A field focused when values are collected without a focus change.
         full->setFocus();
@@ -227,12 +226,12 @@ private Q_SLOTS:
     {
         PageFixture f(1);
         f.page.subPages()->setCurrentIndex(5);
-        auto *minutes = f.w<QLineEdit>("RunText(1)");
+        auto *minutes = f.w<QLineEdit>(ctl::RunText(1));
         minutes->setFocus();
         minutes->selectAll();
         QTest::keyClicks(minutes, "7a.5");
         QCOMPARE(minutes->text(), QStringLiteral("59"));
-        auto *hours = f.w<QLineEdit>("RunText(5)");
+        auto *hours = f.w<QLineEdit>(ctl::RunText(5));
         hours->setFocus();
         hours->selectAll();
         QTest::keyClicks(hours, "x12-0");
@@ -247,16 +246,16 @@ private Q_SLOTS:
     void crankBoxesKeepFrequencyOrPickup()
     {
         PageFixture f(0);
-        f.w<QCheckBox>("hide_Check(0)")->click(); // pickup alone
-        QVERIFY(f.w<QScrollBar>("Gen_FDis")->isHidden());
-        QVERIFY(f.w<QLabel>("Label2(69)")->isHidden());
-        auto *pickup = f.w<QCheckBox>("hide_Check(1)");
+        f.w<QCheckBox>(ctl::hide_Check(0))->click(); // pickup alone
+        QVERIFY(f.w<QScrollBar>(ctl::Gen_FDis)->isHidden());
+        QVERIFY(f.w<QLabel>(ctl::Label2(69))->isHidden());
+        auto *pickup = f.w<QCheckBox>(ctl::hide_Check(1));
         pickup->click();
         QVERIFY(pickup->isChecked());
-        QVERIFY(!f.w<QScrollBar>("Gen_MagDis")->isHidden());
-        f.w<QCheckBox>("hide_Check(2)")->click();
-        QVERIFY(!f.w<QScrollBar>("Gen_OPDis")->isHidden());
-        QVERIFY(!f.w<QLabel>("Gen_OPDis_label")->isHidden());
+        QVERIFY(!f.w<QScrollBar>(ctl::Gen_MagDis)->isHidden());
+        f.w<QCheckBox>(ctl::hide_Check(2))->click();
+        QVERIFY(!f.w<QScrollBar>(ctl::Gen_OPDis)->isHidden());
+        QVERIFY(!f.w<QLabel>(ctl::Gen_OPDis_label)->isHidden());
         QCOMPARE(f.m().parameterValue(74), std::optional<quint16>(3));
     }
 
@@ -264,28 +263,30 @@ private Q_SLOTS:
     {
         PageFixture f(0);
         QSignalSpy label(&f.m(), &EditorModel::moduleLabelChanged);
-        f.m().setValue("Edit_Out_Combo(1)", 6);
-        f.w<QRadioButton>("Module_Option(0)")->click();
+        f.m().setValue(ctl::Edit_Out_Combo(1), 6);
+        f.w<QRadioButton>(ctl::Module_Option(0))->click();
         QCOMPARE(label.count(), 1);
         QCOMPARE(label.at(0).at(0).toString(), QStringLiteral("Auto Start Module"));
-        for (const char *name : {"Start_Timers_HScroll(0)", "Start_Timer_Label(1)", "Start_Timers(1)",
-                                 "Mains_OV_HScroll", "Hard_Threshold_Label(0)", "ADJ_Label(8)", "Mains_LV_HScroll_Min"})
-            QVERIFY2(f.w<QWidget>(name)->isHidden(), name);
-        auto *relay = f.w<QComboBox>("Edit_Out_Combo(1)");
+        const QStringList mainsSide = {ctl::Start_Timers_HScroll(0), ctl::Start_Timer_Label(1), ctl::Start_Timers(1),
+                                       ctl::Mains_OV_HScroll,        ctl::Hard_Threshold_Label(0), ctl::ADJ_Label(8),
+                                       EditorModel::minCaptionName(ctl::Mains_LV_HScroll)};
+        for (const QString &name : mainsSide)
+            QVERIFY2(f.w<QWidget>(name)->isHidden(), qPrintable(name));
+        auto *relay = f.w<QComboBox>(ctl::Edit_Out_Combo(1));
         QCOMPARE(relay->currentIndex(), 6);
         QCOMPARE(relay->currentText(), QStringLiteral("Reserve"));
-        f.w<QRadioButton>("Module_Option(1)")->click();
+        f.w<QRadioButton>(ctl::Module_Option(1))->click();
         QCOMPARE(relay->currentText(), QStringLiteral("Mains closed"));
-        QVERIFY(!f.w<QWidget>("Mains_OV_HScroll")->isHidden());
+        QVERIFY(!f.w<QWidget>(ctl::Mains_OV_HScroll)->isHidden());
     }
 
     void anAddressFromElsewhereMovesTheSliders()
     {
         PageFixture f(0);
         f.editor.address.setValue(77);
-        QCOMPARE(f.w<QScrollBar>("Soft_Addr_HScroll(0)")->value(), 77);
-        QCOMPARE(f.w<QScrollBar>("Soft_Addr_HScroll(1)")->value(), 77);
-        QCOMPARE(f.w<QLabel>("Soft_ADDR_Label(1)")->text(), QStringLiteral("77"));
+        QCOMPARE(f.w<QScrollBar>(ctl::Soft_Addr_HScroll(0))->value(), 77);
+        QCOMPARE(f.w<QScrollBar>(ctl::Soft_Addr_HScroll(1))->value(), 77);
+        QCOMPARE(f.w<QLabel>(ctl::Soft_ADDR_Label(1))->text(), QStringLiteral("77"));
     }
 
     void buttonsAnnounceTheirClicks()
@@ -324,7 +325,7 @@ private Q_SLOTS:
             QCOMPARE(f.w<QPushButton>(button)->toolTip(), QStringLiteral("查看曲线"));
         const struct
         {
-            const char *name;
+            ControlName name;
             const char *text;
         } captions[] = {
             {"Frame2(101)", "模块地址"},       {"Frame3", "模块类型"},         {"Frame9", "上电模式选择"},
@@ -334,7 +335,7 @@ private Q_SLOTS:
             {"Frame2(92)", "设置发电机运行时间"}, {"Frame2(94)", "当前模块"},   {"Frame201(48)", "发电机电能"},
             {"Frame2(108)", "设置发电机电能"}, {"Frame2(102)", "起动次数"},     {"Frame2(95)", "设置起动次数"},
             {"Frame201(0)", "维护"},           {"Label2(3)", "温度传感器开路动作"}, {"Label2(11)", "油压传感器开路动作"},
-            {"Module_Option(0)", "自起动模块"}, {"Module_Option(1)", "带检测市电模块"}, {"Option1", "停机模式"},
+            {ctl::Module_Option(0), "自起动模块"}, {ctl::Module_Option(1), "带检测市电模块"}, {ctl::Option1, "停机模式"},
             {"RuntimeSet_Command", "设置"},    {"Label266", "当保养动作类型设置为“无效”时保养复位。"},
         };
         for (const auto &c : captions) {
@@ -353,7 +354,7 @@ private Q_SLOTS:
             QCOMPARE(f.w<QTabWidget>("SSTab3")->tabText(i), inner.at(i));
         QCOMPARE(f.w<QTabWidget>("SSTab6")->tabText(1), QStringLiteral("  带载/停机定时器"));
         QCOMPARE(f.w<QTabWidget>("SSTab4")->tabText(0), QStringLiteral("  阈值1"));
-        QCOMPARE(f.w<QComboBox>("Edit_OilIn_Combo")->itemText(6), QStringLiteral("DATCON(10Bar电阻型)"));
+        QCOMPARE(f.w<QComboBox>(ctl::Edit_OilIn_Combo)->itemText(6), QStringLiteral("DATCON(10Bar电阻型)"));
     }
 
     // Not a check: with QDX_SCREENSHOTS=<folder>, saves every sub-page and inner
