@@ -173,8 +173,7 @@ void CurveEditor::leaveField(int point)
 {
     if (!validPoint(point))
         return;
-    const double n = qMin(leadingNumber(m_res[size_t(point)]), kMaxResistance);
-    QString text = plainDecimal(n);
+    QString text = boundedNumberText(m_res[size_t(point)], 0, kMaxResistance);
     const auto reads = [this](int i) { return leadingNumber(m_res[size_t(i)]); };
     // The left neighbour first, then the right one, which wins when the two
     // neighbours are themselves out of order.
