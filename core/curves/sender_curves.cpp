@@ -134,6 +134,16 @@ SenderCurves::Table SenderCurves::valueTable(Input input)
     return TemVal;
 }
 
+int SenderCurves::senderTypeParameter(Input input)
+{
+    switch (input) {
+    case Input::Temperature: return 81;
+    case Input::OilPressure: return 82;
+    case Input::FuelLevel: return 83;
+    }
+    return 81;
+}
+
 int SenderCurves::firstResistanceParameter(Input input)
 {
     switch (input) {

@@ -37,6 +37,8 @@ public:
     static QString tableName(Table table); // "OilRes", ...
     static Table resistanceTable(Input input);
     static Table valueTable(Input input);
+    // The parameter that holds the input's sender type code (81, 82, 83).
+    static int senderTypeParameter(Input input);
     // First parameter of the input's custom resistances (106, 122, 138); the
     // values follow eight parameters later.
     static int firstResistanceParameter(Input input);
