@@ -21,7 +21,7 @@ class SenderCurves
 {
 public:
     enum Table { OilRes, OilKpa, TemRes, TemVal, FuelRes, FuelVal };
-    enum class Input { Temperature, OilPressure, FuelLevel };
+    enum class Input { Temperature, OilPressure, FuelLevel }; // in the order of their parameters
 
     static constexpr int kTables = 6;
     static constexpr int kPoints = 8;

@@ -38,6 +38,15 @@ QList<double> column(const EditorModel &m, SenderCurves::Table table, int k)
     return out;
 }
 
+// One row per input, for the tests that hold for all three.
+void eachInput()
+{
+    QTest::addColumn<Input>("input");
+    QTest::newRow("oil") << Input::OilPressure;
+    QTest::newRow("temperature") << Input::Temperature;
+    QTest::newRow("fuel level") << Input::FuelLevel;
+}
+
 // An editor model after start-up with the input's sender list on `code`.
 struct Fixture
 {
@@ -125,10 +134,7 @@ private Q_SLOTS:
     // edges of the plot are exactly the axis ends.
     void positionAndValue_data()
     {
-        QTest::addColumn<Input>("input");
-        QTest::newRow("oil") << Input::OilPressure;
-        QTest::newRow("temperature") << Input::Temperature;
-        QTest::newRow("fuel level") << Input::FuelLevel;
+        eachInput();
     }
     void positionAndValue()
     {
@@ -159,10 +165,7 @@ private Q_SLOTS:
 
     void drag_data()
     {
-        QTest::addColumn<Input>("input");
-        QTest::newRow("oil") << Input::OilPressure;
-        QTest::newRow("temperature") << Input::Temperature;
-        QTest::newRow("fuel level") << Input::FuelLevel;
+        eachInput();
     }
     void drag()
     {
@@ -199,10 +202,7 @@ private Q_SLOTS:
 
     void keys_data()
     {
-        QTest::addColumn<Input>("input");
-        QTest::newRow("oil") << Input::OilPressure;
-        QTest::newRow("temperature") << Input::Temperature;
-        QTest::newRow("fuel level") << Input::FuelLevel;
+        eachInput();
     }
     void keys()
     {

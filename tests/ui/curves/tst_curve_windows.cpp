@@ -66,6 +66,15 @@ struct WindowFixture
     }
 };
 
+// One row per input, for the tests that hold for all three.
+void eachInput()
+{
+    QTest::addColumn<Input>("input");
+    QTest::newRow("oil") << Input::OilPressure;
+    QTest::newRow("temperature") << Input::Temperature;
+    QTest::newRow("fuel level") << Input::FuelLevel;
+}
+
 QStringList customColumn(const EditorModel &m, Input input)
 {
     QStringList out;
@@ -218,10 +227,7 @@ private Q_SLOTS:
     // point within the plot's edges, the spin control following.
     void dragWithTheMouse_data()
     {
-        QTest::addColumn<Input>("input");
-        QTest::newRow("oil") << Input::OilPressure;
-        QTest::newRow("temperature") << Input::Temperature;
-        QTest::newRow("fuel level") << Input::FuelLevel;
+        eachInput();
     }
     void dragWithTheMouse()
     {
