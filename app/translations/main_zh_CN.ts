@@ -57,45 +57,6 @@
     </message>
 </context>
 <context>
-    <name>qdx::ConfigManagerPage</name>
-    <message>
-        <source>Read from controller</source>
-        <translation>读取配置</translation>
-    </message>
-    <message>
-        <source>Write to controller</source>
-        <translation>写入配置</translation>
-    </message>
-    <message>
-        <source>Load from disk</source>
-        <translation>载入配置</translation>
-    </message>
-    <message>
-        <source>Save to disk</source>
-        <translation>保存配置</translation>
-    </message>
-    <message>
-        <source>Exit program</source>
-        <translation>退出</translation>
-    </message>
-    <message>
-        <source>Default</source>
-        <translation>默认</translation>
-    </message>
-    <message>
-        <source>File loaded</source>
-        <translation>载入文件</translation>
-    </message>
-    <message>
-        <source>Access level</source>
-        <translation>操作级别</translation>
-    </message>
-    <message>
-        <source>Module type</source>
-        <translation>模块类型</translation>
-    </message>
-</context>
-<context>
     <name>qdx::FrmMain</name>
     <message>
         <source> Config Manager </source>

@@ -5,7 +5,7 @@
 #include "core/config/config_read.h"
 #include "core/config/config_write.h"
 #include "core/curves/curve_editor.h"
-#include "tests/integration/config_transfer_bench.h"
+#include "tests/support/config_transfer_bench.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -158,10 +158,10 @@ void FrmMain::buildConfigManagerActions()
     host.openPort = [this] { return OpenPort(); };
     host.beforeCollect = [this] { m_editPage->commitFocusedField(); };
     m_configActions = new ConfigManagerActions(host, this);
-    connect(m_configPage, &ConfigManagerPage::readRequested, m_configActions, &ConfigManagerActions::Read_Command_Click);
-    connect(m_configPage, &ConfigManagerPage::writeRequested, m_configActions, &ConfigManagerActions::Write_Command_Click);
-    connect(m_configPage, &ConfigManagerPage::loadRequested, m_configActions, &ConfigManagerActions::Load_Command_Click);
-    connect(m_configPage, &ConfigManagerPage::saveRequested, m_configActions, &ConfigManagerActions::Save_Command_Click);
+    connect(m_configPage, &ConfigManagerPage::readRequested, m_configActions, &ConfigManagerActions::readFromController);
+    connect(m_configPage, &ConfigManagerPage::writeRequested, m_configActions, &ConfigManagerActions::writeToController);
+    connect(m_configPage, &ConfigManagerPage::loadRequested, m_configActions, &ConfigManagerActions::loadFromDisk);
+    connect(m_configPage, &ConfigManagerPage::saveRequested, m_configActions, &ConfigManagerActions::saveToDisk);
     connect(m_configActions, &ConfigManagerActions::fileLabelChanged, m_configPage->fileLoadLabel(), &QLabel::setText);
 }
 
