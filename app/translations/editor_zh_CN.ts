@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -328,7 +328,7 @@
         <translation>曲线电阻按整欧姆保存</translation>
     </message>
     <message>
-        <source>the sender is "Not used", so its curve is 0</source>
+        <source>the sender is &quot;Not used&quot;, so its curve is 0</source>
         <translation>传感器为“不使用”，其曲线为 0</translation>
     </message>
     <message>
@@ -379,7 +379,7 @@
     </message>
     <message>
         <source>Inputs/Outputs  </source>
-        <translation>  输入/输出　</translation>
+        <translation>  输入/输出&#x3000;</translation>
     </message>
     <message>
         <source>  Timers  </source>
@@ -610,7 +610,7 @@
         <translation>小时</translation>
     </message>
     <message>
-        <source>When maintenance action type is set to "Not used" maintenance reset.</source>
+        <source>When maintenance action type is set to &quot;Not used&quot; maintenance reset.</source>
         <translation>当保养动作类型设置为“无效”时保养复位。</translation>
     </message>
     <message>
