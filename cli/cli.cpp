@@ -106,6 +106,11 @@ bool openLink(Link &link, const LinkOptions &options)
     return false;
 }
 
+QString exchangeFailure(const Link &link, const LinkOptions &options, int address)
+{
+    return QStringLiteral("module %1 on %2: %3").arg(address).arg(options.port, link.lastFailure());
+}
+
 MsgAnswer CliPresenter::show(const Message &message)
 {
     // The command reports how its operation ended; here only the retries are told.
@@ -113,7 +118,10 @@ MsgAnswer CliPresenter::show(const Message &message)
         return MsgAnswer::Ok;
     if (m_retries > 0) {
         --m_retries;
-        err() << "qdxctl: " << message.text.simplified() << " (" << message.title << "), retrying" << Qt::endl;
+        err() << "qdxctl: " << message.text.simplified() << " (" << message.title << ")";
+        if (m_link && !m_link->lastFailure().isEmpty())
+            err() << ": " << m_link->lastFailure();
+        err() << ", retrying" << Qt::endl;
         return MsgAnswer::Retry;
     }
     return MsgAnswer::Cancel;

@@ -45,6 +45,9 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
                      LinkOptions &options, int *exitCode);
 // Opens the port named by the options; prints why when it cannot.
 bool openLink(Link &link, const LinkOptions &options);
+// "module 1 on COM4: no answer within 5 s": what the last exchange of `link`
+// with the module at `address` brought back.
+QString exchangeFailure(const Link &link, const LinkOptions &options, int address);
 
 // Answers a failed register write: Retry while retries remain (each retry is
 // told on standard error), then Cancel. Other messages are answered OK; the
@@ -55,10 +58,13 @@ public:
     explicit CliPresenter(int retries)
         : m_retries(retries)
     {}
+    // The link whose failures are told with each retry.
+    void setLink(const Link *link) { m_link = link; }
     MsgAnswer show(const Message &message) override;
 
 private:
     int m_retries;
+    const Link *m_link = nullptr;
 };
 
 // Parses the command's arguments; handles --help. Returns false (with *exitCode

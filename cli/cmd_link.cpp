@@ -67,11 +67,7 @@ int cmdProbe(const QStringList &arguments)
     if (!openLink(link, options))
         return CommunicationFailure;
     if (link.TypeCom_Normal(quint8(options.address)) != kSuccess)
-        return fail(CommunicationFailure,
-                    QStringLiteral("no answer from module %1 on %2 within %3 s")
-                        .arg(options.address)
-                        .arg(options.port)
-                        .arg(options.timeout));
+        return fail(CommunicationFailure, exchangeFailure(link, options, options.address));
     out() << ModuleType::ofProbe(link.lastModuleTypeCode(), options.model).text() << Qt::endl;
     return Ok;
 }
@@ -111,12 +107,7 @@ int cmdRegisters(const QStringList &arguments)
         return CommunicationFailure;
     const int replyLength = function == 3 ? registerReplyLength(count) : bitReplyLength(count);
     if (link.Read(quint8(options.address), quint8(function), qint16(start), count, quint8(replyLength)) != kSuccess)
-        return fail(CommunicationFailure,
-                    QStringLiteral("no valid %1-byte reply from module %2 on %3 within %4 s")
-                        .arg(replyLength)
-                        .arg(options.address)
-                        .arg(options.port)
-                        .arg(options.timeout));
+        return fail(CommunicationFailure, exchangeFailure(link, options, options.address));
     const QByteArray &reply = link.buffer();
     for (int i = 0; i < count; ++i) {
         if (function == 3) {

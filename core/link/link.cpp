@@ -38,12 +38,13 @@ Link::~Link()
 PortStatus Link::open(const QString &device)
 {
     close();
-    PortStatus status = checkDevice(device);
+    const QString path = openablePath(device);
+    PortStatus status = checkDevice(path);
     if (status.error != PortError::None)
         return status;
-    m_port.setPortName(device);
+    m_port.setPortName(path);
     if (!m_port.open(QIODevice::ReadWrite))
-        return classifyOpenFailure(device, m_port.error(), m_port.errorString());
+        return classifyOpenFailure(path, m_port.error(), m_port.errorString());
     // 9600,n,8,2
     const bool settingsOk = m_port.setBaudRate(QSerialPort::Baud9600)
                             && m_port.setDataBits(QSerialPort::Data8)

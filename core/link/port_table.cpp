@@ -146,6 +146,17 @@ QString describePortError(const QString &portName, const QString &device, const 
     return PortTexts::text(portName, device, status);
 }
 
+QString openablePath(const QString &device)
+{
+    if (device.isEmpty())
+        return device;
+    QFileInfo info(device);
+    if (info.isRelative() && !info.exists() && !device.contains(QLatin1Char('/')))
+        info.setFile(QStringLiteral("/dev/") + device);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
 PortStatus checkDevice(const QString &device)
 {
     if (device.isEmpty())
@@ -183,13 +194,14 @@ PortStatus classifyOpenFailure(const QString &device, int serialPortError, const
 
 PortStatus testOpen(const QString &device)
 {
-    PortStatus status = checkDevice(device);
+    const QString path = openablePath(device);
+    PortStatus status = checkDevice(path);
     if (status.error != PortError::None)
         return status;
     QSerialPort port;
-    port.setPortName(device);
+    port.setPortName(path);
     if (!port.open(QIODevice::ReadWrite))
-        return classifyOpenFailure(device, port.error(), port.errorString());
+        return classifyOpenFailure(path, port.error(), port.errorString());
     port.close();
     return {};
 }

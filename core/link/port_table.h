@@ -70,6 +70,11 @@ QList<ProbedPort> ProbePorts(const PortTable &table);
 
 // Opens and closes `device` once to see whether it can be used.
 PortStatus testOpen(const QString &device);
+// The name under which `device` is opened: a relative path is taken from the
+// working folder ("run/sim" is "./run/sim"), a bare name that is no file there
+// from /dev, and a symbolic link is followed to its target, so that a link and
+// its target are one port with one lock.
+QString openablePath(const QString &device);
 // Checks without opening that `device` exists and is a character device.
 PortStatus checkDevice(const QString &device);
 // Names the reason why QSerialPort could not open `device`.

@@ -1,6 +1,9 @@
 // qdxctl ports, probe and registers against a running qdxsim.
 #include "tests/support/process_run.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +32,23 @@ class TstQdxctlLink : public QObject
     {
         m_sim.terminate();
         m_sim.waitForFinished(10000);
+    }
+
+    // A console line for the running simulator; waits for its answer.
+    bool simSays(const QByteArray &line)
+    {
+        m_sim.readAllStandardOutput();
+        m_sim.write(line + '\n');
+        return m_sim.waitForReadyRead(5000);
+    }
+
+    // qdxctl started in `folder`, left running.
+    void startQdxctl(QProcess &p, const QStringList &args, const QString &folder = {})
+    {
+        if (!folder.isEmpty())
+            p.setWorkingDirectory(folder);
+        p.start(qEnvironmentVariable("QDXCTL"), args);
+        p.closeWriteChannel();
     }
 
 private Q_SLOTS:
@@ -92,6 +112,77 @@ private Q_SLOTS:
         QVERIFY2(version.out.simplified() == "50 32 0x0020", qPrintable(version.out));
         QCOMPARE(bits.code, 0);
         QCOMPARE(bits.out.split('\n', Qt::SkipEmptyParts).size(), 80);
+    }
+
+    // Every failure says what came back, and a refusal ends the wait at once.
+    void failuresSayWhatCameBack_data()
+    {
+        QTest::addColumn<QByteArray>("fault");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<int>("withinMs");
+        const QStringList probe{"probe", "--model", "K", "--timeout", "5"};
+        QTest::newRow("refused") << QByteArray("fault exception 2") << probe
+                                 << "module 1 on %1: exception 02, illegal data address" << 3000;
+        QTest::newRow("short") << QByteArray("fault short 2") << QStringList{"registers", "--start", "0", "--count", "3", "--timeout", "1"}
+                               << "module 1 on %1: 9 of 11 bytes came back within 1 s" << 10000;
+        QTest::newRow("check bytes") << QByteArray("fault crc on") << probe
+                                     << "module 1 on %1: a reply with wrong check bytes" << 3000;
+    }
+    void failuresSayWhatCameBack()
+    {
+        QFETCH(QByteArray, fault);
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
+        QFETCH(int, withinMs);
+        QVERIFY(startSim({}));
+        QVERIFY(simSays(fault));
+        QElapsedTimer t;
+        t.start();
+        const Run r = qdxctl(args + QStringList{"--port", m_link});
+        const qint64 ms = t.elapsed();
+        stopSim();
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, "qdxctl: " + says.arg(m_link) + "\n");
+        QVERIFY2(ms < withinMs, qPrintable(QString::number(ms)));
+    }
+
+    // The other end closing the line ends the wait at once, without spinning,
+    // and says the port went away.
+    void vanishingPortEndsTheWait()
+    {
+        const QString log = m_dir.filePath("vanish.log");
+        QVERIFY(startSim({"--log", log}));
+        QVERIFY(simSays("fault silent on"));
+        QProcess ctl;
+        startQdxctl(ctl, {"registers", "--port", m_link, "--start", "0", "--count", "100", "--timeout", "20"});
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(log).size() > 0; }, 10000));
+        QElapsedTimer t;
+        t.start();
+        m_sim.kill();
+        m_sim.waitForFinished(5000);
+        QVERIFY(ctl.waitForFinished(10000));
+        const qint64 ms = t.elapsed();
+        QCOMPARE(ctl.exitCode(), 1);
+        const QString err = QString::fromUtf8(ctl.readAllStandardError());
+        QVERIFY2(err.startsWith("qdxctl: module 1 on " + m_link + ": the port went away"), qPrintable(err));
+        QVERIFY2(ms < 3000, qPrintable(QString::number(ms)));
+    }
+
+    // A relative device path is taken from the working folder.
+    void relativeDevicePath()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath("run"));
+        QVERIFY(startSim({}));
+        QVERIFY(QFile::link(m_link, m_dir.filePath("run/sim")));
+        QProcess ctl;
+        startQdxctl(ctl, {"probe", "--port", "run/sim", "--model", "K"}, m_dir.path());
+        QVERIFY(ctl.waitForFinished(20000));
+        stopSim();
+        QFile::remove(m_dir.filePath("run/sim"));
+        QCOMPARE(QString::fromUtf8(ctl.readAllStandardError()), QString());
+        QCOMPARE(ctl.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(ctl.readAllStandardOutput()), QString("AMF Module\n"));
     }
 
     void badInput_data()
