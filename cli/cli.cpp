@@ -1,9 +1,11 @@
 #include "cli/cli.h"
 
+#include "core/access/access_store.h"
 #include "core/link/module_address.h"
 #include "core/link/port_table.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -83,8 +85,9 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
         }
         options.retries = retries;
     }
-    const PortTable table = PortTable::discover(nullptr);
-    options.device = table.resolve(options.port);
+    // A device path opens as it stands; only a COMn needs the table.
+    const int number = PortTable::comNumber(options.port);
+    options.device = number ? portTable(false, number).resolve(options.port) : options.port;
     if (options.device.isEmpty()) {
         *exitCode = fail(CommunicationFailure,
                          describePortError(options.port.toUpper(), QString(), {PortError::Missing, {}}));
@@ -92,6 +95,17 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
     }
     *exitCode = Ok;
     return true;
+}
+
+PortTable portTable(bool withSystem, int needed)
+{
+    QSettings settings(AccessStore(AccessStore::resolveProgramFolder()).settingsPath(), QSettings::IniFormat);
+    PortTable table = PortTable::named(&settings);
+    for (const QString &problem : table.problems())
+        err() << "qdxctl: " << problem << Qt::endl;
+    if (withSystem || (needed && !table.has(needed)))
+        table.addSystemDevices();
+    return table;
 }
 
 bool openLink(Link &link, const LinkOptions &options)

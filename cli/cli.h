@@ -43,6 +43,10 @@ void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries
 // usage exit code in *exitCode.
 bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool withRetries,
                      LinkOptions &options, int *exitCode);
+// The port table as the window builds it: QDXTOOL_PORTS, the [ports] group of
+// the program folder's qdxtool.ini and, when `withSystem` (or a COMn needs it),
+// the system's serial devices. Entries it ignored are told on standard error.
+PortTable portTable(bool withSystem, int needed = 0);
 // Opens the port named by the options; prints why when it cannot.
 bool openLink(Link &link, const LinkOptions &options);
 // "module 1 on COM4: no answer within 5 s": what the last exchange of `link`

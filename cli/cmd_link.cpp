@@ -12,37 +12,30 @@ int cmdPorts(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Lists the serial ports as the tool names them, COM1 to COM16, with the device\n"
-        "each one maps to and whether it is free or held by another program.\n"
-        "Ports come from QDXTOOL_PORTS (COM1=/dev/pts/7;COM3=/dev/ttyUSB1), the [ports]\n"
-        "group of qdxtool.ini, then the system's serial devices by name.");
-    parser.addOption({"all", "Also list numbers whose device is missing or unusable."});
+        "each one maps to and its state: free, busy (held by another program), no\n"
+        "permission, missing. Ports come from QDXTOOL_PORTS (COM1=/dev/pts/7;COM3=/dev/ttyUSB1),\n"
+        "the [ports] group of qdxtool.ini, then the system's serial devices by name;\n"
+        "a port named in the first two is always listed.");
+    parser.addOption({"all", "Also list the system's devices that cannot be used."});
     int code = Ok;
     if (!parseCommand(parser, arguments, &code))
         return code;
     if (!parser.positionalArguments().isEmpty())
         return fail(Usage, "ports takes no arguments");
-    const PortTable table = PortTable::discover(nullptr);
+    const PortTable table = portTable(true);
     int listed = 0;
     for (int n = PortTable::kFirst; n <= PortTable::kLast; ++n) {
         if (!table.has(n))
             continue;
         const QString device = table.device(n);
         const PortStatus status = testOpen(device);
-        QString state;
-        switch (status.error) {
-        case PortError::None:
-            state = "free";
-            break;
-        case PortError::Busy:
-            state = "busy";
-            break;
-        default:
-            if (!parser.isSet("all"))
-                continue;
-            state = describePortError(PortTable::entryText(n), device, status);
-            break;
-        }
-        out() << PortTable::entryText(n).leftJustified(6) << " -> " << device << "  " << state << Qt::endl;
+        const bool usable = status.error == PortError::None || status.error == PortError::Busy;
+        if (!usable && !table.isNamed(n) && !parser.isSet("all"))
+            continue;
+        out() << PortTable::entryText(n).leftJustified(6) << " -> " << device << "  " << portStateText(status);
+        if (!usable)
+            out() << " (" << describePortError(PortTable::entryText(n), device, status) << ")";
+        out() << Qt::endl;
         ++listed;
     }
     if (listed == 0)

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void portListAndChoice();
     void portThatCannotOpen_data();
     void portThatCannotOpen();
+    void namedMissingPortStaysItself();
+    void malformedPortEntriesAreShown();
     void timeoutBox_data();
     void timeoutBox();
     void addressBox();
@@ -514,13 +516,16 @@ void TestFrmMain::portListAndChoice()
                                  + third.device().toLocal8Bit() + ";COM4=" + fourth.device().toLocal8Bit());
     FrmMain &w = win.start();
     auto *combo = child<QComboBox>(&w, "COM_Combo");
-    QVERIFY(combo->count() >= 3);
+    QVERIFY(combo->count() >= 4);
     QCOMPARE(combo->itemText(0), QStringLiteral("COM1"));
-    QCOMPARE(combo->itemText(1), QStringLiteral("COM3"));
-    QCOMPARE(combo->itemText(2), QStringLiteral("COM4"));
+    // A port the user named is listed even when its device is missing.
+    QCOMPARE(combo->itemText(1), QStringLiteral("COM2"));
+    QCOMPARE(combo->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("/nonexistent/qdx (missing)"));
+    QCOMPARE(combo->itemText(2), QStringLiteral("COM3"));
+    QCOMPARE(combo->itemText(3), QStringLiteral("COM4"));
     QCOMPARE(combo->currentIndex(), 0);
     QCOMPARE(child<QLabel>(&w, "COM_Device_Label")->text(), win.controller.device());
-    QCOMPARE(combo->itemData(1, Qt::ToolTipRole).toString(), third.device());
+    QCOMPARE(combo->itemData(2, Qt::ToolTipRole).toString(), third.device());
     QCOMPARE(int(w.appState().PortNumber), 1);
     // The first port is open after start-up, even on page 0 until it is entered.
     win.pages()->setCurrentIndex(3);
@@ -528,8 +533,8 @@ void TestFrmMain::portListAndChoice()
 
     // Choosing another entry closes the old port and opens the new one.
     w.sampleTimer()->start();
-    combo->setCurrentIndex(1);
-    Q_EMIT combo->activated(1);
+    combo->setCurrentIndex(2);
+    Q_EMIT combo->activated(2);
     QCOMPARE(w.link()->device(), third.device());
     QCOMPARE(int(w.appState().PortNumber), 3);
     QVERIFY(!win.polling());
@@ -566,10 +571,10 @@ void TestFrmMain::portThatCannotOpen()
                                  + link.toLocal8Bit());
     FrmMain &w = win.start();
     auto *combo = child<QComboBox>(&w, "COM_Combo");
-    QCOMPARE(combo->itemText(1), QStringLiteral("COM3"));
+    QCOMPARE(combo->itemText(2), QStringLiteral("COM3"));
     QVERIFY(QFile::remove(link));
-    combo->setCurrentIndex(1);
-    Q_EMIT combo->activated(1);
+    combo->setCurrentIndex(2);
+    Q_EMIT combo->activated(2);
     QCOMPARE(win.presenter.shown.size(), 1);
     QCOMPARE(win.presenter.shown[0].title, title);
     QCOMPARE(win.presenter.shown[0].text, text);
@@ -581,6 +586,39 @@ void TestFrmMain::portThatCannotOpen()
     win.pages()->setCurrentIndex(3);
     QVERIFY(!w.link()->isOpen());
     QCOMPARE(win.presenter.shown.size(), 1);
+}
+
+void TestFrmMain::namedMissingPortStaysItself()
+{
+    // COM1 is named but its device is gone; the controller is on COM2. The
+    // window must not open COM2 in COM1's place.
+    Window win(3);
+    qputenv("QDXTOOL_PORTS", "COM1=/nonexistent/qdx;COM2=" + win.controller.device().toLocal8Bit());
+    FrmMain &w = win.start();
+    auto *combo = child<QComboBox>(&w, "COM_Combo");
+    QCOMPARE(combo->itemText(0), QStringLiteral("COM1"));
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(int(w.appState().PortNumber), 1);
+    QVERIFY(!w.link()->isOpen());
+    QCOMPARE(win.presenter.shown.size(), 1);
+    QCOMPARE(win.presenter.shown[0].text, QStringLiteral("The Com1 can't open! Please select other one!"));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("COM1 (/nonexistent/qdx) does not exist"));
+    win.pages()->setCurrentIndex(2);
+    QVERIFY(!w.link()->isOpen());
+    QVERIFY(win.controller.frames.isEmpty());
+}
+
+void TestFrmMain::malformedPortEntriesAreShown()
+{
+    Window win(3);
+    qputenv("QDXTOOL_PORTS", "COM1=" + win.controller.device().toLocal8Bit() + ";COM2:/dev/x;COM17=/dev/y");
+    FrmMain &w = win.start();
+    auto *problems = child<QLabel>(&w, "PortTableProblems");
+    QCOMPARE(problems->text(), QStringLiteral("QDXTOOL_PORTS: \"COM2:/dev/x\" is not COMn=DEVICE; ignored\n"
+                                              "QDXTOOL_PORTS: COM17 is not one of COM1 to COM16; ignored"));
+    QVERIFY(problems->isVisible());
+    // The good entry holds.
+    QCOMPARE(child<QLabel>(&w, "COM_Device_Label")->text(), win.controller.device());
 }
 
 void TestFrmMain::timeoutBox_data()

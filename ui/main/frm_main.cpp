@@ -34,6 +34,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace qdx {
 
 namespace {
@@ -213,6 +215,7 @@ void FrmMain::scanPorts()
 {
     QSettings settings(m_store.settingsPath(), QSettings::IniFormat);
     m_portTable = PortTable::discover(&settings);
+    showPortTableProblems(m_portTable.problems());
     const QList<ProbedPort> ports = ProbePorts(m_portTable);
     m_state.PortNumber = PortTable::kLast; // where the scan ends
     m_setupPage->setPorts(ports);
@@ -224,6 +227,19 @@ void FrmMain::scanPorts()
     }
     m_setupPage->showPort(0);
     portChoice(0);
+}
+
+void FrmMain::showPortTableProblems(const QStringList &problems)
+{
+    // Ignored entries of the port table stay in sight beside the passing port
+    // messages, and go to standard error once for whoever started the tool.
+    if (problems.isEmpty())
+        return;
+    for (const QString &problem : problems)
+        std::fprintf(stderr, "qdxtool: %s\n", problem.toLocal8Bit().constData());
+    auto *label = new QLabel(problems.join(QLatin1Char('\n')), statusBar());
+    label->setObjectName(QStringLiteral("PortTableProblems"));
+    statusBar()->addPermanentWidget(label);
 }
 
 void FrmMain::applyDefaults()

@@ -138,6 +138,7 @@ private:
     void pollOnce();
     void calibrateOnce();
     void showPortStatus(int number, const PortStatus &status);
+    void showPortTableProblems(const QStringList &problems);
     void stopEverything();
 
     AppState &m_state;
