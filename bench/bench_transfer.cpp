@@ -12,7 +12,7 @@
 #include "core/editor/editor_model.h"
 #include "bench/median.h"
 #include "core/link/link.h"
-#include "tests/core/editor/editor_fixture.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/scripted_presenter.h"
 
 #include <QCoreApplication>

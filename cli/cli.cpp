@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "core/access/access_messages.h"
 #include "core/access/access_store.h"
 #include "core/link/module_address.h"
 #include "core/link/port_table.h"
@@ -123,6 +124,15 @@ bool openLink(Link &link, const LinkOptions &options)
 QString exchangeFailure(const Link &link, const LinkOptions &options, int address)
 {
     return QStringLiteral("module %1 on %2: %3").arg(address).arg(options.port, link.lastFailure());
+}
+
+int accessLevel(const QString &password)
+{
+    const AccessStore store(AccessStore::resolveProgramFolder());
+    const AccessResult result = store.checkAccess(password);
+    for (const AccessIssue &issue : result.issues)
+        err() << "qdxctl: " << AccessMessages::issue(issue).text.simplified() << Qt::endl;
+    return result.level;
 }
 
 MsgAnswer CliPresenter::show(const Message &message)

@@ -19,6 +19,7 @@ enum Exit : int {
     AccessDenied = 3,
     ModelMismatch = 4,
     FileError = 5,
+    Refused = 6, // a calibration refused for a channel: its entry or its new coefficient
 };
 
 QTextStream &out();
@@ -80,6 +81,10 @@ bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, int 
 // (with *exitCode set) when there is none.
 std::optional<QString> readPassword(bool fromStdin, int *exitCode, const char *prompt);
 
+// The login's access check on `password`: the level granted, 0 for none. The
+// problems the login would show are printed.
+int accessLevel(const QString &password);
+
 int cmdPorts(const QStringList &arguments);
 int cmdProbe(const QStringList &arguments);
 int cmdRegisters(const QStringList &arguments);
@@ -88,5 +93,7 @@ int cmdWrite(const QStringList &arguments);
 int cmdShow(const QStringList &arguments);
 int cmdDiff(const QStringList &arguments);
 int cmdSuperuserPassword(const QStringList &arguments);
+int cmdCalibrate(const QStringList &arguments);
+int cmdCoefficients(const QStringList &arguments);
 
 } // namespace qdx::cli

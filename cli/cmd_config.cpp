@@ -2,8 +2,6 @@
 // configuration files, with the window's procedures and the login's access check.
 #include "cli/cli.h"
 
-#include "core/access/access_messages.h"
-#include "core/access/access_store.h"
 #include "core/access/app_state.h"
 #include "core/access/password_file.h"
 #include "core/config/config_file.h"
@@ -60,17 +58,6 @@ void addAccessOptions(QCommandLineParser &parser)
     parser.addOption({"password-stdin",
                       "Read the password from the first line of standard input (otherwise it is "
                       "asked for on the terminal, without echo). Level 2 or above is needed."});
-}
-
-// The login's access check on `password`: the level granted, 0 for none. The
-// problems the login would show are printed.
-int accessLevel(const QString &password)
-{
-    const AccessStore store(AccessStore::resolveProgramFolder());
-    const AccessResult result = store.checkAccess(password);
-    for (const AccessIssue &issue : result.issues)
-        err() << "qdxctl: " << oneLine(AccessMessages::issue(issue).text) << Qt::endl;
-    return result.level;
 }
 
 // Asks for the password and checks that its level shows page 0. Returns the

@@ -19,10 +19,12 @@ const char *const kUsage =
     "  show         print every parameter of a configuration file\n"
     "  diff         print the parameters in which two configuration files differ\n"
     "  superuser-password  set the password of access level 4 or 5\n"
+    "  calibrate    calibrate measuring channels against a reference meter\n"
+    "  coefficients print the fourteen calibration coefficients of a controller\n"
     "\n"
     "'qdxctl COMMAND --help' describes a command.\n"
     "Exit status: 0 success, 1 communication failure, 2 usage, 3 access denied,\n"
-    "4 model or module type mismatch, 5 file error.\n";
+    "4 model or module type mismatch, 5 file error, 6 calibration refused.\n";
 
 } // namespace
 
@@ -54,5 +56,9 @@ int main(int argc, char **argv)
         return cmdDiff(rest);
     if (command == "superuser-password")
         return cmdSuperuserPassword(rest);
+    if (command == "calibrate")
+        return cmdCalibrate(rest);
+    if (command == "coefficients")
+        return cmdCoefficients(rest);
     return fail(Usage, QStringLiteral("unknown command '%1' (see qdxctl --help)").arg(command));
 }

@@ -266,6 +266,7 @@ int main(int argc, char *argv[])
     }
 
     Console console(&controller, &server);
+    console.setEvents(!quiet);
     QObject::connect(&console, &Console::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&console, &Console::output, &app, [](const QString &text) { printLine(text); });
     StdinReader reader(&console, &app);

@@ -2,6 +2,50 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ConfigText</name>
+    <message>
+        <source>%1, point %2</source>
+        <translation>%1，第 %2 点</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Spare</source>
+        <translation>备用</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleType</name>
+    <message>
+        <source>Auto Start Module</source>
+        <translation>自起动模块</translation>
+    </message>
+    <message>
+        <source>AMF Module</source>
+        <translation>带检测市电模块</translation>
+    </message>
+    <message>
+        <source>Auto Start Module</source>
+        <comment>module information</comment>
+        <translation>自起动模块</translation>
+    </message>
+    <message>
+        <source>AMF Module</source>
+        <comment>module information</comment>
+        <translation>市电检测自起动模块</translation>
+    </message>
+</context>
+<context>
     <name>OptionLists</name>
     <message>
         <source>3 phase,4 wire</source>
@@ -555,27 +599,6 @@
     <message>
         <source>Auto mode</source>
         <translation>自动模式</translation>
-    </message>
-</context>
-<context>
-    <name>ModuleType</name>
-    <message>
-        <source>Auto Start Module</source>
-        <translation>自起动模块</translation>
-    </message>
-    <message>
-        <source>AMF Module</source>
-        <translation>带检测市电模块</translation>
-    </message>
-    <message>
-        <source>Auto Start Module</source>
-        <comment>module information</comment>
-        <translation>自起动模块</translation>
-    </message>
-    <message>
-        <source>AMF Module</source>
-        <comment>module information</comment>
-        <translation>市电检测自起动模块</translation>
     </message>
 </context>
 <context>

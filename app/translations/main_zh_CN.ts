@@ -4,42 +4,6 @@
 <context>
     <name>qdx::AdjustPage</name>
     <message>
-        <source>Mains Volt</source>
-        <translation>市电电压</translation>
-    </message>
-    <message>
-        <source>Gens Volt</source>
-        <translation>发电电压</translation>
-    </message>
-    <message>
-        <source>Load Current</source>
-        <translation>负载电流</translation>
-    </message>
-    <message>
-        <source>Engine</source>
-        <translation>发动机</translation>
-    </message>
-    <message>
-        <source>Water Temp</source>
-        <translation>水温</translation>
-    </message>
-    <message>
-        <source>Oil pressure</source>
-        <translation>油压</translation>
-    </message>
-    <message>
-        <source>Fuel level</source>
-        <translation>液位</translation>
-    </message>
-    <message>
-        <source>Battery Volt</source>
-        <translation>电池电压</translation>
-    </message>
-    <message>
-        <source>Charge Volt</source>
-        <translation>充电机</translation>
-    </message>
-    <message>
         <source>Set</source>
         <translation>设置</translation>
     </message>
@@ -54,45 +18,6 @@
     <message>
         <source>Com State:</source>
         <translation>通讯状态：</translation>
-    </message>
-</context>
-<context>
-    <name>qdx::ConfigManagerPage</name>
-    <message>
-        <source>Read from controller</source>
-        <translation>读取配置</translation>
-    </message>
-    <message>
-        <source>Write to controller</source>
-        <translation>写入配置</translation>
-    </message>
-    <message>
-        <source>Load from disk</source>
-        <translation>载入配置</translation>
-    </message>
-    <message>
-        <source>Save to disk</source>
-        <translation>保存配置</translation>
-    </message>
-    <message>
-        <source>Exit program</source>
-        <translation>退出</translation>
-    </message>
-    <message>
-        <source>Default</source>
-        <translation>默认</translation>
-    </message>
-    <message>
-        <source>File loaded</source>
-        <translation>载入文件</translation>
-    </message>
-    <message>
-        <source>Access level</source>
-        <translation>操作级别</translation>
-    </message>
-    <message>
-        <source>Module type</source>
-        <translation>模块类型</translation>
     </message>
 </context>
 <context>

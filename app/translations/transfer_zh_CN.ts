@@ -2,29 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>ConfigText</name>
-    <message>
-        <source>%1, point %2</source>
-        <translation>%1，第 %2 点</translation>
-    </message>
-    <message>
-        <source>%1 %2</source>
-        <translation>%1 %2</translation>
-    </message>
-    <message>
-        <source>Spare</source>
-        <translation>备用</translation>
-    </message>
-    <message>
-        <source>yes</source>
-        <translation>是</translation>
-    </message>
-    <message>
-        <source>no</source>
-        <translation>否</translation>
-    </message>
-</context>
-<context>
     <name>TransferMessages</name>
     <message>
         <source>Complete</source>
@@ -122,6 +99,45 @@ Six trailing blanks in English; the Chinese text has eight
     <message>
         <source>The configuration was not saved: the field of parameter %1 holds no valid number.</source>
         <translation>配置未保存：参数 %1 的输入框中没有有效的数字。</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::ConfigManagerPage</name>
+    <message>
+        <source>Read from controller</source>
+        <translation>读取配置</translation>
+    </message>
+    <message>
+        <source>Write to controller</source>
+        <translation>写入配置</translation>
+    </message>
+    <message>
+        <source>Load from disk</source>
+        <translation>载入配置</translation>
+    </message>
+    <message>
+        <source>Save to disk</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <source>Exit program</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>File loaded</source>
+        <translation>载入文件</translation>
+    </message>
+    <message>
+        <source>Access level</source>
+        <translation>操作级别</translation>
+    </message>
+    <message>
+        <source>Module type</source>
+        <translation>模块类型</translation>
     </message>
 </context>
 <context>

@@ -127,7 +127,7 @@ ConfigFile::Result ConfigFile::write(const QString &path, const QString &text)
         file.cancelWriting();
         return result;
     }
-    result.status = Status::Loaded;
+    result.status = Status::Saved;
     return result;
 }
 
@@ -149,6 +149,7 @@ Message ConfigFile::message(const Result &result, const QString &path)
     const QString name = QDir::toNativeSeparators(path);
     switch (result.status) {
     case Status::Loaded:
+    case Status::Saved:
         break;
     case Status::WrongHeader:
         return TransferMessages::loadWrongHeader();

@@ -22,7 +22,8 @@ public:
     static constexpr qint64 kMaxFileSize = 64 * 1024;
 
     enum class Status {
-        Loaded,          // shown in the editor (load) or written (save)
+        Loaded,          // accepted (read, parse) and shown in the editor (load)
+        Saved,           // written whole (write, save)
         WrongHeader,     // not a file of this model
         FieldOutOfRange, // a field outside 0..65535
         OtherModel,      // parameter 99 belongs to the other model
@@ -41,7 +42,7 @@ public:
         int moduleTypeCode = -1; // OtherModel: the code the file holds (low byte of parameter 99)
         QString detail;        // the system's reason for Unreadable and WriteFailed
 
-        bool ok() const { return status == Status::Loaded; }
+        bool ok() const { return status == Status::Loaded || status == Status::Saved; }
     };
 
     // The header written: "QDX7200K00" for the K model (0), "QDX7200U00" for the

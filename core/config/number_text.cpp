@@ -82,6 +82,14 @@ double leadingNumber(QStringView text)
     return value;
 }
 
+std::optional<double> leadingNumberIfAny(QStringView text)
+{
+    double value = 0;
+    if (readNumber(text, 0, true, value) == 0)
+        return std::nullopt;
+    return value;
+}
+
 double boundedNumber(QStringView text, double minimum, double maximum)
 {
     const double v = leadingNumber(text);

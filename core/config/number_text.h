@@ -19,6 +19,10 @@ double roundHalfEven(double x);
 // without a number reads 0 ("007" -> 7, " 1 2" -> 12, " 12.50x" -> 12.5,
 // "1e3" -> 1, "abc" -> 0, "" -> 0).
 double leadingNumber(QStringView text);
+// The same leading number, or nothing when the text does not start with one
+// ("220 V" -> 220, "abc", "-" and "" -> nothing). Where 0 and "no number" must
+// be told apart.
+std::optional<double> leadingNumberIfAny(QStringView text);
 
 // The leading number brought within minimum..maximum.
 double boundedNumber(QStringView text, double minimum, double maximum);

@@ -47,6 +47,8 @@ Console::Console(Controller *controller, PtyServer *server, QObject *parent)
         if (m_trace)
             Q_EMIT output(formatLogLine(r));
     });
+    connect(m_c, &Controller::parameterWritten, this, &Console::tellParameterWrite);
+    connect(m_c, &Controller::closingWrite, this, &Console::tellClosingWrite);
 }
 
 QString Console::helpText()
@@ -62,6 +64,7 @@ QString Console::helpText()
         "reg R V|auto                    force a live register (0..51), or release it\n"
         "param N [V]                     show or set parameter N (0..153, read at 52+N)\n"
         "params                          all parameters\n"
+        "calibration                     coefficients 84..97 and what each channel reads\n"
         "input N on|off                  digital input 1..5 active or not\n"
         "estop on|off                    emergency-stop input\n"
         "set load|pf|genvolts|genfreq V  load amperes per phase, power factor, generator volts, Hz\n"
@@ -158,6 +161,8 @@ QString Console::execute(const QString &line)
     }
     if (cmd == QLatin1String("log"))
         return log(a);
+    if (cmd == QLatin1String("calibration"))
+        return calibration();
     if (cmd == QLatin1String("trace")) {
         const auto on = a.isEmpty() ? std::nullopt : onOff(a[0]);
         if (!on)
@@ -526,6 +531,53 @@ QString Console::log(const QStringList &a)
     for (qsizetype i = qMax<qsizetype>(0, all.size() - *n); i < all.size(); ++i)
         lines << formatLogLine(all[i]);
     return lines.isEmpty() ? QStringLiteral("no requests") : lines.join(QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------------------
+// Calibration
+
+QString Console::calibration() const
+{
+    QStringList lines{QStringLiteral(" k  register  coefficient  live register  reads")};
+    for (int k = 0; k < kCalibrationChannels; ++k) {
+        const int live = kCalibrationLiveRegister[std::size_t(k)];
+        lines << QStringLiteral("%1  %2  %3  %4  %5")
+                     .arg(k, 2)
+                     .arg(param::Calibration + k, 8)
+                     .arg(m_c->calibrationCoefficient(k), 11)
+                     .arg(live, 13)
+                     .arg(m_c->liveRegister(live), 5);
+    }
+    const auto closing = m_c->lastClosingWrite();
+    lines << (closing ? QStringLiteral("register 154: %1 closing writes, the last := %2")
+                            .arg(m_c->closingWriteCount())
+                            .arg(*closing)
+                      : QStringLiteral("register 154: no closing write yet"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Console::tellParameterWrite(int n, quint16 value)
+{
+    const int k = n - param::Calibration;
+    if (!m_events || k < 0 || k >= kCalibrationChannels)
+        return;
+    Q_EMIT output(QStringLiteral("calibration: coefficient %1 (register %2) := %3, live register %4 now reads %5")
+                      .arg(k)
+                      .arg(n)
+                      .arg(qint16(value))
+                      .arg(kCalibrationLiveRegister[std::size_t(k)])
+                      .arg(m_c->liveRegister(kCalibrationLiveRegister[std::size_t(k)])));
+}
+
+void Console::tellClosingWrite(quint16 value)
+{
+    if (!m_events)
+        return;
+    Q_EMIT output(QStringLiteral("register 154 := %1 (%2)")
+                      .arg(value)
+                      .arg(value == 0 ? QStringLiteral("calibration closed")
+                                      : value == 1 ? QStringLiteral("configuration write closed")
+                                                   : QStringLiteral("closing write")));
 }
 
 } // namespace qdx::sim

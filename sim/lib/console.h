@@ -21,6 +21,9 @@ public:
 
     QString execute(const QString &line);
     static QString helpText();
+    // Whether writes of calibration coefficients and of register 154 are told
+    // on output() as they come (off until switched on).
+    void setEvents(bool on) { m_events = on; }
 
 Q_SIGNALS:
     void quitRequested();
@@ -41,10 +44,14 @@ private:
     QString fault(const QStringList &a);
     QString faultList() const;
     QString log(const QStringList &a);
+    QString calibration() const;
+    void tellParameterWrite(int n, quint16 value);
+    void tellClosingWrite(quint16 value);
 
     Controller *m_c;
     PtyServer *m_server;
     bool m_trace = false;
+    bool m_events = false;
 };
 
 } // namespace qdx::sim

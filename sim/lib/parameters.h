@@ -30,6 +30,10 @@ constexpr int MainsNormalDelay = 0, MainsAbnormalDelay = 1, MainsUnderVolts = 2,
 constexpr int kCalibrationChannels = 14;
 constexpr bool isOffsetChannel(int k) { return k >= 9 && k <= 11; }
 constexpr quint16 neutralCoefficient(int k) { return isOffsetChannel(k) ? 0 : 1000; }
+// The live register each calibrated channel measures on: mains and generator
+// phase voltages, load currents, the three sender inputs, battery and charge.
+constexpr std::array<int, kCalibrationChannels> kCalibrationLiveRegister = {0, 1, 2, 7, 8, 9, 14, 15, 16,
+                                                                            18, 20, 22, 24, 25};
 
 // The configuration of a controller fresh from the factory: the editor's defaults,
 // neutral calibration coefficients, the module type code model x 10 + type in

@@ -2,6 +2,7 @@
 // the access check, refusals and exit codes.
 #include <QFile>
 #include "tests/support/process_run.h"
+#include "tests/support/sim_process.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,48 +15,7 @@ using qdx::test::Run;
 
 namespace {
 
-// A running qdxsim with a link to its pty and a log of its requests.
-class Sim
-{
-public:
-    Sim(const QString &dir, const QString &name, const QStringList &args)
-        : m_link(dir + "/" + name)
-        , m_log(dir + "/" + name + ".log")
-    {
-        m_process.start(qEnvironmentVariable("QDXSIM"),
-                        QStringList{"--link", m_link, "--log", m_log, "--quiet"} + args);
-        m_started = m_process.waitForStarted()
-                    && QTest::qWaitFor([&] { return QFile::exists(m_link); }, 10000);
-    }
-    ~Sim()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-    }
-    bool started() const { return m_started; }
-    QString port() const { return m_link; }
-    // Console command on the simulator's standard input.
-    void console(const QString &line)
-    {
-        m_process.write((line + "\n").toUtf8());
-        m_process.waitForBytesWritten();
-    }
-    // Request log lines so far.
-    QStringList log() const
-    {
-        QFile f(m_log);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    QProcess m_process;
-    QString m_link;
-    QString m_log;
-    bool m_started = false;
-};
+using Sim = qdx::test::SimProcess;
 
 QByteArray scrambled(const QByteArray &password)
 {

@@ -1,6 +1,6 @@
 // "Read from controller" against the simulated controller over a pty.
 #include "core/config/config_read.h"
-#include "tests/integration/config_transfer_bench.h"
+#include "tests/support/config_transfer_bench.h"
 
 #include <QTest>
 

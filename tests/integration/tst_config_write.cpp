@@ -2,7 +2,7 @@
 // sent, in which order, and how every way of ending leaves the controller.
 #include "core/config/config_read.h"
 #include "core/config/config_write.h"
-#include "tests/integration/config_transfer_bench.h"
+#include "tests/support/config_transfer_bench.h"
 
 #include <QTest>
 

@@ -139,6 +139,40 @@ private Q_SLOTS:
         console.execute(QStringLiteral("log clear"));
         QVERIFY(c.requestLog().isEmpty());
     }
+
+    // A calibration as it comes over the line is told as it happens, and the
+    // table shows the coefficients with what each channel reads.
+    void calibrationEventsAndTable()
+    {
+        Controller c;
+        c.setEngineRunning(false);
+        Console console(&c);
+        console.setEvents(true);
+        QStringList told;
+        connect(&console, &Console::output, this, [&](const QString &t) { told << t; });
+        const quint16 before = c.liveRegister(1);
+        c.respond(requestFrame(0, 6, 85, 990));
+        c.respond(requestFrame(0, 6, 93, 0xFFCE));
+        c.respond(requestFrame(0, 6, 154, 0));
+        c.respond(requestFrame(0, 6, 10, 5)); // a configuration parameter: not told
+        QCOMPARE(told.size(), 3);
+        QVERIFY2(told[0].startsWith(QStringLiteral("calibration: coefficient 1 (register 85) := 990, live register 1 now reads %1")
+                                        .arg(c.liveRegister(1))),
+                 qPrintable(told[0]));
+        QVERIFY(c.liveRegister(1) != before);
+        QVERIFY2(told[1].contains(QLatin1String("(register 93) := -50")), qPrintable(told[1]));
+        QCOMPARE(told[2], QStringLiteral("register 154 := 0 (calibration closed)"));
+
+        const QStringList table = console.execute(QStringLiteral("calibration")).split(QLatin1Char('\n'));
+        QCOMPARE(table.size(), 16);
+        QCOMPARE(table[2].simplified(), QStringLiteral("1 85 990 1 %1").arg(c.liveRegister(1)));
+        QCOMPARE(table[10].simplified().section(QLatin1Char(' '), 0, 2), QStringLiteral("9 93 -50"));
+        QCOMPARE(table[15], QStringLiteral("register 154: 1 closing writes, the last := 0"));
+
+        console.setEvents(false);
+        c.respond(requestFrame(0, 6, 154, 0));
+        QCOMPARE(told.size(), 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConsole)

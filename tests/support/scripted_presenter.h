@@ -3,6 +3,7 @@
 #include "core/messages/message.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 
 namespace qdx::test {
@@ -20,6 +21,15 @@ public:
         if (!answers.isEmpty())
             return answers.takeFirst();
         return message.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    }
+
+    // The ids of the messages shown, in order.
+    QStringList shownIds() const
+    {
+        QStringList ids;
+        for (const Message &m : shown)
+            ids << m.id;
+        return ids;
     }
 
     QList<Message> shown;

@@ -9,7 +9,7 @@
 #include "tests/support/control_guard.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/widget_lookup.h"
-#include "tests/ui/pty_peer.h"
+#include "tests/support/pty_peer.h"
 #include "ui/editor/edit_config_page.h"
 #include "ui/login/frm_access.h"
 #include "ui/main/frm_main.h"

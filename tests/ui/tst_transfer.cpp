@@ -1,6 +1,7 @@
 // The window side of the configuration transfer: the progress dialog, the
 // self-closing hint, the four page-0 actions and the shared file dialog.
-#include "tests/integration/config_transfer_bench.h"
+#include "tests/support/config_transfer_bench.h"
+#include "tests/support/scripted_files.h"
 #include "tests/support/widget_lookup.h"
 #include "ui/transfer/config_file_dialog.h"
 #include "ui/transfer/config_manager_actions.h"
@@ -26,15 +27,6 @@ Q_DECLARE_METATYPE(qdx::ConfigWrite::Outcome)
 Q_DECLARE_METATYPE(qdx::ConfigRead::Outcome)
 
 namespace {
-
-// File names handed over directly, as the user would choose them.
-struct ScriptedFiles : FileNameProvider
-{
-    QString openFileName() override { return openName; }
-    QString saveFileName() override { return saveName; }
-    QString openName;
-    QString saveName;
-};
 
 // A stand-in for the main window: the file label and the actions, on a bench.
 struct Window
@@ -206,7 +198,7 @@ private Q_SLOTS:
         QSignalSpy hint(w.actions->reminder(), &Reminder::shown);
         QSignalSpy finished(w.actions.get(), &ConfigManagerActions::writeFinished);
 
-        w.actions->Write_Command_Click();
+        w.actions->writeToController();
 
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished[0][0].value<ConfigWrite::Outcome>(), ConfigWrite::Outcome::Success);
@@ -231,7 +223,7 @@ private Q_SLOTS:
                 QTest::mouseClick(w.dialog()->cancelButton(), Qt::LeftButton);
         });
         QSignalSpy finished(w.actions.get(), &ConfigManagerActions::writeFinished);
-        w.actions->Write_Command_Click();
+        w.actions->writeToController();
         QCOMPARE(finished[0][0].value<ConfigWrite::Outcome>(), ConfigWrite::Outcome::CancelledInProgress);
         QCOMPARE(w.bench.starts(6).last(), 20);
         QVERIFY(!w.bench.controller.lastClosingWrite().has_value());
@@ -247,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(w.bench.opened);
         w.bench.controller.setFaults(sim::Faults().silence(6, 30));
         QSignalSpy finished(w.actions.get(), &ConfigManagerActions::writeFinished);
-        w.actions->Write_Command_Click();
+        w.actions->writeToController();
         QCOMPARE(finished[0][0].value<ConfigWrite::Outcome>(), ConfigWrite::Outcome::CancelledInFailureBox);
         QVERIFY(w.widget.isEnabled());
         QVERIFY(w.dialog()->isVisible());
@@ -263,7 +255,7 @@ private Q_SLOTS:
         Window w(1, options(1, false));
         QVERIFY(w.bench.opened);
         w.bench.model().selectModuleType(0); // the controller is an AMF module
-        w.actions->Write_Command_Click();
+        w.actions->writeToController();
         QCOMPARE(w.bench.messageIds(), QStringList{"write-module-type-mismatch"});
         QVERIFY(!w.dialog()->isVisible());
         QVERIFY(w.widget.isEnabled());
@@ -286,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(applyInterfaceLanguage(language));
         Window w(programModel, options(1, true));
         QVERIFY(w.bench.opened);
-        w.actions->Read_Command_Click();
+        w.actions->readFromController();
         QCOMPARE(w.label->text(), label);
         QVERIFY(!w.bench.link.isOpen());
     }
@@ -298,7 +290,7 @@ private Q_SLOTS:
         const QString path = m_dir.filePath("site.Qdx");
         w.files.saveName = path;
         QSignalSpy saved(w.actions.get(), &ConfigManagerActions::saveFinished);
-        w.actions->Save_Command_Click();
+        w.actions->saveToDisk();
         QCOMPARE(saved.count(), 1);
         QCOMPARE(w.commits, 1);
         QCOMPARE(w.label->text(), QString("site.Qdx"));
@@ -307,7 +299,7 @@ private Q_SLOTS:
         w.bench.model().setValue(ctl::Gens_OV_HScroll, 250);
         w.label->setText("Default");
         w.files.openName = path;
-        w.actions->Load_Command_Click();
+        w.actions->loadFromDisk();
         QCOMPARE(w.label->text(), QString("site.Qdx"));
         QCOMPARE(snapshot(w.bench.model()), shown);
         QVERIFY(w.bench.presenter.shown.isEmpty());
@@ -315,7 +307,7 @@ private Q_SLOTS:
         // A cancelled dialog does nothing.
         w.files.openName.clear();
         w.label->setText("x");
-        w.actions->Load_Command_Click();
+        w.actions->loadFromDisk();
         QCOMPARE(w.label->text(), QString("x"));
     }
 
@@ -325,12 +317,12 @@ private Q_SLOTS:
         Window k(0);
         const QString path = m_dir.filePath("k.Qdx");
         k.files.saveName = path;
-        k.actions->Save_Command_Click();
+        k.actions->saveToDisk();
 
         Window ue(1);
         const QStringList before = snapshot(ue.bench.model());
         ue.files.openName = path;
-        ue.actions->Load_Command_Click();
+        ue.actions->loadFromDisk();
         QCOMPARE(ue.bench.messageIds(), QStringList{"load-wrong-header"});
         QCOMPARE(ue.bench.presenter.shown[0].text, QString("Load in the mistake doCument!      "));
         QCOMPARE(ue.label->text(), QString("Default"));

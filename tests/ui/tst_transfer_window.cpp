@@ -8,6 +8,7 @@
 #include "sim/lib/controller.h"
 #include "sim/lib/pty_server.h"
 #include "tests/support/control_guard.h"
+#include "tests/support/scripted_files.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/widget_lookup.h"
 #include "ui/main/frm_main.h"
@@ -27,14 +28,6 @@
 using namespace qdx;
 
 namespace {
-
-struct ScriptedFiles : FileNameProvider
-{
-    QString openFileName() override { return openName; }
-    QString saveFileName() override { return saveName; }
-    QString openName;
-    QString saveName;
-};
 
 // A main window at level 3 on a simulated U/E auto start module (COM1).
 struct Window
@@ -76,7 +69,7 @@ struct Window
     AccessStore store{dir.path()};
     AppState state;
     test::ScriptedPresenter presenter;
-    ScriptedFiles files;
+    test::ScriptedFiles files;
     std::unique_ptr<FrmMain> w;
     ConfigManagerActions *actions = nullptr;
 };

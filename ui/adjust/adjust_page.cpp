@@ -1,5 +1,6 @@
 #include "ui/adjust/adjust_page.h"
 
+#include "core/calibration/calibration_cycle.h"
 #include "ui/widgets/bound_spin_button.h"
 #include "ui/widgets/lamp.h"
 
@@ -14,56 +15,25 @@
 
 namespace qdx {
 
-namespace {
-
-struct Channel
-{
-    int min;
-    int max;
-    int initial;
-};
-
-// Spin ranges and the true values the page starts with: volts and amperes for the
-// gain channels, tenths for the engine channels.
-constexpr Channel kChannel[AdjustPage::kChannels] = {
-    {100, 500, 220}, {100, 500, 220}, {100, 500, 220},    // mains Ua Ub Uc
-    {100, 500, 220}, {100, 500, 220}, {100, 500, 220},    // generator Ua Ub Uc
-    {100, 500, 220}, {100, 500, 220}, {100, 500, 220},    // load current Ia Ib Ic
-    {1000, 6000, 3000}, {1000, 6000, 3000}, {1000, 6000, 3000}, // water, oil, fuel
-    {50, 400, 276}, {50, 400, 276},                       // battery, charge
-};
-
-} // namespace
-
-int AdjustPage::groupOf(int k)
-{
-    return k < 9 ? k / 3 : 3;
-}
-
-AdjustPage::AdjustPage(QWidget *parent)
+AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
     : QWidget(parent)
+    , m_cycle(cycle)
 {
-    const QString groupTitle[kGroups] = {tr("Mains Volt"), tr("Gens Volt"), tr("Load Current"), tr("Engine")};
-    const QString channelName[kChannels] = {
-        QStringLiteral("Ua"), QStringLiteral("Ub"), QStringLiteral("Uc"),
-        QStringLiteral("Ua"), QStringLiteral("Ub"), QStringLiteral("Uc"),
-        QStringLiteral("Ia"), QStringLiteral("Ib"), QStringLiteral("Ic"),
-        tr("Water Temp"), tr("Oil pressure"), tr("Fuel level"), tr("Battery Volt"), tr("Charge Volt"),
-    };
-
+    static_assert(kChannels == Calibration::kChannels && kGroups == Calibration::kGroups);
     QGroupBox *groups[kGroups];
     QGridLayout *grids[kGroups];
     for (int g = 0; g < kGroups; ++g) {
-        groups[g] = new QGroupBox(groupTitle[g], this);
+        groups[g] = new QGroupBox(Calibration::groupCaption(g), this);
         groups[g]->setObjectName(QStringLiteral("Frame8(%1)").arg(g));
         grids[g] = new QGridLayout(groups[g]);
         grids[g]->setColumnStretch(4, 1);
     }
     int rowInGroup[kGroups] = {};
     for (int k = 0; k < kChannels; ++k) {
-        const int g = groupOf(k);
+        const CalibrationChannel &channel = Calibration::channel(k);
+        const int g = channel.group;
         QGroupBox *box = groups[g];
-        auto *caption = new QLabel(channelName[k], box);
+        auto *caption = new QLabel(Calibration::channelCaption(k), box);
         caption->setObjectName(QStringLiteral("LblCaption(%1)").arg(k));
         m_measured[k] = new QLabel(box);
         m_measured[k]->setObjectName(QStringLiteral("LblAdjDis(%1)").arg(k));
@@ -71,17 +41,20 @@ AdjustPage::AdjustPage(QWidget *parent)
         m_measured[k]->setFrameShadow(QFrame::Sunken);
         m_measured[k]->setMinimumWidth(90);
         m_measured[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_trueValue[k] = new QLineEdit(QString::number(kChannel[k].initial), box);
+        m_trueValue[k] = new QLineEdit(m_cycle->entry(k), box);
         m_trueValue[k]->setObjectName(QStringLiteral("TxtAdjDis(%1)").arg(k));
         m_trueValue[k]->setMaximumWidth(64);
         m_spin[k] = new BoundSpinButton(m_trueValue[k], BoundSpinButton::Follow::Typing,
                                         BoundSpinButton::Rewrite::None, box);
         m_spin[k]->setObjectName(QStringLiteral("UDAdjDis(%1)").arg(k));
-        m_spin[k]->setRange(kChannel[k].min, kChannel[k].max);
-        m_spin[k]->setValue(kChannel[k].initial);
+        m_spin[k]->setRange(channel.spinMin, channel.spinMax);
+        m_spin[k]->setValue(channel.initialEntry);
+        QLineEdit *field = m_trueValue[k];
         m_set[k] = new QPushButton(tr("Set"), box);
         m_set[k]->setObjectName(QStringLiteral("Command2(%1)").arg(k));
-        connect(m_set[k], &QPushButton::clicked, this, [this, k] { Q_EMIT setClicked(k); });
+        connect(m_set[k], &QPushButton::clicked, m_cycle, [this, k] { m_cycle->setChannel(k); });
+        // The true value the cycle computes with is the field's text.
+        connect(field, &QLineEdit::textChanged, m_cycle, [this, k](const QString &text) { m_cycle->setEntry(k, text); });
 
         const int row = rowInGroup[g]++;
         auto *entry = new QHBoxLayout;
@@ -98,14 +71,13 @@ AdjustPage::AdjustPage(QWidget *parent)
         m_setAll[g]->setObjectName(QStringLiteral("Command3(%1)").arg(g));
         m_default[g] = new QPushButton(tr("Default"), groups[g]);
         m_default[g]->setObjectName(QStringLiteral("Command4(%1)").arg(g));
-        connect(m_setAll[g], &QPushButton::clicked, this, [this, g] { Q_EMIT setAllClicked(g); });
-        connect(m_default[g], &QPushButton::clicked, this, [this, g] { Q_EMIT defaultClicked(g); });
+        connect(m_setAll[g], &QPushButton::clicked, m_cycle, [this, g] { m_cycle->setAll(g); });
+        connect(m_default[g], &QPushButton::clicked, m_cycle, [this, g] { m_cycle->setNeutral(g); });
         auto *buttons = new QHBoxLayout;
         buttons->addWidget(m_setAll[g]);
         buttons->addWidget(m_default[g]);
         buttons->addStretch();
         grids[g]->addLayout(buttons, rowInGroup[g], 0, 1, 5);
-        grids[g]->setRowStretch(rowInGroup[g] + 1, 1);
     }
 
     auto *strip = new QHBoxLayout;
@@ -122,13 +94,34 @@ AdjustPage::AdjustPage(QWidget *parent)
 
     auto *grid = new QGridLayout;
     grid->setSpacing(12);
-    grid->addWidget(groups[0], 0, 0);
-    grid->addWidget(groups[1], 0, 1);
-    grid->addWidget(groups[2], 1, 0);
-    grid->addWidget(groups[3], 1, 1);
+    for (int g = 0; g < kGroups; ++g)
+        grid->addWidget(groups[g], g / 2, g % 2, Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(strip);
-    layout->addLayout(grid, 1);
+    // The groups take the height they need; the page's spare room stays below.
+    layout->addLayout(grid);
+    layout->addStretch(1);
+
+    connect(m_cycle, &CalibrationCycle::measuredChanged, this, &AdjustPage::showMeasured);
+    connect(m_cycle, &CalibrationCycle::lampsChanged, this, &AdjustPage::showLamps);
+    connect(m_cycle, &CalibrationCycle::entryChanged, this, [this](int k, const QString &text) {
+        if (k >= 0 && k < kChannels && m_trueValue[k]->text() != text)
+            m_trueValue[k]->setText(text);
+    });
+    showMeasured();
+    showLamps(m_cycle->txdLit(), m_cycle->rxdLit());
+}
+
+void AdjustPage::showMeasured()
+{
+    for (int k = 0; k < kChannels; ++k)
+        m_measured[k]->setText(m_cycle->measuredText(k));
+}
+
+void AdjustPage::showLamps(bool txd, bool rxd)
+{
+    m_txd->setColor(txd ? Lamp::kGreen : Lamp::kWhite);
+    m_rxd->setColor(rxd ? Lamp::kGreen : Lamp::kWhite);
 }
 
 } // namespace qdx

@@ -9,12 +9,16 @@ class QPushButton;
 
 namespace qdx {
 
+class CalibrationCycle;
 class Lamp;
 class SpinButton;
 
 // Page 4 of the main window, "Adjust": the fourteen measuring channels in four
 // groups, each with its measured value, the true value to enter and its "Set"
-// button; "Set All" and "Default" per group; the communication lamps.
+// button; "Set All" and "Default" per group; the communication lamps. It is a
+// view of the calibration cycle: the measured values and lamps follow the
+// cycle's reads, the true values are the cycle's entries, and the buttons set
+// its pending command.
 class AdjustPage : public QWidget
 {
     Q_OBJECT
@@ -23,7 +27,7 @@ public:
     static constexpr int kChannels = 14;
     static constexpr int kGroups = 4;
 
-    explicit AdjustPage(QWidget *parent = nullptr);
+    explicit AdjustPage(CalibrationCycle *cycle, QWidget *parent = nullptr);
 
     QLabel *measuredLabel(int k) const { return m_measured[k]; }  // LblAdjDis(k)
     QLineEdit *trueValueBox(int k) const { return m_trueValue[k]; } // TxtAdjDis(k)
@@ -34,16 +38,11 @@ public:
     Lamp *txdLamp() const { return m_txd; } // ShpTxd
     Lamp *rxdLamp() const { return m_rxd; } // ShpRxd
 
-    // The group of channel k: 0 mains volts, 1 generator volts, 2 load current,
-    // 3 engine.
-    static int groupOf(int k);
-
-Q_SIGNALS:
-    void setClicked(int channel);
-    void setAllClicked(int group);
-    void defaultClicked(int group);
-
 private:
+    void showMeasured();
+    void showLamps(bool txd, bool rxd);
+
+    CalibrationCycle *m_cycle;
     QLabel *m_measured[kChannels];
     QLineEdit *m_trueValue[kChannels];
     SpinButton *m_spin[kChannels];

@@ -3,6 +3,7 @@
 #include "core/access/access_messages.h"
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
+#include "core/calibration/calibration_cycle.h"
 #include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
@@ -76,6 +77,7 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     if (currentInterfaceLanguage() != (m_state.chinese() ? kChinese : kEnglish))
         applyInterfaceLanguage(m_state.InterfaceLanguage);
     m_editor = new EditorModel(m_state, m_address, this);
+    m_calibration = new CalibrationCycle(*m_link, *m_presenter, [this] { return m_address->value(); }, this);
     buildWindow();
 
     connect(m_sampleTimer, &QTimer::timeout, this, &FrmMain::sampleTick);
@@ -102,7 +104,7 @@ void FrmMain::buildWindow()
     m_editPage = new EditConfigPage(m_editor, m_pages);
     m_supervisionPage = new SupervisionPage(m_pages);
     m_setupPage = new SetupPage(m_pages);
-    m_adjustPage = new AdjustPage(m_pages);
+    m_adjustPage = new AdjustPage(m_calibration, m_pages);
     m_configPage->setObjectName(QStringLiteral("SSTab1(0)"));
     m_editPage->setObjectName(QStringLiteral("SSTab1(1)"));
     m_supervisionPage->setObjectName(QStringLiteral("SSTab1(2)"));
@@ -151,10 +153,10 @@ void FrmMain::buildConfigManagerActions()
     host.openPort = [this] { return OpenPort(); };
     host.beforeCollect = [this] { m_editPage->commitFocusedField(); };
     m_configActions = new ConfigManagerActions(host, this);
-    connect(m_configPage, &ConfigManagerPage::readRequested, m_configActions, &ConfigManagerActions::Read_Command_Click);
-    connect(m_configPage, &ConfigManagerPage::writeRequested, m_configActions, &ConfigManagerActions::Write_Command_Click);
-    connect(m_configPage, &ConfigManagerPage::loadRequested, m_configActions, &ConfigManagerActions::Load_Command_Click);
-    connect(m_configPage, &ConfigManagerPage::saveRequested, m_configActions, &ConfigManagerActions::Save_Command_Click);
+    connect(m_configPage, &ConfigManagerPage::readRequested, m_configActions, &ConfigManagerActions::readFromController);
+    connect(m_configPage, &ConfigManagerPage::writeRequested, m_configActions, &ConfigManagerActions::writeToController);
+    connect(m_configPage, &ConfigManagerPage::loadRequested, m_configActions, &ConfigManagerActions::loadFromDisk);
+    connect(m_configPage, &ConfigManagerPage::saveRequested, m_configActions, &ConfigManagerActions::saveToDisk);
     connect(m_configActions, &ConfigManagerActions::fileLabelChanged, m_configPage->fileLoadLabel(), &QLabel::setText);
 }
 
@@ -469,15 +471,8 @@ void FrmMain::pcTimeTick()
 
 void FrmMain::adjustTick()
 {
-    if (m_link->busy() || m_inAdjustTick)
-        return;
-    const QScopedValueRollback<bool> inTick(m_inAdjustTick, true);
-    calibrateOnce();
-}
-
-void FrmMain::calibrateOnce()
-{
-    // Call point: one tick of the calibration cycle, when calibration lands.
+    // The cycle skips a tick while the previous one still waits.
+    m_calibration->tick();
 }
 
 // ---------------------------------------------------------------------------

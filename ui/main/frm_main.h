@@ -13,6 +13,7 @@ namespace qdx {
 struct AppState;
 class AccessStore;
 class AdjustPage;
+class CalibrationCycle;
 class ConfigManagerActions;
 class ConfigManagerPage;
 class EditConfigPage;
@@ -70,6 +71,9 @@ public:
     SupervisionPage *supervisionPage() const { return m_supervisionPage; }
     SetupPage *setupPage() const { return m_setupPage; }
     AdjustPage *adjustPage() const { return m_adjustPage; }
+    // The calibration behind the Adjust page: its pending command outlives a
+    // visit of the page.
+    CalibrationCycle *calibration() const { return m_calibration; }
 
     QTimer *sampleTimer() const { return m_sampleTimer; } // Sample_Timer, 1000 ms, polling
     QTimer *alarmsTimer() const { return m_alarmsTimer; } // Alarms_Timer, 500 ms, lists, blinking
@@ -136,7 +140,6 @@ private:
     void subPageChanged(int index);
     void showCaptions(const QByteArray &reply);
     void pollOnce();
-    void calibrateOnce();
     void showPortStatus(int number, const PortStatus &status);
     void showPortTableProblems(const QStringList &problems);
     void stopEverything();
@@ -157,6 +160,7 @@ private:
     SupervisionPage *m_supervisionPage = nullptr;
     SetupPage *m_setupPage = nullptr;
     AdjustPage *m_adjustPage = nullptr;
+    CalibrationCycle *m_calibration = nullptr;
 
     QTimer *m_sampleTimer;
     QTimer *m_alarmsTimer;
@@ -165,7 +169,6 @@ private:
 
     quint64 m_entryGeneration = 0; // counts page entries, so a waiting one sees it was overtaken
     bool m_inSampleTick = false;
-    bool m_inAdjustTick = false;
     bool m_exiting = false;
 };
 

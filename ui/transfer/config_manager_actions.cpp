@@ -80,7 +80,7 @@ TransferContext ConfigManagerActions::context() const
                            [address] { return address->value(); }};
 }
 
-void ConfigManagerActions::Read_Command_Click()
+void ConfigManagerActions::readFromController()
 {
     if (m_busy)
         return;
@@ -94,7 +94,7 @@ void ConfigManagerActions::Read_Command_Click()
     Q_EMIT readFinished(result.outcome);
 }
 
-void ConfigManagerActions::Write_Command_Click()
+void ConfigManagerActions::writeToController()
 {
     if (m_busy)
         return;
@@ -116,7 +116,7 @@ void ConfigManagerActions::Write_Command_Click()
     Q_EMIT writeFinished(result.outcome);
 }
 
-void ConfigManagerActions::Load_Command_Click()
+void ConfigManagerActions::loadFromDisk()
 {
     if (m_busy)
         return;
@@ -134,7 +134,7 @@ void ConfigManagerActions::Load_Command_Click()
     Q_EMIT loadFinished(result.status);
 }
 
-void ConfigManagerActions::Save_Command_Click()
+void ConfigManagerActions::saveToDisk()
 {
     if (m_busy)
         return;

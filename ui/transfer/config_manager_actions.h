@@ -71,10 +71,10 @@ public:
     bool busy() const { return m_busy; }
 
 public Q_SLOTS:
-    void Read_Command_Click();
-    void Write_Command_Click();
-    void Load_Command_Click();
-    void Save_Command_Click();
+    void readFromController();
+    void writeToController();
+    void loadFromDisk();
+    void saveToDisk();
 
 Q_SIGNALS:
     void readFinished(qdx::ConfigRead::Outcome outcome);

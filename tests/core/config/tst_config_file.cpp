@@ -3,7 +3,7 @@
 #include "core/config/config_file.h"
 #include "core/config/parameter_table.h"
 #include "core/link/link.h"
-#include "tests/core/editor/editor_fixture.h"
+#include "tests/support/editor_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -305,13 +305,13 @@ private Q_SLOTS:
         m.setText(ctl::StartNum_Text, "7");
         m.setValue(ctl::Edit_OilIn_Combo, SenderCurves::kCustom);
         const QString path = m_dir.filePath(QStringLiteral("round-%1-%2.Qdx").arg(model).arg(autoStart));
-        QVERIFY(ConfigFile::save(path, m).ok());
+        QCOMPARE(ConfigFile::save(path, m).status, ConfigFile::Status::Saved);
         const QByteArray bytes = readFile(path);
         QCOMPARE(bytes, m.SaveConfigVal1()->toLatin1() + "\r\n");
         QCOMPARE(bytes.size(), 782);
 
         EditorFixture b(model);
-        QVERIFY(ConfigFile::load(path, b.m()).ok());
+        QCOMPARE(ConfigFile::load(path, b.m()).status, ConfigFile::Status::Loaded);
         QCOMPARE(snapshot(b.m()), snapshot(m));
         QCOMPARE(b.m().SaveConfigVal1(), m.SaveConfigVal1());
         // The file's address is the one the tool talks to from now on.

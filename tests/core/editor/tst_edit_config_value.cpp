@@ -1,4 +1,4 @@
-#include "tests/core/editor/editor_fixture.h"
+#include "tests/support/editor_fixture.h"
 
 #include "core/link/link.h"
 

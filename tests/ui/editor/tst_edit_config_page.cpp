@@ -1,4 +1,4 @@
-#include "tests/core/editor/editor_fixture.h"
+#include "tests/support/editor_fixture.h"
 
 #include "tests/support/widget_lookup.h"
 #include "ui/editor/edit_config_page.h"

@@ -8,7 +8,7 @@
 #include "core/link/link.h"
 #include "sim/lib/controller.h"
 #include "sim/lib/pty_server.h"
-#include "tests/core/editor/editor_fixture.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/scripted_presenter.h"
 
 #include <QStringList>

@@ -1,0 +1,68 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CalibrationChannels</name>
+    <message>
+        <source>Water Temp</source>
+        <translation>水温</translation>
+    </message>
+    <message>
+        <source>Oil pressure</source>
+        <translation>油压</translation>
+    </message>
+    <message>
+        <source>Fuel level</source>
+        <translation>液位</translation>
+    </message>
+    <message>
+        <source>Battery Volt</source>
+        <translation>电池电压</translation>
+    </message>
+    <message>
+        <source>Charge Volt</source>
+        <translation>充电机</translation>
+    </message>
+    <message>
+        <source>Mains Volt</source>
+        <translation>市电电压</translation>
+    </message>
+    <message>
+        <source>Gens Volt</source>
+        <translation>发电电压</translation>
+    </message>
+    <message>
+        <source>Load Current</source>
+        <translation>负载电流</translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation>发动机</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationMessages</name>
+    <message>
+        <source>Warn</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>voltage can&apos;t be 0!</source>
+        <translation>电压不能为0！</translation>
+    </message>
+    <message>
+        <source>The error margin is too big,Can&apos;t adjust!</source>
+        <translation>误差太大，不能整定！</translation>
+    </message>
+    <message>
+        <source>%1: the true value &quot;%2&quot; is not a number. Nothing was written.</source>
+        <extracomment>%1 names the channel (&quot;Gens Volt Ub&quot;), %2 is what the user typed</extracomment>
+        <translation>%1：真实值“%2”不是数字，未写入。</translation>
+    </message>
+    <message>
+        <source>%1: the true value &quot;%2&quot; is too large. Nothing was written.</source>
+        <extracomment>%1 names the channel (&quot;Gens Volt Ub&quot;), %2 is what the user typed</extracomment>
+        <translation>%1：真实值“%2”太大，未写入。</translation>
+    </message>
+</context>
+</TS>

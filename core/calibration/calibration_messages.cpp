@@ -1,0 +1,48 @@
+#include "core/calibration/calibration_messages.h"
+
+#include "core/calibration/calibration_channels.h"
+
+namespace qdx {
+
+namespace {
+
+Message warning(const char *id, const QString &text)
+{
+    return {QString::fromLatin1(id), CalibrationMessages::tr("Warn"), text, MsgIcon::Warning, MsgButtons::Ok};
+}
+
+// An entry as the message quotes it: at most 24 characters.
+QString quoted(const QString &entry)
+{
+    return entry.size() > 24 ? entry.left(23) + QChar(0x2026) : entry;
+}
+
+} // namespace
+
+Message CalibrationMessages::zeroMeasured()
+{
+    return warning("calibration-zero", tr("voltage can't be 0!"));
+}
+
+Message CalibrationMessages::outsideMargin()
+{
+    return warning("calibration-margin", tr("The error margin is too big,Can't adjust!"));
+}
+
+Message CalibrationMessages::entryNotANumber(int k, const QString &entry)
+{
+    //: %1 names the channel ("Gens Volt Ub"), %2 is what the user typed
+    return warning("calibration-not-a-number",
+                   tr("%1: the true value \"%2\" is not a number. Nothing was written.")
+                       .arg(Calibration::fullCaption(k), quoted(entry)));
+}
+
+Message CalibrationMessages::entryTooLarge(int k, const QString &entry)
+{
+    //: %1 names the channel ("Gens Volt Ub"), %2 is what the user typed
+    return warning("calibration-too-large",
+                   tr("%1: the true value \"%2\" is too large. Nothing was written.")
+                       .arg(Calibration::fullCaption(k), quoted(entry)));
+}
+
+} // namespace qdx

@@ -1,0 +1,196 @@
+// qdxctl calibrate and coefficients against a running qdxsim: what they print,
+// what goes out on the line, the password, refusals and exit codes.
+#include "tests/support/process_run.h"
+#include "tests/support/sim_process.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using qdx::test::Run;
+using qdx::test::SimProcess;
+
+namespace {
+
+const QByteArray kLevel5 = "BRIMTO\n"; // the factory password of level 5
+
+// The requests of a simulator's log as "address/function/start=value".
+QStringList requests(const SimProcess &sim)
+{
+    static const QRegularExpression fields(QStringLiteral("addr=(\\d+) func=(\\d+) start=(\\d+) value=(\\d+)"));
+    QStringList out;
+    for (const QString &line : sim.log()) {
+        const auto m = fields.match(line);
+        if (m.hasMatch())
+            out << QStringLiteral("%1/%2/%3=%4").arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4));
+    }
+    return out;
+}
+
+// The words of the output line of a channel.
+QStringList lineOf(const QString &out, const QString &channel)
+{
+    for (const QString &line : out.split('\n'))
+        if (line.startsWith(channel + ' '))
+            return line.simplified().split(' ');
+    return {};
+}
+
+} // namespace
+
+class TstQdxctlCalibrate : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
+
+    Run qdxctl(const QStringList &args, const QByteArray &input = {})
+    {
+        return qdx::test::qdxctl(args, input, m_env);
+    }
+
+    Run calibrate(const SimProcess &sim, const QStringList &args, const QByteArray &password = kLevel5)
+    {
+        return qdxctl(QStringList{"calibrate", "--port", sim.port(), "--model", "UE", "--password-stdin"} + args,
+                      password);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(!qEnvironmentVariable("QDXCTL").isEmpty());
+        QVERIFY(!qEnvironmentVariable("QDXSIM").isEmpty());
+        QVERIFY(m_dir.isValid());
+        const QString home = m_dir.filePath("home");
+        QVERIFY(QDir().mkpath(home));
+        m_env.insert("QDXTOOL_HOME", home);
+    }
+
+    // One channel: the model check, the two reads, the write and the closing
+    // write; the next run measures the true value, and "coefficients" shows it.
+    void oneChannelMovesTheReading()
+    {
+        SimProcess sim(m_dir.path(), "one", {"--model", "UE"});
+        QVERIFY(sim.started());
+        // Mains Ub reads 231 V (230 V, 0.4 % high) until calibrated.
+        const Run first = calibrate(sim, {"--channel", "mains-ub", "--true", "229"});
+        QCOMPARE(first.code, 0);
+        QCOMPARE(lineOf(first.out, "mains-ub"), (QStringList{"mains-ub", "231", "1000", "991", "written"}));
+        QCOMPARE(requests(sim), (QStringList{"1/3/151=1", "1/3/0=52", "1/3/136=15", "0/6/85=991", "0/6/154=0"}));
+
+        const Run again = calibrate(sim, {"--channel", "MAINS-UB", "--true", "229"});
+        QCOMPARE(again.code, 0);
+        QCOMPARE(lineOf(again.out, "mains-ub"), (QStringList{"mains-ub", "229", "991", "991", "written"}));
+
+        const Run shown = qdxctl({"coefficients", "--port", sim.port(), "--model", "UE"});
+        QCOMPARE(shown.code, 0);
+        const QStringList lines = shown.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 14);
+        QCOMPARE(lines[1].simplified(), "mains-ub Mains Volt Ub 85 991");
+        QCOMPARE(lines[9].simplified(), "water-temp Engine Water Temp 93 0");
+    }
+
+    // A group with a refused entry and a value outside the window: each channel
+    // on its own, nothing written for the refused ones, the closing write all the
+    // same, and status 6.
+    void groupWithRefusals()
+    {
+        SimProcess sim(m_dir.path(), "group", {"--model", "UE"});
+        QVERIFY(sim.started());
+        sim.console("set battery 27");
+        const Run r = calibrate(sim, {"--group", "engine", "--true", "3000,abc,2000,276,9999999"});
+        QCOMPARE(r.code, 6);
+        QVERIFY2(lineOf(r.out, "oil-pressure").join(' ').contains("'abc' is not a number"), qPrintable(r.out));
+        QVERIFY2(lineOf(r.out, "fuel-level").join(' ').contains("outside -199..199"), qPrintable(r.out));
+        QCOMPARE(lineOf(r.out, "battery").mid(0, 5), (QStringList{"battery", "26.6", "1000", "1037", "written"}));
+        QVERIFY2(lineOf(r.out, "charge").join(' ').contains("'9999999' is too large"), qPrintable(r.out));
+        const QStringList sent = requests(sim);
+        QCOMPARE(sent.size(), 6);
+        QVERIFY2(sent[3].startsWith("0/6/93="), qPrintable(sent[3])); // water temperature
+        QCOMPARE(sent.mid(4), (QStringList{"0/6/96=1037", "0/6/154=0"}));
+        QVERIFY2(r.err.contains("not every channel"), qPrintable(r.err));
+    }
+
+    void defaultOfTheEngineGroup()
+    {
+        SimProcess sim(m_dir.path(), "default", {"--model", "UE"});
+        QVERIFY(sim.started());
+        sim.console("param 93 40");
+        sim.console("param 96 1010");
+        const Run r = calibrate(sim, {"--default", "engine"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(requests(sim).mid(3), (QStringList{"0/6/93=0", "0/6/94=0", "0/6/95=0", "0/6/96=1000", "0/6/97=1000",
+                                                    "0/6/154=0"}));
+        QCOMPARE(lineOf(r.out, "water-temp").mid(2), (QStringList{"40", "0", "written"}));
+    }
+
+    // Nothing goes out on the line before the password is known to be level 5's.
+    void password_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("wrong") << QByteArray("nope\n");
+        QTest::newRow("level 4") << QByteArray("KORVA\n");
+        QTest::newRow("none") << QByteArray();
+    }
+
+    void password()
+    {
+        QFETCH(QByteArray, password);
+        SimProcess sim(m_dir.path(), "password", {"--model", "UE"});
+        QVERIFY(sim.started());
+        const Run r = calibrate(sim, {"--channel", "battery", "--true", "276"}, password);
+        QCOMPARE(r.code, password.isEmpty() ? 2 : 3);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(requests(sim).isEmpty());
+    }
+
+    void refusedBeforeTheLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no command") << QStringList{"--true", "220"} << 2 << "exactly one";
+        QTest::newRow("two commands") << QStringList{"--channel", "battery", "--default", "engine", "--true", "1"}
+                                      << 2 << "exactly one";
+        QTest::newRow("unknown channel") << QStringList{"--channel", "ua", "--true", "220"} << 2 << "gens-ub";
+        QTest::newRow("unknown group") << QStringList{"--group", "generator", "--true", "1,2,3"} << 2 << "gens";
+        QTest::newRow("no true value") << QStringList{"--channel", "battery"} << 2 << "--true";
+        QTest::newRow("too few values") << QStringList{"--group", "load", "--true", "100,100"} << 2
+                                        << "load-ia,load-ib,load-ic";
+        QTest::newRow("default with a value") << QStringList{"--default", "mains", "--true", "220"} << 2 << "--true";
+        QTest::newRow("other model") << QStringList{"--model", "K", "--default", "mains"} << 4 << "QDX7200K";
+    }
+
+    void refusedBeforeTheLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        SimProcess sim(m_dir.path(), "refused", {"--model", "UE"});
+        QVERIFY(sim.started());
+        const Run r = calibrate(sim, args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+        for (const QString &request : requests(sim))
+            QVERIFY2(!request.startsWith("0/6/"), qPrintable(request));
+    }
+
+    void silentController()
+    {
+        SimProcess sim(m_dir.path(), "silent", {"--model", "UE"});
+        QVERIFY(sim.started());
+        sim.console("fault mute 3 136");
+        const Run r = calibrate(sim, {"--timeout", "1", "--channel", "battery", "--true", "244"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("coefficient read") && r.err.contains("nothing written"), qPrintable(r.err));
+        QCOMPARE(requests(sim), (QStringList{"1/3/151=1", "1/3/0=52", "1/3/136=15"}));
+        const Run shown = qdxctl({"coefficients", "--port", sim.port(), "--model", "UE", "--timeout", "1"});
+        QCOMPARE(shown.code, 1);
+        QVERIFY(shown.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstQdxctlCalibrate)
+#include "tst_qdxctl_calibrate.moc"
