@@ -112,6 +112,7 @@ private Q_SLOTS:
     void calibrationRunsExactlyOnAdjust();
     void editorEngineRunSubPage();
     void windowStaysLiveDuringProbe();
+    void longWaitIsShownAndFailureSaysWhy();
     void tickDuringProbeIsSkipped();
     void exitQuestion_data();
     void exitQuestion();
@@ -431,6 +432,47 @@ void TestFrmMain::windowStaysLiveDuringProbe()
     QVERIFY(!win.polling());
     QVERIFY(!w.alarmsTimer()->isActive());
     QVERIFY(!w.pcTimeTimer()->isActive());
+}
+
+// A wait longer than half a second shows: a busy cursor and what the window
+// waits for, with the real time-out; both go when the reply is in. A failed
+// exchange says what came back.
+void TestFrmMain::longWaitIsShownAndFailureSaysWhy()
+{
+    Window win(3);
+    win.controller.answerWithModuleCode(0);
+    win.controller.replyDelayMs = 900;
+    FrmMain &w = win.start();
+    w.setupPage()->timeoutBox()->setText(QStringLiteral("2.5"));
+    Qt::CursorShape early = Qt::BusyCursor;
+    Qt::CursorShape late = Qt::ArrowCursor;
+    QString lateMessage;
+    QTimer::singleShot(250, &w, [&] { early = w.cursor().shape(); });
+    QTimer::singleShot(700, &w, [&] {
+        late = w.cursor().shape();
+        lateMessage = w.statusBar()->currentMessage();
+    });
+    win.pages()->setCurrentIndex(2);
+    QCOMPARE(w.Link_Fail, qint16(0));
+    QCOMPARE(early, Qt::ArrowCursor);
+    QCOMPARE(late, Qt::BusyCursor);
+    QCOMPARE(lateMessage, QStringLiteral("waiting for the controller… (up to 2.5 s)"));
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(w.statusBar()->currentMessage() != lateMessage);
+
+    // A refusal: the status bar says which.
+    win.controller.replyDelayMs = 0;
+    win.controller.responder = [](const QByteArray &request) {
+        QByteArray reply = request.left(1);
+        reply.append(char(quint8(request[1]) | 0x80));
+        reply.append(char(2));
+        Crc16::append(reply);
+        return reply;
+    };
+    win.pages()->setCurrentIndex(3);
+    win.pages()->setCurrentIndex(2);
+    QCOMPARE(w.Link_Fail, qint16(-1));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("COM1: exception 02, illegal data address"));
 }
 
 void TestFrmMain::tickDuringProbeIsSkipped()

@@ -11,6 +11,7 @@
 #include "core/link/module_address.h"
 #include "ui/adjust/adjust_page.h"
 #include "ui/editor/edit_config_page.h"
+#include "ui/main/link_activity.h"
 #include "ui/password/frm_password.h"
 #include "ui/setup/setup_page.h"
 #include "ui/supervision/supervision_page.h"
@@ -84,6 +85,8 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     connect(m_alarmsTimer, &QTimer::timeout, this, &FrmMain::alarmsTick);
     connect(m_pcTimeTimer, &QTimer::timeout, this, &FrmMain::pcTimeTick);
     connect(m_adjustTimer, &QTimer::timeout, this, &FrmMain::adjustTick);
+    new LinkActivity(m_link, this, statusBar(),
+                     [this] { return PortTable::entryText(m_state.PortNumber); }, this);
     connect(m_link, &Link::portLost, this, [this](const QString &reason) {
         statusBar()->showMessage(
             describePortError(PortTable::entryText(m_state.PortNumber), m_link->device(),
