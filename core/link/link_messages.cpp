@@ -61,6 +61,11 @@ QString LinkMessages::busy()
     return tr("another exchange with the controller is in progress");
 }
 
+QString LinkMessages::waiting(double timeoutSeconds)
+{
+    return tr("waiting for the controller… (up to %1 s)").arg(seconds(timeoutSeconds));
+}
+
 QString LinkMessages::failedExchange(const QString &portName, const QString &why)
 {
     return tr("%1: %2").arg(portName, why);

@@ -27,6 +27,8 @@ public:
     static QString notSent(const QString &reason);
     static QString cannotEncode(qint64 value);
     static QString busy();
+    // The status bar while a transaction waits: "waiting for the controller… (up to 5 s)".
+    static QString waiting(double timeoutSeconds);
     // The status bar's line for a failed exchange: "COM1: no answer within 5 s".
     static QString failedExchange(const QString &portName, const QString &why);
 };

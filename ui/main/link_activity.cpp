@@ -23,12 +23,6 @@ LinkActivity::LinkActivity(Link *link, QWidget *window, QStatusBar *statusBar, s
     connect(m_link, &Link::transactionFinished, this, &LinkActivity::finished);
 }
 
-QString LinkActivity::waitingText(double timeoutSeconds)
-{
-    return LinkMessages::tr("waiting for the controller… (up to %1 s)")
-        .arg(QString::number(timeoutSeconds, 'g', 6));
-}
-
 void LinkActivity::started()
 {
     m_delay.start();
@@ -40,7 +34,7 @@ void LinkActivity::showWait()
         return;
     m_showingWait = true;
     m_window->setCursor(Qt::BusyCursor);
-    m_waitText = waitingText(m_link->timeoutSeconds());
+    m_waitText = LinkMessages::waiting(m_link->timeoutSeconds());
     m_statusBar->showMessage(m_waitText);
 }
 

@@ -31,7 +31,6 @@ public:
                  QObject *parent = nullptr);
 
     bool showingWait() const { return m_showingWait; }
-    static QString waitingText(double timeoutSeconds);
 
 private:
     void started();

@@ -128,7 +128,7 @@ void SetupPage::setPorts(const QList<ProbedPort> &ports)
         // A port the user named is listed whatever its state; the tip says it.
         const QString tip = port.busy                            ? tr("%1 (held by another program)").arg(port.device)
                             : port.status.error == PortError::None ? port.device
-                                                                   : tr("%1 (%2)").arg(port.device, portStateText(port.status));
+                                                                   : QStringLiteral("%1 (%2)").arg(port.device, portStateText(port.status));
         m_ports->setItemData(m_ports->count() - 1, tip, Qt::ToolTipRole);
     }
     m_ports->setCurrentIndex(-1);

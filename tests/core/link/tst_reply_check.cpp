@@ -1,6 +1,8 @@
 // Whether the bytes that came back answer the request that was sent.
 #include "core/link/crc16.h"
 #include "core/link/frame.h"
+#include "core/i18n/language.h"
+#include "core/link/link_messages.h"
 #include "core/link/reply_check.h"
 
 #include <QTest>
@@ -146,6 +148,20 @@ private Q_SLOTS:
         QFETCH(ReplyCheck, check);
         QFETCH(QString, text);
         QCOMPARE(describeReply(check), text);
+    }
+
+    void phrasesInChinese()
+    {
+        QVERIFY(applyInterfaceLanguage(kChinese));
+        const QString refused = describeReply(ReplyCheck{ReplyFault::Exception, ReplyField::None, 0, 0, 2});
+        const QString partial = LinkMessages::partialAnswer(
+            describeReply(ReplyCheck{ReplyFault::Short, ReplyField::None, 3, 7, 0}), 1);
+        const QString waiting = LinkMessages::waiting(5);
+        QVERIFY(applyInterfaceLanguage(kEnglish));
+        QCOMPARE(refused, QString("异常 02，非法数据地址"));
+        QCOMPARE(partial, QString("1 秒内只收到 7 字节中的 3 字节"));
+        QCOMPARE(waiting, QString("正在等待控制器…（最长 5 秒）"));
+        QCOMPARE(LinkMessages::waiting(2.5), QString("waiting for the controller… (up to 2.5 s)"));
     }
 
     // Whatever the line brings, the verdict is reached without reading past the
