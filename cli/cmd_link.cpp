@@ -106,12 +106,12 @@ int cmdRegisters(const QStringList &arguments)
         if (function == 3) {
             const quint16 v = replyRegister(reply, i);
             out() << QString::number(start + i).rightJustified(5) << "  " << QString::number(v).rightJustified(5)
-                  << "  0x" << QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper() << Qt::endl;
+                  << "  0x" << QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper() << '\n';
         } else {
-            out() << QString::number(start + i).rightJustified(5) << "  " << (replyBit(reply, i) ? 1 : 0)
-                  << Qt::endl;
+            out() << QString::number(start + i).rightJustified(5) << "  " << (replyBit(reply, i) ? 1 : 0) << '\n';
         }
     }
+    out().flush();
     return Ok;
 }
 
