@@ -292,8 +292,6 @@ qint16 Link::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Star
             m_busy = true;
             Q_EMIT transactionStarted();
             ok = transact(Request{Ats_Addr, Ats_Func, quint16(Ats_Start_Addr), *value}, 8);
-            if (!ok && !m_port.isOpen())
-                sendable = false;
             discardInput();
             m_busy = false;
             Q_EMIT transactionFinished(ok);

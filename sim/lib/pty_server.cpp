@@ -188,12 +188,14 @@ void PtyServer::onReadable()
             break;
         total += int(n);
         m_rx.append(buf, n);
+        // Frames first: the bound is for bytes that make no frame, and must
+        // never cut the start of a request that the next read completes.
+        extractFrames();
         if (m_rx.size() > kMaxReceive) {
             const int excess = int(m_rx.size()) - kMaxReceive;
             m_rx.remove(0, excess);
             Q_EMIT bytesDiscarded(excess);
         }
-        extractFrames();
     }
     if (m_rx.isEmpty())
         m_silenceTimer.stop();
