@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
 #include <vector>
@@ -63,15 +64,11 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("sim"));
     QProcess sim;
-    sim.start(QStringLiteral(QDXSIM_PATH), {QStringLiteral("--pace"), QStringLiteral("--quiet"), QStringLiteral("--link"), link});
-    if (!sim.waitForStarted()) {
+    sim.start(QStringLiteral(QDXSIM_PATH), {"--pace", "--quiet", "--link", link});
+    if (!sim.waitForStarted() || !QTest::qWaitFor([&] { return QFile::exists(link); }, 10000)) {
         std::fprintf(stderr, "bench_qdxctl: qdxsim did not start\n");
         return 1;
     }
-    QElapsedTimer wait;
-    wait.start();
-    while (!QFile::exists(link) && wait.elapsed() < 10000)
-        sim.waitForReadyRead(100);
 
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QDXTOOL_HOME"), dir.path());

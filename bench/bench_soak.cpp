@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -136,16 +137,11 @@ int main(int argc, char **argv)
     const QString linkPath = dir.filePath(QStringLiteral("sim"));
     QProcess sim;
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(parser.value(QStringLiteral("qdxsim")),
-              {QStringLiteral("--pace"), QStringLiteral("--quiet"), QStringLiteral("--link"), linkPath});
-    if (!sim.waitForStarted() || !sim.waitForReadyRead(10000)) {
+    sim.start(parser.value(QStringLiteral("qdxsim")), {"--pace", "--quiet", "--link", linkPath});
+    if (!sim.waitForStarted() || !QTest::qWaitFor([&] { return QFile::exists(linkPath); }, 10000)) {
         std::fprintf(stderr, "bench_soak: qdxsim did not start\n");
         return 1;
     }
-    QElapsedTimer wait;
-    wait.start();
-    while (!QFile::exists(linkPath) && wait.elapsed() < 10000)
-        sim.waitForReadyRead(100);
 
     Link link;
     CancelPresenter presenter;
