@@ -2,7 +2,8 @@
 // does, while the simulator's faults switch on and off at random, and prints
 //  - the transactions made and how they ended, failures by kind;
 //  - the longest stall of the event loop (a 10 ms timer that should never wait
-//    much longer than 10 ms, also while a transaction waits for its reply);
+//    much longer than 10 ms, also while a transaction waits for its reply), as
+//    measured and less the time the thread waited for a CPU;
 //  - the resident memory after the first minute's warm-up and at the end.
 // Aims: no stall longer than 50 ms, less than 1 MB growth.
 //
@@ -41,6 +42,15 @@ long residentKb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Nanoseconds this thread has spent ready to run but waiting for a CPU.
+qint64 queuedNs()
+{
+    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toLongLong();
 }
 
 // A failed register write is given up at once; the soak counts it.
@@ -152,21 +162,32 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The event loop's heartbeat: the longest gap between two 10 ms ticks.
+    // The event loop's heartbeat: the longest gap between two 10 ms ticks. On a
+    // loaded machine part of a gap is time the thread spent ready but waiting
+    // for a CPU (the kernel counts it in schedstat); the rest is the loop's own.
     QElapsedTimer beat;
     qint64 longestGapMs = 0;
     qint64 gapsOver50 = 0;
+    double longestOwnMs = 0;
+    qint64 ownOver50 = 0;
+    qint64 lastQueuedNs = queuedNs();
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 queued = queuedNs();
         if (beat.isValid()) {
             const qint64 gap = beat.restart();
             longestGapMs = qMax(longestGapMs, gap);
             if (gap - 10 > 50)
                 ++gapsOver50;
+            const double own = double(gap) - double(queued - lastQueuedNs) / 1e6;
+            longestOwnMs = qMax(longestOwnMs, own);
+            if (own - 10 > 50)
+                ++ownOver50;
         } else {
             beat.start();
         }
+        lastQueuedNs = queued;
     });
 
     qint64 transactions = 0;
@@ -251,6 +272,8 @@ int main(int argc, char **argv)
     std::printf("  fault switches        %d\n", faultSwitches);
     std::printf("  longest loop stall    %lld ms beyond the 10 ms beat (aim: <= 50 ms); %lld beats over 50 ms late\n",
                 qMax<qint64>(0, longestGapMs - 10), gapsOver50);
+    std::printf("    less CPU wait       %.0f ms beyond the beat; %lld beats over 50 ms late (the loop's own share)\n",
+                qMax(0.0, longestOwnMs - 10), ownOver50);
     std::printf("  resident memory       %ld kB after warm-up, %ld kB at the end, growth %ld kB (aim: < 1024 kB)\n",
                 rssStart, rssEnd, rssEnd - rssStart);
     return 0;
