@@ -10,6 +10,7 @@
 #include "core/config/config_write.h"
 #include "core/config/module_type.h"
 #include "core/config/parameter_table.h"
+#include "core/curves/sender_curves.h"
 #include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/module_address.h"
@@ -465,6 +466,31 @@ QString row(int n, const QString &caption, const QString &value)
     return QStringLiteral("%1  %2%3  %4").arg(n, 3).arg(caption, padding, value);
 }
 
+// The custom curve of each input whose sender is "User defined resistive
+// type": a heading, then point, resistance and value, one point a line.
+void printCustomCurves(const ParameterImage &image, int model)
+{
+    const bool autoStart = image.moduleType().isAutoStart();
+    for (SenderCurves::Input input :
+         {SenderCurves::Input::Temperature, SenderCurves::Input::OilPressure, SenderCurves::Input::FuelLevel}) {
+        const int sender = SenderCurves::senderTypeParameter(input);
+        if (image.value(sender) != SenderCurves::kCustom)
+            continue;
+        out() << Qt::endl
+              << ConfigText::caption(sender) << ": " << ConfigText::value(sender, image.value(sender), model, autoStart)
+              << Qt::endl;
+        const int res = SenderCurves::firstResistanceParameter(input);
+        for (int i = 0; i < SenderCurves::kPoints; ++i) {
+            const int val = res + SenderCurves::kPoints + i;
+            out() << QStringLiteral("  %1  %2  %3")
+                         .arg(i)
+                         .arg(ConfigText::value(res + i, image.value(res + i), model, autoStart), 12)
+                         .arg(ConfigText::value(val, image.value(val), model, autoStart), 9)
+                  << Qt::endl;
+        }
+    }
+}
+
 } // namespace
 
 int cmdShow(const QStringList &arguments)
@@ -472,7 +498,8 @@ int cmdShow(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Prints every parameter of a configuration file: number, caption and value in\n"
-        "its unit. The file is read as \"Load from disk\" reads it.");
+        "its unit, then the custom curve (point, resistance, value) of each sender that\n"
+        "is \"User defined resistive type\". The file is read as \"Load from disk\" reads it.");
     parser.addPositionalArgument("FILE", "The configuration file (.Qdx).");
     parser.addOption({"lang", "Language of captions and list entries: en or zh (default en).", "en|zh", "en"});
     int code = Ok;
@@ -492,6 +519,7 @@ int cmdShow(const QStringList &arguments)
     for (int n = 0; n < ParameterImage::kParameters; ++n)
         out() << row(n, ConfigText::caption(n), ConfigText::value(n, image.value(n), f.model, image.moduleType().isAutoStart()))
               << Qt::endl;
+    printCustomCurves(image, f.model);
     return Ok;
 }
 

@@ -240,6 +240,27 @@ private Q_SLOTS:
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains("自动模式"), qPrintable(r.out));
 
+        // A user-defined sender adds its custom curve: point, resistance, value.
+        QByteArray k3 = k;
+        k3.replace(10 + 5 * 82, 5, "00001"); // oil pressure: user defined
+        k3.replace(10 + 5 * 81, 5, "00002"); // temperature: VDO, no curve shown
+        for (int i = 0; i < 8; ++i) {
+            k3.replace(10 + 5 * (122 + i), 5, QByteArray::number(250 + 1005 * i).rightJustified(5, '0'));
+            k3.replace(10 + 5 * (130 + i), 5, QByteArray::number(150 * i).rightJustified(5, '0'));
+        }
+        QVERIFY(write("k3.Qdx", k3));
+        r = qdxctl({"show", path("k3.Qdx")});
+        QCOMPARE(r.code, 0);
+        QStringList curve = r.out.split('\n', Qt::SkipEmptyParts).mid(155);
+        for (QString &line : curve)
+            line = line.simplified();
+        QCOMPARE(curve, (QStringList{"Oil pressure: User defined resistive type", "0 25.0 ohm 0 kPa",
+                                     "1 125.5 ohm 150 kPa", "2 226.0 ohm 300 kPa", "3 326.5 ohm 450 kPa",
+                                     "4 427.0 ohm 600 kPa", "5 527.5 ohm 750 kPa", "6 628.0 ohm 900 kPa",
+                                     "7 728.5 ohm 1050 kPa"}));
+        r = qdxctl({"show", path("k3.Qdx"), "--lang", "zh"});
+        QVERIFY2(r.out.contains(QStringLiteral("自定义电阻型\n  0      25.0 ohm")), qPrintable(r.out));
+
         r = qdxctl({"diff", path("k1.Qdx"), path("k2.Qdx")});
         QCOMPARE(r.code, 0);
         const QStringList diff = r.out.split('\n', Qt::SkipEmptyParts);

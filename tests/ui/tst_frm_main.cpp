@@ -10,6 +10,7 @@
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/widget_lookup.h"
 #include "tests/support/pty_peer.h"
+#include "ui/curves/curve_window.h"
 #include "ui/editor/edit_config_page.h"
 #include "ui/login/frm_access.h"
 #include "ui/main/frm_main.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -125,6 +127,8 @@ private Q_SLOTS:
     void timeoutBox();
     void addressBox();
     void editorAndWindowAgree();
+    void curveButtonsOpenTheEditors_data();
+    void curveButtonsOpenTheEditors();
     void passwordChange();
     void passwordChangeCancelledOrFailed();
     void sessionFromLoginToExit();
@@ -775,6 +779,74 @@ void TestFrmMain::editorAndWindowAgree()
     QCOMPARE(child<QScrollBar>(&w, ctl::Soft_Addr_HScroll(1))->value(), 9);
     w.moduleAddress()->setValue(12);
     QCOMPARE(current->value(), 12);
+}
+
+void TestFrmMain::curveButtonsOpenTheEditors_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("lastValue"); // the parameter of point 7's value
+    QTest::addColumn<int>("top");       // the axis maximum
+    QTest::newRow("oil, English") << kEnglish << "OPCurve_Command" << "Look Curve" << "OPCurve"
+                                  << "Edit Custom Oil Pressure Sender" << 1 << "Edit_OilIn_Combo" << 137 << 1200;
+    QTest::newRow("temperature, Chinese") << kChinese << "TemFuelCurve_Command" << "查看曲线" << "TemFuelCurve"
+                                          << "温度传感器编辑" << 1 << "Edit_TemIn_Combo" << 121 << 250;
+    QTest::newRow("temperature, English") << kEnglish << "TemFuelCurve_Command" << "Loop Curve" << "TemFuelCurve"
+                                          << "Edit Custom Temperature sender" << 1 << "Edit_TemIn_Combo" << 121 << 250;
+    QTest::newRow("fuel level, Chinese") << kChinese << "Analog1_Command" << "查看曲线" << "TemFuelCurve"
+                                         << "燃油液位传感器编辑" << 2 << "Edit_BA1In_Combo" << 153 << 200;
+}
+
+// The settings page's curve buttons open the curve editors over a disabled main
+// window; the curve confirmed with OK is in the next write or file save.
+void TestFrmMain::curveButtonsOpenTheEditors()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, button);
+    QFETCH(QString, tooltip);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(int, selector);
+    QFETCH(QString, list);
+    QFETCH(int, lastValue);
+    QFETCH(int, top);
+
+    Window win(3, language);
+    FrmMain &w = win.start();
+    win.pages()->setCurrentIndex(FrmMain::EditorPage);
+    auto *curveButton = child<QPushButton>(&w, button);
+    QCOMPARE(curveButton->toolTip(), tooltip);
+    win.state.CurveSelector = qint16(3 - selector); // the button sets it
+    curveButton->click();
+
+    QPointer<CurveWindow> editor;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == window && top->isVisible())
+            editor = qobject_cast<CurveWindow *>(top);
+    }
+    QVERIFY(editor);
+    QCOMPARE(editor->windowTitle(), caption);
+    QVERIFY(!w.isEnabled());
+    if (window == QLatin1String("TemFuelCurve"))
+        QCOMPARE(int(win.state.CurveSelector), selector);
+
+    editor->curve()->selectPoint(7);
+    editor->curve()->dragTo(-1e6);
+    child<QPushButton>(editor, QStringLiteral("OK_Command"))->click();
+    QVERIFY(w.isEnabled());
+    QTRY_VERIFY(editor.isNull());
+    auto *combo = child<QComboBox>(&w, list);
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(combo->currentText(), language == kEnglish ? QStringLiteral("User defined resistive type")
+                                                         : QStringLiteral("自定义电阻型"));
+    QCOMPARE(w.editor()->parameterValue(lastValue), std::optional<quint16>(quint16(top)));
+    QCOMPARE(w.editor()->SaveConfigVal1()->mid(10 + 5 * lastValue, 5),
+             QStringLiteral("%1").arg(top, 5, 10, QLatin1Char('0')));
 }
 
 void TestFrmMain::passwordChange()

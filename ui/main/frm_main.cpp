@@ -10,6 +10,8 @@
 #include "core/link/link_messages.h"
 #include "core/link/module_address.h"
 #include "ui/adjust/adjust_page.h"
+#include "ui/curves/op_curve.h"
+#include "ui/curves/tem_fuel_curve.h"
 #include "ui/editor/edit_config_page.h"
 #include "ui/main/link_activity.h"
 #include "ui/password/frm_password.h"
@@ -131,6 +133,13 @@ void FrmMain::buildWindow()
     connect(m_setupPage, &SetupPage::timeoutChanged, m_link, &Link::setTimeoutSeconds);
     connect(m_setupPage, &SetupPage::changePasswordRequested, this, &FrmMain::changePassword);
     connect(m_editPage->subPages(), &QTabWidget::currentChanged, this, &FrmMain::subPageChanged);
+    // The curve buttons open the curve editors, which keep this window
+    // disabled until OK or Cancel.
+    connect(m_editPage, &EditConfigPage::oilPressureCurveRequested, this, [this] { OPCurve::open(*m_editor, this); });
+    connect(m_editPage, &EditConfigPage::temperatureCurveRequested, this,
+            [this] { TemFuelCurve::open(*m_editor, m_state, TemFuelCurve::kTemperature, this); });
+    connect(m_editPage, &EditConfigPage::fuelLevelCurveRequested, this,
+            [this] { TemFuelCurve::open(*m_editor, m_state, TemFuelCurve::kFuelLevel, this); });
 
     // The editor holds the module type: its options, a configuration shown in it
     // and the probe all set it; the window follows.
