@@ -8,15 +8,14 @@
 // With --port COM3 qdxctl is given a COM name mapped through QDXTOOL_PORTS, so
 // that the port table is part of the figure.
 #include "bench/median.h"
+#include "bench/paced_sim.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 #include <vector>
@@ -64,8 +63,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("sim"));
     QProcess sim;
-    sim.start(QStringLiteral(QDXSIM_PATH), {"--pace", "--quiet", "--link", link});
-    if (!sim.waitForStarted() || !QTest::qWaitFor([&] { return QFile::exists(link); }, 10000)) {
+    if (!qdx::bench::startPacedSimulator(sim, link)) {
         std::fprintf(stderr, "bench_qdxctl: qdxsim did not start\n");
         return 1;
     }

@@ -7,8 +7,10 @@
 //  - the resident memory after the first minute's warm-up and at the end.
 // Aims: no stall longer than 50 ms, less than 1 MB growth.
 //
-// Usage: bench_soak [--minutes N | --seconds N] [--seed N] [--qdxsim PATH]
+// Usage: bench_soak [--minutes N | --seconds N] [--seed N]
 // (default 10 minutes).
+#include "bench/paced_sim.h"
+#include "bench/process_figures.h"
 #include "core/link/link.h"
 #include "core/link/reply_check.h"
 #include "core/messages/message.h"
@@ -22,27 +24,15 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 
 using namespace qdx;
+using qdx::bench::residentKb;
+using qdx::bench::startPacedSimulator;
 
 namespace {
-
-// Resident memory in kB, from /proc/self/status.
-long residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    // The file reports no size: read it whole.
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 // Nanoseconds this thread has spent ready to run but waiting for a CPU.
 qint64 queuedNs()
@@ -129,7 +119,6 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("minutes"), QStringLiteral("Run time in minutes (default 10)."), QStringLiteral("N"), QStringLiteral("10")});
     parser.addOption({QStringLiteral("seconds"), QStringLiteral("Run time in seconds (instead of minutes)."), QStringLiteral("N")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the fault sequence (default: the time)."), QStringLiteral("N")});
-    parser.addOption({QStringLiteral("qdxsim"), QStringLiteral("The simulator program."), QStringLiteral("PATH"), QStringLiteral(QDXSIM_PATH)});
     parser.process(app);
 
     const qint64 runMs = parser.isSet(QStringLiteral("seconds"))
@@ -147,8 +136,7 @@ int main(int argc, char **argv)
     const QString linkPath = dir.filePath(QStringLiteral("sim"));
     QProcess sim;
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(parser.value(QStringLiteral("qdxsim")), {"--pace", "--quiet", "--link", linkPath});
-    if (!sim.waitForStarted() || !QTest::qWaitFor([&] { return QFile::exists(linkPath); }, 10000)) {
+    if (!startPacedSimulator(sim, linkPath)) {
         std::fprintf(stderr, "bench_soak: qdxsim did not start\n");
         return 1;
     }
