@@ -457,7 +457,7 @@ void TestFrmMain::longWaitIsShownAndFailureSaysWhy()
         lateMessage = w.statusBar()->currentMessage();
     });
     win.pages()->setCurrentIndex(2);
-    QCOMPARE(w.Link_Fail, qint16(0));
+    QCOMPARE(w.Link_Fail(), qint16(0));
     QCOMPARE(early, Qt::ArrowCursor);
     QCOMPARE(late, Qt::BusyCursor);
     QCOMPARE(lateMessage, QStringLiteral("waiting for the controller… (up to 2.5 s)"));
@@ -475,7 +475,7 @@ void TestFrmMain::longWaitIsShownAndFailureSaysWhy()
     };
     win.pages()->setCurrentIndex(3);
     win.pages()->setCurrentIndex(2);
-    QCOMPARE(w.Link_Fail, qint16(-1));
+    QCOMPARE(w.Link_Fail(), qint16(-1));
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("COM1: exception 02, illegal data address"));
 }
 
