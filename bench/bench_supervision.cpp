@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         const LiveBlock block = LiveBlock::fromRegisters(regs);
         StatusBits b = *bits;
         b.setBit(24, i % 2);
-        b.setBit(0, i % 2);
+        b.setBit(0, true); // the common-alarm lamp blinks with every poll
         const qint64 t0 = nowNs();
         cycle.takeLiveBlock(block);
         cycle.takeStatusBits(b);

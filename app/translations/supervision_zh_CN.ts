@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -299,7 +299,7 @@
         <translation>冷却液位低警告报警</translation>
     </message>
     <message>
-        <source>Temp. sensor open"</source>
+        <source>Temp. sensor open&quot;</source>
         <comment>warning</comment>
         <translation>温度传感器开路警告</translation>
     </message>

@@ -134,14 +134,16 @@ SenderCurves::Table SenderCurves::valueTable(Input input)
     return TemVal;
 }
 
+// The inputs stand in the order of their parameters: temperature, oil
+// pressure, fuel level.
+int SenderCurves::senderTypeParameter(Input input)
+{
+    return 81 + int(input);
+}
+
 int SenderCurves::firstResistanceParameter(Input input)
 {
-    switch (input) {
-    case Input::Temperature: return 106;
-    case Input::OilPressure: return 122;
-    case Input::FuelLevel: return 138;
-    }
-    return 106;
+    return 106 + 2 * kPoints * int(input);
 }
 
 int SenderCurves::fieldWidth(Table table)

@@ -21,7 +21,7 @@ class SenderCurves
 {
 public:
     enum Table { OilRes, OilKpa, TemRes, TemVal, FuelRes, FuelVal };
-    enum class Input { Temperature, OilPressure, FuelLevel };
+    enum class Input { Temperature, OilPressure, FuelLevel }; // in the order of their parameters
 
     static constexpr int kTables = 6;
     static constexpr int kPoints = 8;
@@ -37,6 +37,8 @@ public:
     static QString tableName(Table table); // "OilRes", ...
     static Table resistanceTable(Input input);
     static Table valueTable(Input input);
+    // The parameter that holds the input's sender type code (81, 82, 83).
+    static int senderTypeParameter(Input input);
     // First parameter of the input's custom resistances (106, 122, 138); the
     // values follow eight parameters later.
     static int firstResistanceParameter(Input input);

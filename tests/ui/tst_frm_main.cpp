@@ -10,6 +10,7 @@
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/widget_lookup.h"
 #include "tests/support/pty_peer.h"
+#include "ui/curves/curve_window.h"
 #include "ui/editor/edit_config_page.h"
 #include "ui/login/frm_access.h"
 #include "ui/main/frm_main.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -112,17 +114,24 @@ private Q_SLOTS:
     void calibrationRunsExactlyOnAdjust();
     void editorEngineRunSubPage();
     void windowStaysLiveDuringProbe();
+    void longWaitIsShownAndFailureSaysWhy();
     void tickDuringProbeIsSkipped();
     void exitQuestion_data();
     void exitQuestion();
     void portListAndChoice();
     void portThatCannotOpen_data();
     void portThatCannotOpen();
+    void namedMissingPortStaysItself();
+    void malformedPortEntriesAreShown();
     void timeoutBox_data();
     void timeoutBox();
     void addressBox();
     void editorAndWindowAgree();
+    void curveButtonsOpenTheEditors_data();
+    void curveButtonsOpenTheEditors();
     void passwordChange();
+    void emptyPasswordsArePointedOut_data();
+    void emptyPasswordsArePointedOut();
     void passwordChangeCancelledOrFailed();
     void sessionFromLoginToExit();
 };
@@ -431,6 +440,47 @@ void TestFrmMain::windowStaysLiveDuringProbe()
     QVERIFY(!w.pcTimeTimer()->isActive());
 }
 
+// A wait longer than half a second shows: a busy cursor and what the window
+// waits for, with the real time-out; both go when the reply is in. A failed
+// exchange says what came back.
+void TestFrmMain::longWaitIsShownAndFailureSaysWhy()
+{
+    Window win(3);
+    win.controller.answerWithModuleCode(0);
+    win.controller.replyDelayMs = 900;
+    FrmMain &w = win.start();
+    w.setupPage()->timeoutBox()->setText(QStringLiteral("2.5"));
+    Qt::CursorShape early = Qt::BusyCursor;
+    Qt::CursorShape late = Qt::ArrowCursor;
+    QString lateMessage;
+    QTimer::singleShot(250, &w, [&] { early = w.cursor().shape(); });
+    QTimer::singleShot(700, &w, [&] {
+        late = w.cursor().shape();
+        lateMessage = w.statusBar()->currentMessage();
+    });
+    win.pages()->setCurrentIndex(2);
+    QCOMPARE(w.Link_Fail(), qint16(0));
+    QCOMPARE(early, Qt::ArrowCursor);
+    QCOMPARE(late, Qt::BusyCursor);
+    QCOMPARE(lateMessage, QStringLiteral("waiting for the controller… (up to 2.5 s)"));
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(w.statusBar()->currentMessage() != lateMessage);
+
+    // A refusal: the status bar says which.
+    win.controller.replyDelayMs = 0;
+    win.controller.responder = [](const QByteArray &request) {
+        QByteArray reply = request.left(1);
+        reply.append(char(quint8(request[1]) | 0x80));
+        reply.append(char(2));
+        Crc16::append(reply);
+        return reply;
+    };
+    win.pages()->setCurrentIndex(3);
+    win.pages()->setCurrentIndex(2);
+    QCOMPARE(w.Link_Fail(), qint16(-1));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("COM1: exception 02, illegal data address"));
+}
+
 void TestFrmMain::tickDuringProbeIsSkipped()
 {
     Window win(3);
@@ -514,13 +564,16 @@ void TestFrmMain::portListAndChoice()
                                  + third.device().toLocal8Bit() + ";COM4=" + fourth.device().toLocal8Bit());
     FrmMain &w = win.start();
     auto *combo = child<QComboBox>(&w, "COM_Combo");
-    QVERIFY(combo->count() >= 3);
+    QVERIFY(combo->count() >= 4);
     QCOMPARE(combo->itemText(0), QStringLiteral("COM1"));
-    QCOMPARE(combo->itemText(1), QStringLiteral("COM3"));
-    QCOMPARE(combo->itemText(2), QStringLiteral("COM4"));
+    // A port the user named is listed even when its device is missing.
+    QCOMPARE(combo->itemText(1), QStringLiteral("COM2"));
+    QCOMPARE(combo->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("/nonexistent/qdx (missing)"));
+    QCOMPARE(combo->itemText(2), QStringLiteral("COM3"));
+    QCOMPARE(combo->itemText(3), QStringLiteral("COM4"));
     QCOMPARE(combo->currentIndex(), 0);
     QCOMPARE(child<QLabel>(&w, "COM_Device_Label")->text(), win.controller.device());
-    QCOMPARE(combo->itemData(1, Qt::ToolTipRole).toString(), third.device());
+    QCOMPARE(combo->itemData(2, Qt::ToolTipRole).toString(), third.device());
     QCOMPARE(int(w.appState().PortNumber), 1);
     // The first port is open after start-up, even on page 0 until it is entered.
     win.pages()->setCurrentIndex(3);
@@ -528,8 +581,8 @@ void TestFrmMain::portListAndChoice()
 
     // Choosing another entry closes the old port and opens the new one.
     w.sampleTimer()->start();
-    combo->setCurrentIndex(1);
-    Q_EMIT combo->activated(1);
+    combo->setCurrentIndex(2);
+    Q_EMIT combo->activated(2);
     QCOMPARE(w.link()->device(), third.device());
     QCOMPARE(int(w.appState().PortNumber), 3);
     QVERIFY(!win.polling());
@@ -566,10 +619,10 @@ void TestFrmMain::portThatCannotOpen()
                                  + link.toLocal8Bit());
     FrmMain &w = win.start();
     auto *combo = child<QComboBox>(&w, "COM_Combo");
-    QCOMPARE(combo->itemText(1), QStringLiteral("COM3"));
+    QCOMPARE(combo->itemText(2), QStringLiteral("COM3"));
     QVERIFY(QFile::remove(link));
-    combo->setCurrentIndex(1);
-    Q_EMIT combo->activated(1);
+    combo->setCurrentIndex(2);
+    Q_EMIT combo->activated(2);
     QCOMPARE(win.presenter.shown.size(), 1);
     QCOMPARE(win.presenter.shown[0].title, title);
     QCOMPARE(win.presenter.shown[0].text, text);
@@ -581,6 +634,39 @@ void TestFrmMain::portThatCannotOpen()
     win.pages()->setCurrentIndex(3);
     QVERIFY(!w.link()->isOpen());
     QCOMPARE(win.presenter.shown.size(), 1);
+}
+
+void TestFrmMain::namedMissingPortStaysItself()
+{
+    // COM1 is named but its device is gone; the controller is on COM2. The
+    // window must not open COM2 in COM1's place.
+    Window win(3);
+    qputenv("QDXTOOL_PORTS", "COM1=/nonexistent/qdx;COM2=" + win.controller.device().toLocal8Bit());
+    FrmMain &w = win.start();
+    auto *combo = child<QComboBox>(&w, "COM_Combo");
+    QCOMPARE(combo->itemText(0), QStringLiteral("COM1"));
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(int(w.appState().PortNumber), 1);
+    QVERIFY(!w.link()->isOpen());
+    QCOMPARE(win.presenter.shown.size(), 1);
+    QCOMPARE(win.presenter.shown[0].text, QStringLiteral("The Com1 can't open! Please select other one!"));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("COM1 (/nonexistent/qdx) does not exist"));
+    win.pages()->setCurrentIndex(2);
+    QVERIFY(!w.link()->isOpen());
+    QVERIFY(win.controller.frames.isEmpty());
+}
+
+void TestFrmMain::malformedPortEntriesAreShown()
+{
+    Window win(3);
+    qputenv("QDXTOOL_PORTS", "COM1=" + win.controller.device().toLocal8Bit() + ";COM2:/dev/x;COM17=/dev/y");
+    FrmMain &w = win.start();
+    auto *problems = child<QLabel>(&w, "PortTableProblems");
+    QCOMPARE(problems->text(), QStringLiteral("QDXTOOL_PORTS: \"COM2:/dev/x\" is not COMn=DEVICE; ignored\n"
+                                              "QDXTOOL_PORTS: COM17 is not one of COM1 to COM16; ignored"));
+    QVERIFY(problems->isVisible());
+    // The good entry holds.
+    QCOMPARE(child<QLabel>(&w, "COM_Device_Label")->text(), win.controller.device());
 }
 
 void TestFrmMain::timeoutBox_data()
@@ -697,6 +783,74 @@ void TestFrmMain::editorAndWindowAgree()
     QCOMPARE(current->value(), 12);
 }
 
+void TestFrmMain::curveButtonsOpenTheEditors_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("lastValue"); // the parameter of point 7's value
+    QTest::addColumn<int>("top");       // the axis maximum
+    QTest::newRow("oil, English") << kEnglish << "OPCurve_Command" << "Look Curve" << "OPCurve"
+                                  << "Edit Custom Oil Pressure Sender" << 1 << "Edit_OilIn_Combo" << 137 << 1200;
+    QTest::newRow("temperature, Chinese") << kChinese << "TemFuelCurve_Command" << "查看曲线" << "TemFuelCurve"
+                                          << "温度传感器编辑" << 1 << "Edit_TemIn_Combo" << 121 << 250;
+    QTest::newRow("temperature, English") << kEnglish << "TemFuelCurve_Command" << "Loop Curve" << "TemFuelCurve"
+                                          << "Edit Custom Temperature sender" << 1 << "Edit_TemIn_Combo" << 121 << 250;
+    QTest::newRow("fuel level, Chinese") << kChinese << "Analog1_Command" << "查看曲线" << "TemFuelCurve"
+                                         << "燃油液位传感器编辑" << 2 << "Edit_BA1In_Combo" << 153 << 200;
+}
+
+// The settings page's curve buttons open the curve editors over a disabled main
+// window; the curve confirmed with OK is in the next write or file save.
+void TestFrmMain::curveButtonsOpenTheEditors()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, button);
+    QFETCH(QString, tooltip);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(int, selector);
+    QFETCH(QString, list);
+    QFETCH(int, lastValue);
+    QFETCH(int, top);
+
+    Window win(3, language);
+    FrmMain &w = win.start();
+    win.pages()->setCurrentIndex(FrmMain::EditorPage);
+    auto *curveButton = child<QPushButton>(&w, button);
+    QCOMPARE(curveButton->toolTip(), tooltip);
+    win.state.CurveSelector = qint16(3 - selector); // the button sets it
+    curveButton->click();
+
+    QPointer<CurveWindow> editor;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == window && top->isVisible())
+            editor = qobject_cast<CurveWindow *>(top);
+    }
+    QVERIFY(editor);
+    QCOMPARE(editor->windowTitle(), caption);
+    QVERIFY(!w.isEnabled());
+    if (window == QLatin1String("TemFuelCurve"))
+        QCOMPARE(int(win.state.CurveSelector), selector);
+
+    editor->curve()->selectPoint(7);
+    editor->curve()->dragTo(-1e6);
+    child<QPushButton>(editor, QStringLiteral("OK_Command"))->click();
+    QVERIFY(w.isEnabled());
+    QTRY_VERIFY(editor.isNull());
+    auto *combo = child<QComboBox>(&w, list);
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(combo->currentText(), language == kEnglish ? QStringLiteral("User defined resistive type")
+                                                         : QStringLiteral("自定义电阻型"));
+    QCOMPARE(w.editor()->parameterValue(lastValue), std::optional<quint16>(quint16(top)));
+    QCOMPARE(w.editor()->SaveConfigVal1()->mid(10 + 5 * lastValue, 5),
+             QStringLiteral("%1").arg(top, 5, 10, QLatin1Char('0')));
+}
+
 void TestFrmMain::passwordChange()
 {
     Window win(3, kChinese);
@@ -732,6 +886,65 @@ void TestFrmMain::passwordChange()
     QCOMPARE(int(win.store.checkAccess(QStringLiteral("old")).level), 0);
     QCOMPARE(int(win.store.checkAccess(QStringLiteral("op")).level), 1);
     QCOMPARE(int(win.store.checkAccess(QStringLiteral("eng")).level), 3);
+    // Every level has a password: nothing more is said.
+    QVERIFY(child<QLabel>(&w, "EmptyPasswords_Label")->isHidden());
+}
+
+// Levels without a password are pointed out on the Setup page and after each
+// change: an empty password opens the highest of them.
+void TestFrmMain::emptyPasswordsArePointedOut_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("afterOperator");
+    QTest::addColumn<QString>("afterEngineer");
+    QTest::newRow("English") << kEnglish
+                             << "No password is set for: Operator, Technician, Engineer. An empty password logs in as "
+                                "Engineer."
+                             << "No password is set for: Technician, Engineer. An empty password logs in as Engineer."
+                             << "No password is set for: Technician. An empty password logs in as Technician.";
+    QTest::newRow("Chinese") << kChinese << QStringLiteral("以下级别尚未设置口令：操作员、技术员、工程师。空口令即可以工程师身份登录。")
+                             << QStringLiteral("以下级别尚未设置口令：技术员、工程师。空口令即可以工程师身份登录。")
+                             << QStringLiteral("以下级别尚未设置口令：技术员。空口令即可以技术员身份登录。");
+}
+
+void TestFrmMain::emptyPasswordsArePointedOut()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, first);
+    QFETCH(QString, afterOperator);
+    QFETCH(QString, afterEngineer);
+    Window win(3, language);
+    FrmMain &w = win.start();
+    win.pages()->setCurrentIndex(3);
+    auto *note = child<QLabel>(&w, "EmptyPasswords_Label");
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), first);
+
+    const auto change = [&](const char *button, const QString &password) {
+        QTimer::singleShot(0, &w, [password] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword"), password);
+                QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword_Re"), password);
+                QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(child<QPushButton>(&w, button), Qt::LeftButton);
+    };
+    change("OperatorPass_Command", "op");
+    QCOMPARE(note->text(), afterOperator);
+    QCOMPARE(win.presenter.shown.size(), 1);
+    QCOMPARE(win.presenter.shown[0].id, QString("empty-passwords"));
+    QCOMPARE(win.presenter.shown[0].text, afterOperator);
+    // The login rule holds: an empty password still opens the Engineer level.
+    QCOMPARE(int(win.store.checkAccess(QString()).level), 3);
+
+    change("EngineerPass_Command", "eng");
+    QCOMPARE(note->text(), afterEngineer);
+    QCOMPARE(int(win.store.checkAccess(QString()).level), 2);
+    change("TechnicianPass_Command", "tech");
+    QVERIFY(note->isHidden());
+    QCOMPARE(win.presenter.shown.size(), 2); // no message once every level has a password
 }
 
 void TestFrmMain::passwordChangeCancelledOrFailed()

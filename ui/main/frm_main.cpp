@@ -10,8 +10,12 @@
 #include "core/link/link_messages.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
+#include "core/version/build_version.h"
 #include "ui/adjust/adjust_page.h"
+#include "ui/curves/op_curve.h"
+#include "ui/curves/tem_fuel_curve.h"
 #include "ui/editor/edit_config_page.h"
+#include "ui/main/link_activity.h"
 #include "ui/password/frm_password.h"
 #include "ui/setup/setup_page.h"
 #include "ui/supervision/supervision_page.h"
@@ -34,6 +38,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace qdx {
 
@@ -83,6 +89,8 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     connect(m_alarmsTimer, &QTimer::timeout, this, &FrmMain::alarmsTick);
     connect(m_pcTimeTimer, &QTimer::timeout, this, &FrmMain::pcTimeTick);
     connect(m_adjustTimer, &QTimer::timeout, this, &FrmMain::adjustTick);
+    new LinkActivity(m_link, this, statusBar(),
+                     [this] { return PortTable::entryText(m_state.PortNumber); }, this);
     connect(m_link, &Link::portLost, this, [this](const QString &reason) {
         statusBar()->showMessage(
             describePortError(PortTable::entryText(m_state.PortNumber), m_link->device(),
@@ -127,6 +135,13 @@ void FrmMain::buildWindow()
     connect(m_setupPage, &SetupPage::timeoutChanged, m_link, &Link::setTimeoutSeconds);
     connect(m_setupPage, &SetupPage::changePasswordRequested, this, &FrmMain::changePassword);
     connect(m_editPage->subPages(), &QTabWidget::currentChanged, this, &FrmMain::subPageChanged);
+    // The curve buttons open the curve editors, which keep this window
+    // disabled until OK or Cancel.
+    connect(m_editPage, &EditConfigPage::oilPressureCurveRequested, this, [this] { OPCurve::open(*m_editor, this); });
+    connect(m_editPage, &EditConfigPage::temperatureCurveRequested, this,
+            [this] { TemFuelCurve::open(*m_editor, m_state, TemFuelCurve::kTemperature, this); });
+    connect(m_editPage, &EditConfigPage::fuelLevelCurveRequested, this,
+            [this] { TemFuelCurve::open(*m_editor, m_state, TemFuelCurve::kFuelLevel, this); });
 
     // The editor holds the module type: its options, a configuration shown in it
     // and the probe all set it; the window follows.
@@ -242,7 +257,7 @@ void FrmMain::centreOnScreen()
 void FrmMain::applyModelSetup()
 {
     const QString model = m_state.ueModel() ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K");
-    setWindowTitle(QStringLiteral("%1 V%2.%3").arg(model).arg(QDXTOOL_VERSION_MAJOR).arg(QDXTOOL_VERSION_MINOR));
+    setWindowTitle(QStringLiteral("%1 V%2").arg(model, buildVersion()));
     // The editor applies the rest: the sensor-open actions, the voltage and
     // magnetic-pickup limits and the "Maintenance" sub-page; the supervision
     // page hides its maintenance time for the K model.
@@ -268,6 +283,7 @@ void FrmMain::scanPorts()
 {
     QSettings settings(m_store.settingsPath(), QSettings::IniFormat);
     m_portTable = PortTable::discover(&settings);
+    showPortTableProblems(m_portTable.problems());
     const QList<ProbedPort> ports = ProbePorts(m_portTable);
     m_state.PortNumber = PortTable::kLast; // where the scan ends
     m_setupPage->setPorts(ports);
@@ -279,6 +295,19 @@ void FrmMain::scanPorts()
     }
     m_setupPage->showPort(0);
     portChoice(0);
+}
+
+void FrmMain::showPortTableProblems(const QStringList &problems)
+{
+    // Ignored entries of the port table stay in sight beside the passing port
+    // messages, and go to standard error once for whoever started the tool.
+    if (problems.isEmpty())
+        return;
+    for (const QString &problem : problems)
+        std::fprintf(stderr, "qdxtool: %s\n", problem.toLocal8Bit().constData());
+    auto *label = new QLabel(problems.join(QLatin1Char('\n')), statusBar());
+    label->setObjectName(QStringLiteral("PortTableProblems"));
+    statusBar()->addPermanentWidget(label);
 }
 
 void FrmMain::applyDefaults()
@@ -312,6 +341,8 @@ void FrmMain::applyAccessLevel()
     m_pages->setTabVisible(EditorPage, !operatorOnly);
     m_pages->setTabVisible(AdjustView, level >= 5);
     m_setupPage->changePasswordFrame()->setVisible(level >= 3);
+    if (level >= 3)
+        showEmptyPasswords();
     m_configPage->accessLabel()->setText(AccessMessages::levelName(level));
     m_pages->setCurrentIndex(operatorOnly ? SupervisionView : ConfigPage);
 }
@@ -481,6 +512,12 @@ void FrmMain::adjustTick()
 // ---------------------------------------------------------------------------
 // Password change
 
+void FrmMain::showEmptyPasswords()
+{
+    const auto empty = m_store.levelsWithoutPassword();
+    m_setupPage->setEmptyPasswordsNote(empty ? AccessMessages::emptyPasswordsNote(*empty) : QString());
+}
+
 void FrmMain::changePassword(int line)
 {
     FrmPassword dialog(m_presenter, this);
@@ -493,8 +530,15 @@ void FrmMain::changePassword(int line)
     if (!confirmed)
         return;
     const PasswordChangeResult result = m_store.changePassword(line, password);
-    if (!result.ok())
+    if (!result.ok()) {
         m_presenter->show(AccessMessages::passwordNotChanged(result));
+        return;
+    }
+    // An empty password opens every level that has none: say which, plainly.
+    const auto empty = m_store.levelsWithoutPassword();
+    showEmptyPasswords();
+    if (empty && !empty->isEmpty())
+        m_presenter->show(AccessMessages::emptyPasswords(*empty));
 }
 
 // ---------------------------------------------------------------------------

@@ -111,6 +111,10 @@ MimicPage::MimicPage(QWidget *parent)
     bold.setBold(true);
     m_normal->setFont(bold);
     m_normal->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
+    // It comes and goes with the common alarm without moving its neighbours.
+    QSizePolicy keepPlace = m_normal->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_normal->setSizePolicy(keepPlace);
     modes->addWidget(m_normal);
     modes->addStretch();
 
