@@ -137,7 +137,7 @@ void TrendPlot::rebuild()
             const LiveReading &reading = TrendBuffer::channel(pane.channels[k]);
             QCPGraph *graph = m_plot->addGraph(time, value);
             graph->setName(SupervisionTexts::text(reading.caption));
-            graph->setPen(QPen(colourOf(pane.channels[k]), 1.5));
+            graph->setPen(QPen(colourOf(pane.channels[k]), 1));
             // The buffer thins the samples itself, and marks gaps with NaN.
             graph->setAdaptiveSampling(false);
             graph->addToLegend(pane.legend);
@@ -287,6 +287,9 @@ void TrendPlot::updateData()
             for (const TrendBuffer::Point &p : points)
                 data.append(QCPGraphData(p.t, p.v));
             pane.graphs[k]->data()->set(data, true);
+            // Thinned to each column's lowest and highest reading, a graph is a
+            // band that smoothing does not change, and costs several times more.
+            pane.graphs[k]->setAntialiased(qsizetype(points.size()) < columns);
         }
         if (pane.autoScale)
             fitValueAxis(pane);
