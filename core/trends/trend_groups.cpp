@@ -44,8 +44,13 @@ QString TrendGroups::caption(int group)
 
 QString TrendGroups::axisTitle(int group)
 {
-    const QString unit = QString::fromUtf8(kGroups[group].unit);
-    return unit.isEmpty() ? caption(group) : QStringLiteral("%1 (%2)").arg(caption(group), unit);
+    const QString u = unit(group);
+    return u.isEmpty() ? caption(group) : QStringLiteral("%1 (%2)").arg(caption(group), u);
+}
+
+QString TrendGroups::unit(int group)
+{
+    return QString::fromUtf8(kGroups[group].unit);
 }
 
 int TrendGroups::groupOf(int channel)

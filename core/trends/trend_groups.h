@@ -19,6 +19,8 @@ public:
     static QString caption(int group);
     // The value axis title: "Voltage (V)", "Power factor".
     static QString axisTitle(int group);
+    // The unit of the group's readings: "V", "kW, kvar, kVA"; empty for none.
+    static QString unit(int group);
     // The group of a channel of TrendBuffer.
     static int groupOf(int channel);
     // The channels of a group, in channel order.

@@ -170,8 +170,9 @@ private Q_SLOTS:
         TrendPlot *plot = tools.trendPage()->plot();
         QTRY_VERIFY(plot->pointsShown(gens) >= 1);
         plot->showCursorAt(tools.trend().lastTimeMs());
-        QVERIFY2(tools.trendPage()->readout()->text().contains("Generator voltage L1-N 231 V"),
-                 qPrintable(tools.trendPage()->readout()->text()));
+        // Blanks inside a reading do not break.
+        const QString readout = tools.trendPage()->readout()->text();
+        QVERIFY2(readout.contains(QStringLiteral("Generator\u00A0voltage\u00A0L1-N\u00A0231\u00A0V")), qPrintable(readout));
 
         // The status bar counts the polls.
         QVERIFY2(tools.statisticsLabel()->text().startsWith("Polls "), qPrintable(tools.statisticsLabel()->text()));

@@ -113,8 +113,14 @@ TrendPage::TrendPage(const TrendBuffer *buffer, QWidget *parent)
     m_readout->setText(tr("Move the mouse over the plots to read the values. Wheel: zoom the time; drag: move "
                           "it; with Ctrl: the value axis; double click: back to the newest polls."));
     connect(m_plot, &TrendPlot::cursorTextChanged, this, [this](const QString &text) {
-        if (!text.isEmpty())
-            m_readout->setText(text);
+        // The line breaks between readings, never inside one.
+        if (text.isEmpty())
+            return;
+        const QString separator = QStringLiteral("  │  ");
+        QStringList readings = text.split(separator);
+        for (QString &reading : readings)
+            reading.replace(QLatin1Char(' '), QChar(0xA0));
+        m_readout->setText(readings.join(separator));
     });
 
     auto *splitter = new QSplitter(this);

@@ -270,9 +270,24 @@ bool TrendPlot::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TrendPlot::fitAxisTitles()
+{
+    // A pane too short for "Engine speed (rpm)" says "rpm": the legend names the readings.
+    for (Pane &pane : m_panes) {
+        if (pane.group < 0)
+            continue;
+        QCPAxis *value = pane.rect->axis(QCPAxis::atLeft);
+        const QString full = TrendGroups::axisTitle(pane.group);
+        const QString unit = TrendGroups::unit(pane.group);
+        const bool fits = unit.isEmpty() || QFontMetrics(value->labelFont()).horizontalAdvance(full) <= pane.rect->height();
+        value->setLabel(fits ? full : unit);
+    }
+}
+
 void TrendPlot::updateData()
 {
     m_dirty = false;
+    fitAxisTitles();
     const QCPRange range = m_panes.front().rect->axis(QCPAxis::atBottom)->range();
     const qint64 from = milliseconds(range.lower), to = milliseconds(range.upper);
     const int columns = std::max(m_plot->width() - 80, 50);

@@ -89,6 +89,7 @@ private:
 
     void rebuild();
     void updateData();
+    void fitAxisTitles();
     void fitValueAxis(Pane &pane);
     void setTimeRange(double from, double to);
     void timeRangeChanged(const QCPRange &range, QCPAxisRect *source);
