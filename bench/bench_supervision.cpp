@@ -13,6 +13,7 @@
 #include "bench/median.h"
 #include "bench/paced_sim.h"
 #include "bench/process_figures.h"
+#include "bench/run_for.h"
 #include "core/link/link.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,7 +28,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -37,21 +36,7 @@ using qdx::bench::cpuSeconds;
 using qdx::bench::median;
 using qdx::bench::nowNs;
 using qdx::bench::residentKb;
-
-namespace {
-
-// Lets the event loop run for `ms` without waking up in between (QTest::qWait
-// would wake every 10 ms and charge that to the figures).
-void runFor(qint64 ms)
-{
-    if (ms <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
+using qdx::bench::runFor;
 
 int main(int argc, char **argv)
 {

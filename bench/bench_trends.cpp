@@ -17,6 +17,7 @@
 #include "bench/median.h"
 #include "bench/paced_sim.h"
 #include "bench/process_figures.h"
+#include "bench/run_for.h"
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
 #include "core/supervision/live_block.h"
@@ -34,17 +35,14 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -54,18 +52,9 @@ using qdx::bench::cpuSeconds;
 using qdx::bench::median;
 using qdx::bench::nowNs;
 using qdx::bench::residentKb;
+using qdx::bench::runFor;
 
 namespace {
-
-// Lets the event loop run for `ms` without waking up in between.
-void runFor(qint64 ms)
-{
-    if (ms <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Counts the paint events of a widget.
 class PaintCounter : public QObject

@@ -1,5 +1,6 @@
 // qdxctl monitor against a running qdxsim: every format parses back to the
 // simulator's values; failed polls are records; Ctrl-C ends it cleanly.
+#include "tests/support/csv_fields.h"
 #include "tests/support/process_run.h"
 
 #include <QJsonArray>
@@ -13,42 +14,9 @@
 
 #include <csignal>
 
+using qdx::test::csvFields;
 using qdx::test::qdxctl;
 using qdx::test::Run;
-
-namespace {
-
-// A CSV line split into its fields, quotes undone.
-QStringList csvFields(const QString &line)
-{
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            fields << field;
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    fields << field;
-    return fields;
-}
-
-} // namespace
 
 class TstQdxctlMonitor : public QObject
 {

@@ -21,7 +21,7 @@ namespace qdx {
 
 namespace {
 
-enum Column { TimeColumn, EventColumn, ListColumn, TextColumn, ColumnCount };
+enum Column { TimeColumn, EventColumn, ListColumn, TextColumn };
 constexpr int kListRole = Qt::UserRole;
 
 // Shows the rows of one list, or of all, whose text holds the filter text.
@@ -72,19 +72,10 @@ public:
 
     const AlarmEvent &event(int row) const { return m_history->events().byIndex(itemOfRow(row)); }
 
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    QStringList headers() const override
     {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        switch (section) {
-        case TimeColumn: return AlarmHistoryWindow::tr("Time");
-        case EventColumn: return AlarmHistoryWindow::tr("Event");
-        case ListColumn: return AlarmHistoryWindow::tr("List");
-        case TextColumn: return AlarmHistoryWindow::tr("Entry");
-        default: return {};
-        }
+        return {AlarmHistoryWindow::tr("Time"), AlarmHistoryWindow::tr("Event"), AlarmHistoryWindow::tr("List"),
+                AlarmHistoryWindow::tr("Entry")};
     }
 
     QVariant data(const QModelIndex &index, int role) const override

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 class QTableView;
 
@@ -19,8 +20,20 @@ public:
     {
         return parent.isValid() ? 0 : int(m_end - m_first);
     }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(headers().size());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        return headers().value(section);
+    }
 
 protected:
+    // The columns' titles, in the language of the moment.
+    virtual QStringList headers() const = 0;
     // The ring now holds the items numbered first .. end - 1.
     void syncRows(qint64 first, qint64 end);
     // The ring's number of the item in `row`.

@@ -23,7 +23,7 @@ namespace qdx {
 
 namespace {
 
-enum Column { TimeColumn, DirectionColumn, BytesColumn, TextColumn, ColumnCount };
+enum Column { TimeColumn, DirectionColumn, BytesColumn, TextColumn };
 
 } // namespace
 
@@ -42,19 +42,10 @@ public:
 
     const TrafficEntry &entry(int row) const { return m_log->entries().byIndex(itemOfRow(row)); }
 
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    QStringList headers() const override
     {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        switch (section) {
-        case TimeColumn: return TrafficWindow::tr("Time");
-        case DirectionColumn: return TrafficWindow::tr("Dir.");
-        case BytesColumn: return TrafficWindow::tr("Bytes");
-        case TextColumn: return TrafficWindow::tr("What they say");
-        default: return {};
-        }
+        return {TrafficWindow::tr("Time"), TrafficWindow::tr("Dir."), TrafficWindow::tr("Bytes"),
+                TrafficWindow::tr("What they say")};
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -72,6 +63,17 @@ public:
             case TextColumn: return e.text;
             default: return {};
             }
+        case Qt::ToolTipRole:
+            // A long reply does not fit its cell: the tip holds all of it.
+            if (index.column() == BytesColumn && !e.bytes.isEmpty()) {
+                QStringList lines;
+                for (qsizetype i = 0; i < e.bytes.size(); i += 16)
+                    lines << hexBytes(e.bytes.mid(i, 16));
+                return lines.join(QLatin1Char('\n'));
+            }
+            if (index.column() == TextColumn) // rich text wraps
+                return QStringLiteral("<p>%1</p>").arg(e.text.toHtmlEscaped());
+            return {};
         case Qt::FontRole:
             return index.column() == BytesColumn || index.column() == TimeColumn ? QVariant(m_fixed) : QVariant();
         case Qt::ForegroundRole:
@@ -131,7 +133,7 @@ TrafficWindow::TrafficWindow(TrafficLog *log, LinkTap *tap, QWidget *parent)
     const QFontMetrics fixed(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_table->setColumnWidth(TimeColumn, fixed.horizontalAdvance(QStringLiteral("88:88:88.888")) + 16);
     m_table->setColumnWidth(DirectionColumn, 48);
-    m_table->setColumnWidth(BytesColumn, fixed.horizontalAdvance(QStringLiteral("88 ").repeated(24)) + 16);
+    m_table->setColumnWidth(BytesColumn, fixed.horizontalAdvance(QStringLiteral("88 ").repeated(16)) + 16);
     keepNewestInView(m_table);
 
     auto *tools = new QHBoxLayout;
@@ -143,7 +145,7 @@ TrafficWindow::TrafficWindow(TrafficLog *log, LinkTap *tap, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addWidget(m_table, 1);
-    resize(980, 460);
+    resize(1100, 480);
 }
 
 TrafficWindow::~TrafficWindow()

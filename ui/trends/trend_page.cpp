@@ -12,9 +12,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qdx {
 
@@ -128,7 +131,12 @@ TrendPage::TrendPage(const TrendBuffer *buffer, QWidget *parent)
     splitter->addWidget(m_plot);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({m_tree->fontMetrics().horizontalAdvance(QStringLiteral("MGenerator voltage L1-L2MMMM")), 800});
+    // Wide enough for the longest channel name shown, its box, colour and indent.
+    m_tree->resizeColumnToContents(0);
+    const int treeWidth = std::max(m_tree->fontMetrics().horizontalAdvance(QStringLiteral("MGenerator voltage L1-L2MMMM")),
+                                   m_tree->columnWidth(0) + m_tree->verticalScrollBar()->sizeHint().width()
+                                       + 2 * m_tree->frameWidth() + 4);
+    splitter->setSizes({treeWidth, 800});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);

@@ -3,6 +3,7 @@
 #include "core/i18n/language.h"
 #include "core/trends/poll_record.h"
 #include "core/trends/poll_recording.h"
+#include "tests/support/csv_fields.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -13,37 +14,9 @@
 #include <sys/resource.h>
 
 using namespace qdx;
+using qdx::test::csvFields;
 
 namespace {
-
-// A CSV line split into its fields, quotes undone.
-QStringList csvFields(const QString &line)
-{
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            fields << field;
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    return fields << field;
-}
 
 // A display after one good poll: a set at work on a mains failure, with a
 // warning whose text ends in a double quote.
