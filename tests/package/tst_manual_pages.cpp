@@ -156,24 +156,34 @@ ManualPage readManualPage(const QString &name)
     return page;
 }
 
+// The first capture of `item` on the lines of a --help text's section: the
+// lines after `heading` that start with a blank.
+QStringList sectionItems(const QString &help, QLatin1String heading, const QRegularExpression &item)
+{
+    QStringList items;
+    bool inSection = false;
+    for (const QString &line : help.split(QLatin1Char('\n'))) {
+        if (line.startsWith(heading)) {
+            inSection = true;
+            continue;
+        }
+        if (!line.startsWith(QLatin1Char(' ')))
+            inSection = false;
+        const QRegularExpressionMatch m = item.match(line);
+        if (inSection && m.hasMatch())
+            items << m.captured(1);
+    }
+    return items;
+}
+
 // The options of a --help text, each as its line shows it without the angle
 // brackets: "-h, --help", "--port PORT".
 QStringList helpOptions(const QString &help)
 {
-    QStringList options;
-    bool inOptions = false;
     static const QRegularExpression optionLine(QStringLiteral(R"(^ +(-.*?)(?: {2,}|$))"));
-    for (const QString &line : help.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Options:"))) {
-            inOptions = true;
-            continue;
-        }
-        if (!line.startsWith(QLatin1Char(' ')))
-            inOptions = false;
-        const QRegularExpressionMatch m = optionLine.match(line);
-        if (inOptions && m.hasMatch())
-            options << m.captured(1).remove(QLatin1Char('<')).remove(QLatin1Char('>'));
-    }
+    QStringList options = sectionItems(help, QLatin1String("Options:"), optionLine);
+    for (QString &option : options)
+        option.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
     return options;
 }
 
@@ -221,21 +231,8 @@ Run help(const QString &executable, const QStringList &args)
 // qdxctl's commands as its --help lists them.
 QStringList qdxctlCommands(const QString &mainHelp)
 {
-    QStringList commands;
-    bool inCommands = false;
     static const QRegularExpression commandLine(QStringLiteral(R"(^  ([a-z][a-z-]*)(?:\s|$))"));
-    for (const QString &line : mainHelp.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Commands:"))) {
-            inCommands = true;
-            continue;
-        }
-        if (!line.startsWith(QLatin1Char(' ')))
-            inCommands = false;
-        const QRegularExpressionMatch m = commandLine.match(line);
-        if (inCommands && m.hasMatch())
-            commands << m.captured(1);
-    }
-    return commands;
+    return sectionItems(mainHelp, QLatin1String("Commands:"), commandLine);
 }
 
 // Fails with every problem listed.
@@ -329,12 +326,15 @@ private Q_SLOTS:
         for (const QString &option : inHelp)
             helpNames += optionNames(option);
         helpNames -= QSet<QString>{QStringLiteral("-h"), QStringLiteral("--help")};
-        QSet<QString> synopsisNames = optionNames(page.synopses.value(command));
-        QCOMPARE(sorted(synopsisNames), sorted(helpNames));
+        const QSet<QString> synopsisNames = optionNames(page.synopses.value(command));
+        QStringList problems;
+        for (const QString &name : sorted(helpNames - synopsisNames))
+            problems << QStringLiteral("qdxctl %1 --help has %2; the page's synopsis of %1 does not").arg(command, name);
+        for (const QString &name : sorted(synopsisNames - helpNames))
+            problems << QStringLiteral("the page's synopsis of %1 has %2; qdxctl %1 --help does not").arg(command, name);
 
         const QStringList own = optionTags(page.tags.value(QStringLiteral("COMMANDS/") + command));
         const QStringList common = optionTags(page.tags.value(QStringLiteral("COMMON OPTIONS")));
-        QStringList problems;
         for (const QString &option : inHelp)
             if (!own.contains(option) && !common.contains(option))
                 problems << QStringLiteral("qdxctl %1 --help has \"%2\"; the page describes no such option")
