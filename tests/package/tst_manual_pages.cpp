@@ -255,7 +255,8 @@ private Q_SLOTS:
             QVERIFY2(!program(name).isEmpty(), name);
     }
 
-    // qdxtool and qdxsim: the OPTIONS section's tags are the options of --help.
+    // qdxtool and qdxsim: the OPTIONS section's tags are the options of --help,
+    // as its option list writes them.
     void programOptions_data()
     {
         QTest::addColumn<QString>("executable");
@@ -272,9 +273,20 @@ private Q_SLOTS:
         QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
         const Run run = help(executable, {});
         QVERIFY2(run.code == 0, qPrintable(QStringLiteral("--help ended with %1: %2").arg(run.code).arg(run.err)));
-        const QStringList inHelp = helpOptions(run.out);
+        QStringList inHelp = helpOptions(run.out);
+        QStringList inPage = optionTags(page.tags.value(QStringLiteral("OPTIONS")));
+        if (inHelp.isEmpty()) {
+            // A help without an option list names its options in the usage
+            // line: the names are compared.
+            const QString usage = run.out.section(QLatin1Char('\n'), 0, 0);
+            QVERIFY2(usage.startsWith(QLatin1String("Usage:")), qPrintable(run.out));
+            inHelp = sorted(optionNames(usage));
+            QSet<QString> names;
+            for (const QString &tag : std::as_const(inPage))
+                names += optionNames(tag);
+            inPage = sorted(names);
+        }
         QVERIFY2(!inHelp.isEmpty(), qPrintable(run.out));
-        const QStringList inPage = optionTags(page.tags.value(QStringLiteral("OPTIONS")));
         QStringList problems;
         for (const QString &option : inHelp)
             if (!inPage.contains(option))
