@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The .deb as a user gets it. Makes the package from an already built tree with
-# cpack, unpacks it into a temporary root (nothing is installed on the machine)
-# and tries it there: the control fields, the files it holds, the programs run
-# from the root against each other, the desktop entry, the metainfo, the icons,
-# the manual pages and the bash completion.
+# cpack, checks its control fields and Debian's rules (lintian), unpacks it into
+# a temporary root (nothing is installed on the machine) and tries it there: the
+# files it holds, the programs run from the root against each other, the desktop
+# entry, the metainfo, the icons, the manual pages and the bash completion.
 #   check_deb.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 
@@ -62,6 +62,11 @@ while read -r name; do
 done < <(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//; s/ //g')
 pass "control fields: $depends"
 
+# Debian's own rules for a binary package.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian: $(grep -v 'running with root privileges' "$work/lintian.log")"
+pass "lintian finds no error or warning"
+
 # --- what it holds -----------------------------------------------------------
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x" >&2; exit 1; }
@@ -75,7 +80,7 @@ expected=(
   usr/share/icons/hicolor/scalable/apps/qdxtool.svg
   usr/share/man/man1/qdxtool.1.gz usr/share/man/man1/qdxctl.1.gz usr/share/man/man1/qdxsim.1.gz
   usr/share/bash-completion/completions/qdxctl
-  usr/share/doc/qdxtool/copyright
+  usr/share/doc/qdxtool/copyright usr/share/doc/qdxtool/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/qdxtool.png")
@@ -103,8 +108,8 @@ mkdir -p "$home"
 run_env=(env -u QDXTOOL_HOME -u QDXTOOL_PORTS -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home"
          QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8)
 bin="$root/usr/bin"
-# A program that hangs (a window waiting for its user) is ended after a minute.
-run() { timeout -k 5 60 "${run_env[@]}" "$@"; }
+# A program that hangs (a window waiting for its user) is ended after half a minute.
+run() { timeout -k 5 30 "${run_env[@]}" "$@"; }
 
 # The window caption's version, major.minor, is the one every program tells.
 for p in qdxctl qdxtool; do
