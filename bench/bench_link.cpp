@@ -8,6 +8,8 @@
 //     Read (the simulator logs that moment on the shared monotonic clock).
 // Prints medians; every figure is measured in the same run.
 #include "bench/median.h"
+#include "bench/paced_sim.h"
+#include "bench/process_figures.h"
 #include "core/link/link.h"
 
 #include <QCoreApplication>
@@ -16,31 +18,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 using namespace qdx;
+using qdx::bench::cpuSeconds;
 using qdx::bench::median;
+using qdx::bench::nowNs;
 
 namespace {
-
-qint64 nowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // Reply-end times the simulator logged, in order.
 std::vector<qint64> replyEnds(const QString &logPath)
@@ -71,8 +58,7 @@ int main(int argc, char **argv)
     const QString link = dir.filePath("controller");
     const QString log = dir.filePath("requests.log");
     QProcess sim;
-    sim.start(QStringLiteral(QDXSIM_PATH), {"--pace", "--quiet", "--link", link, "--log", log});
-    if (!sim.waitForStarted() || !QTest::qWaitFor([&] { return QFile::exists(link); }, 10000)) {
+    if (!qdx::bench::startPacedSimulator(sim, link, {"--log", log})) {
         std::fprintf(stderr, "bench_link: qdxsim did not start\n");
         return 1;
     }

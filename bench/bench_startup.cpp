@@ -9,6 +9,7 @@
 // module probe and the caption read at once.
 
 #include "bench/median.h"
+#include "bench/process_figures.h"
 #include "core/access/access_store.h"
 #include "core/messages/message.h"
 #include "tests/support/pty_peer.h"
@@ -30,27 +31,10 @@
 #include <ctime>
 
 using qdx::bench::median;
+using qdx::bench::nowNs;
+using qdx::bench::residentKb;
 
 namespace {
-
-// The system's monotonic clock, the same in every process.
-qint64 nowNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 class Quiet : public qdx::MessagePresenter
 {

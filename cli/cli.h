@@ -83,6 +83,7 @@ int cmdWrite(const QStringList &arguments);
 int cmdShow(const QStringList &arguments);
 int cmdDiff(const QStringList &arguments);
 int cmdSuperuserPassword(const QStringList &arguments);
+int cmdMonitor(const QStringList &arguments);
 int cmdCalibrate(const QStringList &arguments);
 int cmdCoefficients(const QStringList &arguments);
 

@@ -18,6 +18,7 @@ const char *const kUsage =
     "  write        write a configuration file to a controller\n"
     "  show         print every parameter of a configuration file\n"
     "  diff         print the parameters in which two configuration files differ\n"
+    "  monitor      poll a controller once a second and print its readings and states\n"
     "  superuser-password  set the password of access level 4 or 5\n"
     "  calibrate    calibrate measuring channels against a reference meter\n"
     "  coefficients print the fourteen calibration coefficients of a controller\n"
@@ -54,6 +55,8 @@ int main(int argc, char **argv)
         return cmdShow(rest);
     if (command == "diff")
         return cmdDiff(rest);
+    if (command == "monitor")
+        return cmdMonitor(rest);
     if (command == "superuser-password")
         return cmdSuperuserPassword(rest);
     if (command == "calibrate")

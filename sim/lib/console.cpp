@@ -70,6 +70,8 @@ QString Console::helpText()
         "set load|pf|genvolts|genfreq V  load amperes per phase, power factor, generator volts, Hz\n"
         "set temp|oil|fuel|battery V|auto  force a sensor reading, or back to the engine's\n"
         "crankfail on|off                the engine never fires\n"
+        "pickup lost|ok                  the speed signal stays away (lost speed)\n"
+        "sensor temp|oil open|ok         a broken sender wire (sensor open)\n"
         "cmd start|stop|test|auto|manual a remote command, as over the line\n"
         "counters [hours|starts|energy V]  show or set the counters\n"
         "address N                       module address\n"
@@ -130,6 +132,27 @@ QString Console::execute(const QString &line)
             return kUsage + QStringLiteral("crankfail on|off");
         m_c->engine().plant().crankFailure = *on;
         return QStringLiteral("crank failure %1").arg(*on ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+    if (cmd == QLatin1String("pickup")) {
+        const QString v = a.value(0).toLower();
+        if (v != QLatin1String("lost") && v != QLatin1String("ok"))
+            return kUsage + QStringLiteral("pickup lost|ok");
+        m_c->engine().plant().speedSignalLost = v == QLatin1String("lost");
+        m_c->engine().refresh();
+        return QStringLiteral("speed signal %1").arg(v);
+    }
+    if (cmd == QLatin1String("sensor")) {
+        const QString which = a.value(0).toLower();
+        const QString v = a.value(1).toLower();
+        Plant &p = m_c->engine().plant();
+        bool *open = which == QLatin1String("temp") ? &p.tempSenderOpen
+                     : which == QLatin1String("oil") ? &p.oilSenderOpen
+                                                      : nullptr;
+        if (!open || (v != QLatin1String("open") && v != QLatin1String("ok")))
+            return kUsage + QStringLiteral("sensor temp|oil open|ok");
+        *open = v == QLatin1String("open");
+        m_c->engine().refresh();
+        return QStringLiteral("%1 sender %2").arg(which, v);
     }
     if (cmd == QLatin1String("cmd"))
         return command(a);

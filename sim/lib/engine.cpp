@@ -31,7 +31,8 @@ constexpr int kEmergencyStop = 8, kOverSpeed = 9, kUnderSpeed = 10, kGenOverFreq
               kCoolantStop = 23, kHighTempWarn = 24, kLowOilWarn = 25, kOverCurrentWarn = 26,
               kFailedToStop = 27, kFuelLowWarn = 28, kChargeWarn = 29, kBatteryUnder = 30,
               kBatteryOver = 31, kInputWarn = 32, kCoolantWarn = 34, kMaintenanceWarn = 37,
-              kMaintenanceStop = 46;
+              kMaintenanceStop = 46, kLostSpeedStop = 11, kLostSpeedWarn = 33, kTempOpenWarn = 35,
+              kOilOpenWarn = 36, kTempOpenStop = 44, kOilOpenStop = 45;
 constexpr int kModeTest = 40, kModeAuto = 41, kModeManual = 42, kModeStop = 43;
 constexpr int kEstopInput = 48, kInput1 = 49, kStartRelay = 56, kFuelRelay = 57, kRelay1 = 58;
 constexpr int kMainsAbnormal = 64, kMainsNormal = 65, kMainsOverVolt = 66, kMainsUnderVolt = 67,
@@ -306,6 +307,7 @@ void Engine::step(int ms)
     runTransfer(ms);
     runPhysics(ms);
     runProtections(ms);
+    runSignalFaults(ms);
     runCounters(ms);
     refresh();
 }
@@ -667,6 +669,51 @@ void Engine::runProtections(int ms)
     m_warnings = warn;
 }
 
+// Faults of the measuring signals themselves: a lost speed signal while the set
+// runs, and broken sender wires, acted on as the configuration says.
+void Engine::runSignalFaults(int ms)
+{
+    const bool running = m_fired && m_step >= GenStep::SafeTime && m_step <= GenStep::Cooling;
+    m_speedLostMs = running && m_plant.speedSignalLost ? m_speedLostMs + ms : 0;
+    if (m_speedLostMs > 0 && m_speedLostMs >= p(param::SpeedLoseDelay) * 100LL) {
+        // Without its speed signal a set that disconnects the starter on the
+        // pickup cannot be protected and stops; otherwise it warns.
+        const int code = p(param::CrankDisconnect);
+        const bool byPickup = code == 0 || code == 2 || code == 3 || code == 5;
+        if (byPickup)
+            m_latched[kLostSpeedStop] = true;
+        else
+            m_warnings[kLostSpeedWarn] = true;
+    }
+    // Open sender actions: 0 indication only, 1 warning, 2 shutdown.
+    const auto senderOpen = [&](bool open, int senderParam, int actionParam, int warnBit, int stopBit) {
+        if (!open || p(senderParam) == 0)
+            return;
+        if (p(actionParam) == 1)
+            m_warnings[warnBit] = true;
+        else if (p(actionParam) == 2)
+            m_latched[stopBit] = true;
+    };
+    senderOpen(m_plant.tempSenderOpen, param::TempSender, param::TempSensorOpenAction, kTempOpenWarn, kTempOpenStop);
+    senderOpen(m_plant.oilSenderOpen, param::OilSender, param::OilSensorOpenAction, kOilOpenWarn, kOilOpenStop);
+}
+
+// What the broken signals do to the readings: no speed, and an open sender input
+// reads the largest resistance and no value.
+void Engine::applySignalFaults(LiveArray &r) const
+{
+    if (m_plant.speedSignalLost)
+        r[23] = 0;
+    if (m_plant.tempSenderOpen && p(param::TempSender) != 0) {
+        r[17] = 0;
+        r[18] = 65535;
+    }
+    if (m_plant.oilSenderOpen && p(param::OilSender) != 0) {
+        r[19] = 0;
+        r[20] = 65535;
+    }
+}
+
 void Engine::runCounters(int ms)
 {
     if (m_speed <= 0)
@@ -804,6 +851,7 @@ void Engine::refresh()
     r[48] = quint16(std::min<quint32>(m_counters.energyKwh / 10000, 65535));
     r[49] = quint16(m_counters.energyKwh % 10000);
     r[50] = m_version;
+    applySignalFaults(r);
     m_live = r;
 
     // Status bits.

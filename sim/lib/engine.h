@@ -66,6 +66,9 @@ struct Plant
     double loadAmps = 120.0;  // per phase when the generator carries the load
     double powerFactor = 0.85;
     bool crankFailure = false; // the engine never fires
+    bool speedSignalLost = false; // the magnetic pickup sends nothing
+    bool tempSenderOpen = false;  // the temperature sender's wire is broken
+    bool oilSenderOpen = false;   // the oil pressure sender's wire is broken
     // Sensor readings forced from the console instead of the engine's own.
     std::optional<double> temperature, oilPressure, fuelLevel, batteryVolts;
 };
@@ -141,6 +144,8 @@ private:
     void runPhysics(int ms);
     void runProtections(int ms);
     void runCounters(int ms);
+    void runSignalFaults(int ms);
+    void applySignalFaults(LiveArray &r) const;
 
     ParameterArray *m_params;
     Plant m_plant;
@@ -178,6 +183,7 @@ private:
     StatusBits m_warnings;
     std::array<bool, 80> m_genState{};
     qint64 m_overCurrentMs = 0;
+    qint64 m_speedLostMs = 0;
 
     Counters m_counters;
     qint64 m_runMs = 0;        // part of a second run, not yet counted

@@ -36,6 +36,9 @@ private Q_SLOTS:
         QTest::newRow("input") << "input 2 on" << "bit" << 50 << 1;
         QTest::newRow("emergency stop") << "estop on" << "bit" << 48 << 1;
         QTest::newRow("remote command") << "cmd test" << "bit" << 40 << 1;
+        QTest::newRow("speed signal lost") << "pickup lost" << "reg" << 23 << 0;
+        QTest::newRow("temperature sender open") << "sensor temp open" << "reg" << 18 << 65535;
+        QTest::newRow("oil sender open") << "sensor oil open" << "reg" << 20 << 65535;
         QTest::newRow("hours counter") << "counters hours 1234567" << "reg" << 42 << 123;
         QTest::newRow("energy counter") << "counters energy 1234567" << "reg" << 49 << 4567;
         QTest::newRow("version") << "version 3.2" << "reg" << 50 << 32;

@@ -278,6 +278,50 @@ private Q_SLOTS:
             QVERIFY(near(r.c.liveRegister(21), 5, 1));
     }
 
+    // Faults of the measuring signals while the set runs, acted on as the
+    // configuration says: a shutdown stops the set, a warning does not.
+    void signalFaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("param");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("bit");
+        QTest::addColumn<int>("reg");
+        QTest::newRow("speed lost, pickup disconnect") << "pickup" << 74 << 2 << 11 << 23;
+        QTest::newRow("speed lost, frequency disconnect") << "pickup" << 74 << 1 << 33 << 23;
+        QTest::newRow("temp sender open, warn") << "temp" << 43 << 1 << 35 << 18;
+        QTest::newRow("temp sender open, shutdown") << "temp" << 43 << 2 << 44 << 18;
+        QTest::newRow("temp sender open, indication") << "temp" << 43 << 0 << -1 << 18;
+        QTest::newRow("oil sender open, warn") << "oil" << 44 << 1 << 36 << 20;
+        QTest::newRow("oil sender open, shutdown") << "oil" << 44 << 2 << 45 << 20;
+    }
+    void signalFaults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, param);
+        QFETCH(int, value);
+        QFETCH(int, bit);
+        QFETCH(int, reg);
+        Run r({.model = 1});
+        r.c.setParameter(param, quint16(value));
+        r.c.command(CmdTest);
+        QVERIFY(r.until([&] { return r.step() == 9; }, 60000));
+        Plant &p = r.c.engine().plant();
+        (fault == QLatin1String("pickup") ? p.speedSignalLost
+         : fault == QLatin1String("temp") ? p.tempSenderOpen
+                                          : p.oilSenderOpen) = true;
+        r.c.advance(6000); // beyond the speed-loss delay
+        QCOMPARE(r.c.liveRegister(reg), quint16(reg == 23 ? 0 : 65535));
+        const bool shutdown = bit == 11 || bit == 44 || bit == 45;
+        if (bit >= 0) {
+            QVERIFY(r.c.statusBit(bit));
+            QVERIFY(r.c.statusBit(0));
+        } else {
+            QVERIFY(!r.c.statusBit(0));
+        }
+        QCOMPARE(r.step() == 9, !shutdown);
+    }
+
     void countersAndMaintenance()
     {
         Run r;

@@ -252,7 +252,7 @@ void TestFrmMain::levelOneProbesOnceAndStopsPolling()
     QCOMPARE(win.pages()->currentIndex(), 2);
     QVERIFY(w.link()->isOpen());
     QCOMPARE(win.controller.frames, QList<QByteArray>{frame(1, 3, 151, 1)});
-    QCOMPARE(w.Link_Fail, qint16(-1));
+    QCOMPARE(w.Link_Fail(), qint16(-1));
     // The start-up stops the polling that the failed entry started.
     QVERIFY(!win.polling());
     QVERIFY(w.pcTimeTimer()->isActive());
@@ -268,7 +268,7 @@ void TestFrmMain::silentControllerKeepsPollingQuietly()
     win.pages()->setCurrentIndex(2);
     QVERIFY(w.link()->isOpen());
     QCOMPARE(win.controller.frames.size(), 1);
-    QCOMPARE(w.Link_Fail, qint16(-1));
+    QCOMPARE(w.Link_Fail(), qint16(-1));
     QVERIFY(win.polling());
     QVERIFY(!w.alarmsTimer()->isActive());
     QVERIFY(w.pcTimeTimer()->isActive());
@@ -305,7 +305,7 @@ void TestFrmMain::probeSetsModuleType()
     win.controller.answerWithModuleCode(quint8(code));
     FrmMain &w = win.start();
     win.pages()->setCurrentIndex(2);
-    QCOMPARE(w.Link_Fail, qint16(0));
+    QCOMPARE(w.Link_Fail(), qint16(0));
     QCOMPARE(w.moduleType().text(), moduleType);
     QCOMPARE(child<QLabel>(&w, "Label55(0)")->text(), shortType);
     QCOMPARE(child<QLabel>(&w, "ModInf_Type_Label")->text(), caption);
@@ -339,7 +339,7 @@ void TestFrmMain::captionReadFailureSetsLinkFail()
     FrmMain &w = win.start();
     win.pages()->setCurrentIndex(2);
     QCOMPARE(win.controller.readsOf(104), 1);
-    QCOMPARE(w.Link_Fail, qint16(-1));
+    QCOMPARE(w.Link_Fail(), qint16(-1));
     QVERIFY(win.polling());
     QVERIFY(w.alarmsTimer()->isActive());
     QVERIFY(child<QPushButton>(&w, "Remote_Command(0)")->isEnabled());
@@ -350,11 +350,11 @@ void TestFrmMain::pollingTickReentersAfterFailure()
     Window win(3);
     FrmMain &w = win.start();
     win.pages()->setCurrentIndex(2);
-    QCOMPARE(w.Link_Fail, qint16(-1));
+    QCOMPARE(w.Link_Fail(), qint16(-1));
     // The controller comes back: the next tick of Sample_Timer enters the page
     // again, probes and reads the captions.
     win.controller.answerWithModuleCode(0);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Link_Fail, qint16(0), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Link_Fail(), qint16(0), 5000);
     QCOMPARE(win.controller.readsOf(151), 2);
     QCOMPARE(win.controller.readsOf(104), 1);
     QVERIFY(win.polling());
@@ -370,7 +370,7 @@ void TestFrmMain::calibrationRunsExactlyOnAdjust()
     QVERIFY(w.link()->isOpen());
     // Leaving for the supervision page while the controller is silent.
     win.pages()->setCurrentIndex(2);
-    QCOMPARE(w.Link_Fail, qint16(-1));
+    QCOMPARE(w.Link_Fail(), qint16(-1));
     QVERIFY(!w.adjustTimer()->isActive());
     QVERIFY(win.polling());
     win.pages()->setCurrentIndex(4);
@@ -396,7 +396,7 @@ void TestFrmMain::editorEngineRunSubPage()
     QVERIFY(win.polling());
     QVERIFY(!w.link()->isOpen());
     QVERIFY(win.controller.frames.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(w.Link_Fail, qint16(0), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Link_Fail(), qint16(0), 5000);
     QVERIFY(w.link()->isOpen());
     QCOMPARE(win.controller.readsOf(151), 1);
     // Leaving sub-page 5 for another sub-page leaves the polling running.
@@ -450,7 +450,7 @@ void TestFrmMain::tickDuringProbeIsSkipped()
     });
     win.pages()->setCurrentIndex(2);
     QCOMPARE(entered.count(), 1);
-    QCOMPARE(w.Link_Fail, qint16(0));
+    QCOMPARE(w.Link_Fail(), qint16(0));
     QCOMPARE(win.controller.readsOf(151), 1);
     QCOMPARE(win.controller.readsOf(104), 1);
 }
@@ -542,7 +542,7 @@ void TestFrmMain::portListAndChoice()
     // The probe goes to the port chosen.
     third.answerWithModuleCode(0);
     win.pages()->setCurrentIndex(2);
-    QCOMPARE(w.Link_Fail, qint16(0));
+    QCOMPARE(w.Link_Fail(), qint16(0));
     QVERIFY(win.controller.frames.isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "core/link/link.h"
 #include "core/link/link_messages.h"
 #include "core/link/module_address.h"
+#include "core/supervision/polling_cycle.h"
 #include "ui/adjust/adjust_page.h"
 #include "ui/curves/op_curve.h"
 #include "ui/curves/tem_fuel_curve.h"
@@ -18,7 +19,6 @@
 #include "ui/supervision/supervision_page.h"
 #include "ui/transfer/config_manager_actions.h"
 #include "ui/transfer/config_manager_page.h"
-#include "ui/widgets/lamp.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -77,6 +76,7 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     if (currentInterfaceLanguage() != (m_state.chinese() ? kChinese : kEnglish))
         applyInterfaceLanguage(m_state.InterfaceLanguage);
     m_editor = new EditorModel(m_state, m_address, this);
+    m_cycle = new PollingCycle(m_link, m_address, m_state.ModuleModel, this);
     m_calibration = new CalibrationCycle(*m_link, *m_presenter, [this] { return m_address->value(); }, this);
     buildWindow();
 
@@ -142,10 +142,42 @@ void FrmMain::buildWindow()
         m_supervisionPage->moduleTypeShort()->setText(type.shortText());
     });
     connect(m_editor, &EditorModel::moduleLabelChanged, m_configPage->moduleLabel(), &QLabel::setText);
+    bindPollingCycle();
 
     // Built with "Setup " selected, so picking the first page is always a change.
     m_pages->setCurrentIndex(SetupView);
     connect(m_pages, &QTabWidget::currentChanged, this, &FrmMain::pageEntry);
+}
+
+void FrmMain::bindPollingCycle()
+{
+    m_supervisionPage->bind(m_cycle);
+    // A tick that finds Link_Fail set runs the whole page entry again.
+    m_cycle->setEntryRoutine([this] { pageEntry(); });
+    // The probe's module type goes to the editor, which applies the module type
+    // view; every view applied, by the probe or the editor's options, reaches
+    // the cycle and with it the mains side of the supervision page.
+    connect(m_cycle, &PollingCycle::moduleTypeProbed, this, &FrmMain::setModuleType);
+    connect(m_editor, &EditorModel::moduleTypeViewApplied, m_cycle, &PollingCycle::setModuleType);
+    // The generator-run sub-page: its Set buttons leave a counter pending, the
+    // cycle reads the fields when it writes, and every good poll fills the
+    // current module readings.
+    connect(m_editPage, &EditConfigPage::runtimeSetRequested, m_cycle,
+            [this] { m_cycle->counterSetClick(PollingCycle::HoursRun); });
+    connect(m_editPage, &EditConfigPage::startsSetRequested, m_cycle,
+            [this] { m_cycle->counterSetClick(PollingCycle::NumberOfStarts); });
+    connect(m_editPage, &EditConfigPage::energySetRequested, m_cycle,
+            [this] { m_cycle->counterSetClick(PollingCycle::GeneratorEnergy); });
+    m_cycle->setCounterSource([this](int field) {
+        m_editPage->commitFocusedField();
+        return m_editor->text(ctl::RunText(field));
+    });
+    connect(m_cycle, &PollingCycle::readingsChanged, this, [this] {
+        const SupervisionDisplay &d = m_cycle->display();
+        m_editor->setText(ctl::Run_Label(0), d.text(SupervisionDisplay::RunTime));
+        m_editor->setText(ctl::Run_Label(1), d.text(SupervisionDisplay::Starts));
+        m_editor->setText(ctl::Run_Label(2), d.text(SupervisionDisplay::Energy));
+    });
 }
 
 void FrmMain::buildConfigManagerActions()
@@ -203,9 +235,10 @@ void FrmMain::applyModelSetup()
     const QString model = m_state.ueModel() ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K");
     setWindowTitle(QStringLiteral("%1 V%2.%3").arg(model).arg(QDXTOOL_VERSION_MAJOR).arg(QDXTOOL_VERSION_MINOR));
     // The editor applies the rest: the sensor-open actions, the voltage and
-    // magnetic-pickup limits, the "Maintenance" sub-page and the maintenance
-    // time display.
+    // magnetic-pickup limits and the "Maintenance" sub-page; the supervision
+    // page hides its maintenance time for the K model.
     m_editPage->setModuleModel(m_state.ModuleModel);
+    m_supervisionPage->setModuleModel(m_state.ModuleModel);
 }
 
 void FrmMain::applyInterfaceTexts()
@@ -217,6 +250,8 @@ void FrmMain::applyInterfaceTexts()
 
 void FrmMain::fillOptionLists()
 {
+    // The filling starts with the temperature unit of the supervision page.
+    m_supervisionPage->setTemperatureUnit(QStringLiteral("°C"));
     m_editor->fillOptionLists();
 }
 
@@ -244,7 +279,7 @@ void FrmMain::applyDefaults()
     m_supervisionPage->moduleTypeShort()->setText(moduleType().shortText());
     m_configPage->moduleLabel()->setText(m_editor->moduleLabel());
     m_address->setValue(1);
-    Link_Fail = -1;
+    m_cycle->setLinkFail(true);
 }
 
 void FrmMain::loadStandardCurves()
@@ -305,28 +340,24 @@ void FrmMain::pageEntry()
 
     if (isSupervisionView()) {
         enable(m_pcTimeTimer);
-        // A probe cannot start while another transaction waits; the next polling
-        // tick tries again.
-        const bool probed = !m_link->busy() && TypeCom_Normal();
+        // The probe sets Link_Fail either way. It cannot start while another
+        // transaction waits; the next polling tick tries again.
+        const bool probed = !m_link->busy() && m_cycle->probe();
         if (overtaken())
             return;
         if (!probed) {
-            Link_Fail = -1;
+            m_cycle->setLinkFail(true);
             enable(m_sampleTimer);
             m_adjustTimer->stop();
             Q_EMIT pageEntered(page);
             return;
         }
-        Link_Fail = 0;
         m_sampleTimer->stop();
         applyModuleTypeCaption();
-        const bool captionsRead = m_link->Read(quint8(m_address->value()), 3, 104, 29, 63) == kSuccess;
+        // Captions and voltage layout, or Link_Fail.
+        m_cycle->readCaptions();
         if (overtaken())
             return;
-        if (captionsRead)
-            showCaptions(m_link->buffer());
-        else
-            Link_Fail = -1;
         enable(m_alarmsTimer);
         enable(m_sampleTimer);
     } else {
@@ -350,15 +381,9 @@ void FrmMain::subPageChanged(int index)
         enable(m_sampleTimer);
 }
 
-bool FrmMain::TypeCom_Normal()
+qint16 FrmMain::Link_Fail() const
 {
-    const bool ok = m_link->TypeCom_Normal(quint8(m_address->value())) == kSuccess;
-    if (ok) {
-        setModuleType(ModuleType::ofProbe(m_link->lastModuleTypeCode(), m_state.ModuleModel));
-        m_supervisionPage->commandFrame()->setEnabled(true);
-    }
-    m_supervisionPage->setCommandsEnabled(ok);
-    return ok;
+    return m_cycle->Link_Fail();
 }
 
 ModuleType FrmMain::moduleType() const
@@ -377,13 +402,6 @@ void FrmMain::setModuleType(ModuleType moduleType)
     // it in Label55(0).
     m_editor->setModuleTypeFromProbe(moduleType);
     m_supervisionPage->moduleTypeShort()->setText(moduleType.shortText());
-}
-
-void FrmMain::showCaptions(const QByteArray &reply)
-{
-    // Call point: Set_Display_Caption names the supervision page's inputs and
-    // outputs from these 29 registers, when the supervision captions land.
-    Q_UNUSED(reply);
 }
 
 // ---------------------------------------------------------------------------
@@ -429,36 +447,19 @@ void FrmMain::showPortStatus(int number, const PortStatus &status)
 
 void FrmMain::sampleTick()
 {
-    // One transaction at a time: a tick that falls due while one waits (or while
-    // the previous tick asks the user something) is skipped.
-    if (m_link->busy() || m_inSampleTick)
-        return;
-    const QScopedValueRollback<bool> inTick(m_inSampleTick, true);
-    m_supervisionPage->txdLamp()->setColor(Lamp::kGreen);
-    m_supervisionPage->rxdLamp()->setColor(Lamp::kWhite);
-    if (Link_Fail == -1) {
-        pageEntry();
-    } else {
-        pollOnce();
-    }
-    m_supervisionPage->txdLamp()->setColor(Lamp::kWhite);
-}
-
-void FrmMain::pollOnce()
-{
-    // Call point: one poll of the supervision cycle (pending remote command, live
-    // registers, status bits, pending counter), when the polling cycle lands. A
-    // failed read there sets Link_Fail = -1, so that the next tick enters the
-    // page again.
+    // The cycle skips a tick that falls due while a transaction or a question
+    // waits.
+    m_cycle->tick();
 }
 
 void FrmMain::alarmsTick()
 {
-    // Call point: state and alarm lists and their blinking, when they land.
+    m_cycle->alarmsTick();
 }
 
 void FrmMain::pcTimeTick()
 {
+    m_cycle->clockTick();
     m_supervisionPage->showClock(QDateTime::currentDateTime());
 }
 

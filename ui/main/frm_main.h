@@ -21,14 +21,17 @@ class EditorModel;
 class Link;
 class MessagePresenter;
 class ModuleAddress;
+class PollingCycle;
 class SetupPage;
 class SupervisionPage;
 
 // The main window: five pages on SSTab1 (config manager, editor, remote
 // supervision, setup, adjust), shaped by the controller model and the access
 // level chosen at login. It owns the link to the controller, the module address,
-// the module type, Link_Fail and the four timers of the supervision and
-// calibration cycles, and runs the page-entry procedure on every page change.
+// the polling cycle of the supervision views (which keeps Link_Fail and the
+// pending commands) and the four timers of the supervision and calibration
+// cycles, whose ticks it forwards, and runs the page-entry procedure on every
+// page change.
 class FrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -50,8 +53,9 @@ public:
     void startUp();
 
     // --- program state ------------------------------------------------------
-    // -1 when the last probe or poll of a supervision view failed, else 0.
-    qint16 Link_Fail = -1;
+    // -1 when the last probe or poll of a supervision view failed, else 0 (the
+    // polling cycle keeps it).
+    qint16 Link_Fail() const;
     // ModuleType, which the editor keeps: its options, a configuration shown in
     // it and the probe set it.
     ModuleType moduleType() const;
@@ -59,6 +63,7 @@ public:
     AppState &appState() const { return m_state; }
     Link *link() const { return m_link; }
     ModuleAddress *moduleAddress() const { return m_address; }
+    PollingCycle *pollingCycle() const { return m_cycle; }
     EditorModel *editor() const { return m_editor; }
     const PortTable &portTable() const { return m_portTable; }
     MessagePresenter *presenter() const { return m_presenter; }
@@ -85,10 +90,6 @@ public:
     // already. False (without a message; the status bar says why) when there is
     // no entry or the port cannot be opened.
     bool OpenPort();
-    // The module probe with its effects on the window: module type, Label55(0),
-    // module type view and Frame4 on success; the remote command and L-L/L-N
-    // buttons enabled exactly when it succeeded.
-    bool TypeCom_Normal();
     // ModInf_Type_Label after the module type.
     void applyModuleTypeCaption();
     // Sets the module type, which the short label Label55(0) shows ("ASM" or
@@ -138,8 +139,7 @@ private:
     void applyAccessLevel();
     void buildConfigManagerActions();
     void subPageChanged(int index);
-    void showCaptions(const QByteArray &reply);
-    void pollOnce();
+    void bindPollingCycle();
     void showPortStatus(int number, const PortStatus &status);
     void stopEverything();
 
@@ -150,6 +150,7 @@ private:
     Link *m_link;
     ModuleAddress *m_address;
     EditorModel *m_editor = nullptr;
+    PollingCycle *m_cycle = nullptr;
     PortTable m_portTable;
 
     QTabWidget *m_pages = nullptr;
@@ -167,7 +168,6 @@ private:
     QTimer *m_adjustTimer;
 
     quint64 m_entryGeneration = 0; // counts page entries, so a waiting one sees it was overtaken
-    bool m_inSampleTick = false;
     bool m_exiting = false;
 };
 

@@ -3,7 +3,12 @@
 #include "ui/widgets/named_label.h"
 
 #include "core/link/module_address.h"
+#include "core/supervision/polling_cycle.h"
+#include "ui/supervision/mimic_page.h"
+#include "ui/supervision/reading_label.h"
+#include "ui/supervision/state_page.h"
 #include "ui/widgets/bound_spin_button.h"
+#include "ui/widgets/clickable_label.h"
 #include "ui/widgets/lamp.h"
 
 #include <QDateTime>
@@ -13,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,13 +25,6 @@
 namespace qdx {
 
 namespace {
-
-QGroupBox *makeFrame(const QString &name, const QString &title, QWidget *parent)
-{
-    auto *frame = new QGroupBox(title, parent);
-    frame->setObjectName(name);
-    return frame;
-}
 
 QLabel *makeField(const QString &name, QWidget *parent)
 {
@@ -74,14 +71,28 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     m_txd->setObjectName(QStringLiteral("TXD_Lamp"));
     m_rxd = new Lamp(strip);
     m_rxd->setObjectName(QStringLiteral("RXD_Lamp"));
-    auto *warn = makeLabel(QStringLiteral("WARN_Label(1)"), tr("WARNING"), strip);
-    auto *shutdown = makeLabel(QStringLiteral("SHUTDOWN_Label(1)"), tr("SHUTDOWN"), strip);
+    // The alarm labels of the strip open the "State display" sub-page.
+    m_warn = new ClickableLabel(tr("WARNING"), strip);
+    m_warn->setObjectName(QStringLiteral("WARN_Label(1)"));
+    m_shutdown = new ClickableLabel(tr("SHUTDOWN"), strip);
+    m_shutdown->setObjectName(QStringLiteral("SHUTDOWN_Label(1)"));
+    for (ClickableLabel *label : {m_warn, m_shutdown}) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        label->setContentsMargins(6, 2, 6, 2);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setToolTip(tr("Show the state display"));
+        label->hide();
+        connect(label, &ClickableLabel::clicked, this, [this] { m_tabs->setCurrentWidget(m_state); });
+    }
+    m_warn->setStyleSheet(QStringLiteral("color: rgb(192, 96, 0);"));
     m_date = makeField(QStringLiteral("PCDate_Label"), strip);
     m_time = makeField(QStringLiteral("PCTime_Label"), strip);
     m_date->setAlignment(Qt::AlignCenter);
     m_time->setAlignment(Qt::AlignCenter);
-    m_date->setMinimumWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("8888-88-88")) + 16);
-    m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(QStringLiteral("88:88:88")) + 16);
+    fixSizeFor(m_date, {QStringLiteral("8888-88-88")});
+    fixSizeFor(m_time, {QStringLiteral("88:88:88")});
 
     stripLayout->addWidget(m_addressBox);
     stripLayout->addWidget(m_addressSpin);
@@ -93,8 +104,8 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     stripLayout->addWidget(makeLabel(QStringLiteral("RXD_Caption"), QStringLiteral("RXD"), strip));
     stripLayout->addWidget(m_rxd);
     stripLayout->addSpacing(16);
-    stripLayout->addWidget(warn);
-    stripLayout->addWidget(shutdown);
+    stripLayout->addWidget(m_warn);
+    stripLayout->addWidget(m_shutdown);
     stripLayout->addStretch();
     stripLayout->addWidget(m_date);
     stripLayout->addWidget(m_time);
@@ -102,88 +113,20 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     // Sub-pages.
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab9"));
-
-    auto *mimic = new QWidget(m_tabs);
-    mimic->setObjectName(QStringLiteral("SSTab9(0)"));
-    m_commandFrame = makeFrame(QStringLiteral("Frame4"), QString(), mimic);
-    auto *commandLayout = new QHBoxLayout(m_commandFrame);
-    const QString commandText[5] = {tr("Start"), tr("Stop"), tr("Test"), tr("Auto"), tr("Manual")};
-    for (int i = 0; i < 5; ++i) {
-        m_remote[i] = new QPushButton(commandText[i], m_commandFrame);
-        m_remote[i]->setObjectName(QStringLiteral("Remote_Command(%1)").arg(i));
-        m_remote[i]->setMinimumSize(72, 32);
-        connect(m_remote[i], &QPushButton::clicked, this, [this, i] { Q_EMIT remoteCommandClicked(i); });
-        commandLayout->addWidget(m_remote[i]);
-    }
-    auto *lineModes = new QGridLayout;
-    const QString sideName[2] = {QStringLiteral("Mains_Side_Label"), QStringLiteral("Gens_Side_Label")};
-    const QString sideText[2] = {tr("Mains"), tr("Generator")};
-    for (int i = 0; i < 2; ++i) {
-        m_lineMode[i] = new QPushButton(QStringLiteral("L-L"), mimic);
-        m_lineMode[i]->setObjectName(QStringLiteral("Change_LN_Command(%1)").arg(i));
-        connect(m_lineMode[i], &QPushButton::clicked, this, [this, i] { Q_EMIT lineModeClicked(i); });
-        lineModes->addWidget(makeLabel(sideName[i], sideText[i], mimic), i, 0);
-        lineModes->addWidget(m_lineMode[i], i, 1);
-        lineModes->addWidget(makeLabel(QStringLiteral("Test_LN_Label(%1)").arg(i), QStringLiteral("L-N"), mimic),
-                             i, 2);
-    }
-    lineModes->setColumnStretch(3, 1);
-    auto *mimicLayout = new QVBoxLayout(mimic);
-    mimicLayout->addLayout(lineModes);
-    mimicLayout->addStretch();
-    mimicLayout->addWidget(m_commandFrame, 0, Qt::AlignLeft);
-    m_tabs->addTab(mimic, tr(" Mimic display "));
-
-    auto *state = new QWidget(m_tabs);
-    state->setObjectName(QStringLiteral("SSTab9(1)"));
-    auto *stateFrame = makeFrame(QStringLiteral("Frame2(51)"), tr("Module State (if present)"), state);
-    auto *stateGrid = new QGridLayout(stateFrame);
-    const struct
-    {
-        const char *title;
-        QString text;
-        const char *list;
-    } lists[] = {
-        {"MAINS_State_Label", tr("MAINS STATE"), "MAINS_State_List"},
-        {"GENS_State_Label", tr("GENS STATE"), "GENS_State_List"},
-        {"WARN_Label(0)", tr("WARNING"), "WARN_List"},
-        {"SHUTDOWN_Label(0)", tr("SHUTDOWN"), "SHUTDOWN_List"},
-    };
-    int column = 0;
-    for (const auto &entry : lists) {
-        stateGrid->addWidget(makeLabel(QString::fromLatin1(entry.title), entry.text, stateFrame), 0, column);
-        auto *list = new QListWidget(stateFrame);
-        list->setObjectName(QString::fromLatin1(entry.list));
-        list->setMinimumHeight(80);
-        stateGrid->addWidget(list, 1, column++);
-    }
-    auto *runState = new QHBoxLayout;
-    runState->addWidget(makeLabel(QStringLiteral("StateName_Label"), tr("Module runing state"), state));
-    runState->addWidget(makeLabel(QStringLiteral("NORMAL_Label"), tr("NORMAL"), state));
-    runState->addStretch();
-
-    auto *infoFrame = makeFrame(QStringLiteral("Frame2(1)"), tr("Module information"), state);
-    auto *infoLayout = new QVBoxLayout(infoFrame);
-    m_typeCaption = makeLabel(QStringLiteral("ModInf_Type_Label"), QString(), infoFrame);
-    infoLayout->addWidget(m_typeCaption);
-    infoLayout->addWidget(makeLabel(QStringLiteral("ModInf_Ver_Label"), QString(), infoFrame));
-    infoLayout->addWidget(makeLabel(QStringLiteral("ModInf_Date_Label"), QString(), infoFrame));
-    infoLayout->addStretch();
-
-    auto *inputs = makeFrame(QStringLiteral("Frame2(54)"), tr("Digital Inputs"), state);
-    auto *outputs = makeFrame(QStringLiteral("Frame2(55)"), tr("Digital Outputs"), state);
-    inputs->setMinimumHeight(60);
-    outputs->setMinimumHeight(60);
-    auto *io = new QHBoxLayout;
-    io->addWidget(inputs);
-    io->addWidget(outputs);
-    io->addWidget(infoFrame);
-
-    auto *stateLayout = new QVBoxLayout(state);
-    stateLayout->addLayout(runState);
-    stateLayout->addWidget(stateFrame, 1);
-    stateLayout->addLayout(io);
-    m_tabs->addTab(state, tr(" State display"));
+    m_mimic = new MimicPage(m_tabs);
+    m_mimic->setObjectName(QStringLiteral("SSTab9(0)"));
+    m_state = new StatePage(m_tabs);
+    m_state->setObjectName(QStringLiteral("SSTab9(1)"));
+    m_tabs->addTab(m_mimic, tr(" Mimic display "));
+    m_tabs->addTab(m_state, tr(" State display"));
+    m_commandFrame = m_mimic->commandFrame();
+    for (int i = 0; i < 5; ++i)
+        m_remote[i] = m_mimic->remoteCommand(i);
+    for (int i = 0; i < 2; ++i)
+        m_lineMode[i] = m_mimic->lineModeCommand(i);
+    m_typeCaption = m_state->moduleTypeCaption();
+    connect(m_mimic, &MimicPage::remoteCommandClicked, this, &SupervisionPage::remoteCommandClicked);
+    connect(m_mimic, &MimicPage::lineModeClicked, this, &SupervisionPage::lineModeClicked);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(strip);
@@ -215,10 +158,83 @@ void SupervisionPage::setCommandsEnabled(bool enabled)
 
 void SupervisionPage::showClock(const QDateTime &now)
 {
-    m_txd->setColor(Lamp::kWhite);
-    m_rxd->setColor(Lamp::kWhite);
     m_date->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
     m_time->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void SupervisionPage::setModuleModel(int moduleModel)
+{
+    m_mimic->setModuleModel(moduleModel);
+}
+
+void SupervisionPage::setTemperatureUnit(const QString &unit)
+{
+    m_mimic->setTemperatureUnit(unit);
+}
+
+void SupervisionPage::bind(PollingCycle *cycle)
+{
+    m_cycle = cycle;
+    const SupervisionDisplay &d = cycle->display();
+    connect(cycle, &PollingCycle::readingsChanged, this, [this, &d] {
+        m_mimic->showReadings(d);
+        m_state->showReadings(d);
+    });
+    connect(cycle, &PollingCycle::statusChanged, this, [this, &d] {
+        m_mimic->showStatus(d);
+        m_state->showStatus(d);
+    });
+    connect(cycle, &PollingCycle::alarmsChanged, this, &SupervisionPage::showAlarms);
+    connect(cycle, &PollingCycle::lampsChanged, this, &SupervisionPage::showLamps);
+    connect(cycle, &PollingCycle::layoutChanged, this, &SupervisionPage::showLayout);
+    connect(cycle, &PollingCycle::moduleTypeChanged, this,
+            [this, cycle] { m_mimic->setMainsSideVisible(!cycle->autoStart()); });
+    connect(cycle, &PollingCycle::probed, this, [this](bool ok) {
+        if (ok)
+            m_commandFrame->setEnabled(true);
+        for (QPushButton *button : m_remote)
+            button->setEnabled(ok);
+    });
+    connect(this, &SupervisionPage::remoteCommandClicked, cycle, &PollingCycle::Remote_Command_Click);
+    connect(this, &SupervisionPage::lineModeClicked, cycle, &PollingCycle::Change_LN_Command_Click);
+
+    m_mimic->setMainsSideVisible(!cycle->autoStart());
+    m_mimic->showReadings(d);
+    m_state->showReadings(d);
+    m_mimic->showStatus(d);
+    m_state->showStatus(d);
+    showLayout();
+    showLamps();
+    showAlarms();
+}
+
+void SupervisionPage::showLamps()
+{
+    m_txd->setColor(m_cycle->txdGreen() ? Lamp::kGreen : Lamp::kWhite);
+    m_rxd->setColor(m_cycle->rxdGreen() ? Lamp::kGreen : Lamp::kWhite);
+}
+
+void SupervisionPage::showLayout()
+{
+    m_mimic->showLayout(m_cycle->display().layout());
+    m_state->showCaptions(m_cycle->display());
+}
+
+void SupervisionPage::showAlarms()
+{
+    m_state->showListVisibility(*m_cycle);
+    m_warn->setVisible(m_cycle->listShown(StatusList::Warnings));
+    m_shutdown->setVisible(m_cycle->listShown(StatusList::Shutdowns));
+    // Both SHUTDOWN labels swap red and white every half second.
+    const bool red = m_cycle->shutdownRedBackground();
+    const QColor alarmRed(255, 0, 0), white(255, 255, 255);
+    for (QLabel *label : {static_cast<QLabel *>(m_shutdown), findChild<QLabel *>(QStringLiteral("SHUTDOWN_Label(0)"))}) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::Window, red ? alarmRed : white);
+        pal.setColor(QPalette::WindowText, red ? white : alarmRed);
+        label->setAutoFillBackground(true);
+        label->setPalette(pal);
+    }
 }
 
 } // namespace qdx

@@ -11,14 +11,19 @@ class QTabWidget;
 
 namespace qdx {
 
+class ClickableLabel;
 class Lamp;
+class MimicPage;
 class ModuleAddress;
 class BoundSpinButton;
+class PollingCycle;
+class StatePage;
 
 // Page 2 of the main window, "Remote supervision": the status strip with the
-// module address box, the module type and the communication lamps, and the
-// sub-pages " Mimic display " (remote commands, L-L/L-N) and " State display"
-// (state lists, module information).
+// module address box, the module type, the communication lamps, the alarm
+// labels and the PC clock, and the sub-pages " Mimic display " and " State
+// display". The page shows what its polling cycle decodes and hands the user's
+// clicks to it; it never talks to the controller itself.
 class SupervisionPage : public QWidget
 {
     Q_OBJECT
@@ -28,6 +33,9 @@ public:
 
     // Binds the address box to the module address: either side follows the other.
     void setModuleAddress(ModuleAddress *address);
+    // Binds the page to its polling cycle: the page shows the cycle's state as it
+    // changes, and the remote command and L-L/L-N buttons go to the cycle.
+    void bind(PollingCycle *cycle);
 
     QLineEdit *addressBox() const { return m_addressBox; }     // Soft_ADDR_TextBox
     BoundSpinButton *addressSpin() const { return m_addressSpin; } // Soft_ADDR_UpDown
@@ -39,11 +47,17 @@ public:
     Lamp *txdLamp() const { return m_txd; }
     Lamp *rxdLamp() const { return m_rxd; }
     QTabWidget *subPages() const { return m_tabs; }            // SSTab9
+    MimicPage *mimicPage() const { return m_mimic; }
+    StatePage *statePage() const { return m_state; }
 
     // Enables or disables the remote command and L-L/L-N buttons.
     void setCommandsEnabled(bool enabled);
-    // PC date and time on the status strip; both lamps back to white.
+    // PC date and time on the status strip.
     void showClock(const QDateTime &now);
+    // The maintenance time shows for the U/E model only.
+    void setModuleModel(int moduleModel);
+    // The temperature unit caption Test_Lamp_Label(16).
+    void setTemperatureUnit(const QString &unit);
 
 Q_SIGNALS:
     // Remote_Command(i) clicked, i = 0 start, 1 stop, 2 test, 3 auto, 4 manual.
@@ -52,7 +66,12 @@ Q_SIGNALS:
     void lineModeClicked(int index);
 
 private:
+    void showLamps();
+    void showAlarms();
+    void showLayout();
+
     ModuleAddress *m_address = nullptr;
+    PollingCycle *m_cycle = nullptr;
     QLineEdit *m_addressBox;
     BoundSpinButton *m_addressSpin;
     QGroupBox *m_commandFrame;
@@ -64,7 +83,11 @@ private:
     QLabel *m_time;
     Lamp *m_txd;
     Lamp *m_rxd;
+    ClickableLabel *m_warn;
+    ClickableLabel *m_shutdown;
     QTabWidget *m_tabs;
+    MimicPage *m_mimic;
+    StatePage *m_state;
 };
 
 } // namespace qdx

@@ -1,0 +1,336 @@
+// qdxctl monitor: the supervision page's polling cycle without a window.
+#include "cli/cli.h"
+
+#include "core/i18n/language.h"
+#include "core/link/module_address.h"
+#include "core/supervision/polling_cycle.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qdx::cli {
+
+namespace {
+
+enum class Format { Text, Csv, Json };
+
+// One poll as qdxctl prints it.
+struct Record
+{
+    QDateTime time;
+    bool ok = false;
+    QString error;
+    const SupervisionDisplay *display = nullptr;
+    bool haveReadings = false; // this poll's register read succeeded
+    bool haveStatus = false;   // this poll's bit read succeeded
+};
+
+constexpr StatusList kLists[] = {StatusList::MainsState, StatusList::GensState, StatusList::Warnings,
+                                 StatusList::Shutdowns};
+const char *const kListKeys[] = {"mains_state", "gens_state", "warnings", "shutdowns"};
+
+// A column name with its unit, in plain ASCII: "mains_l1_n_V", "fuel_level_percent".
+QString columnName(const LiveReading &r)
+{
+    const QString unit = QString::fromUtf8(r.unit);
+    if (unit.isEmpty())
+        return QLatin1String(r.key);
+    QString slug = unit;
+    slug.replace(QStringLiteral("°"), QStringLiteral("deg")).replace(QLatin1Char('%'), QStringLiteral("percent"));
+    return QLatin1String(r.key) + QLatin1Char('_') + slug;
+}
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && text.trimmed() == text)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+class Printer
+{
+public:
+    Printer(Format format, bool maintenance)
+        : m_format(format)
+        , m_maintenance(maintenance)
+    {}
+
+    void header()
+    {
+        if (m_format != Format::Csv)
+            return;
+        QStringList cols{QStringLiteral("time"), QStringLiteral("ok"), QStringLiteral("error")};
+        for (const LiveReading &r : liveReadings())
+            cols << columnName(r);
+        cols << QStringLiteral("run_time");
+        if (m_maintenance)
+            cols << QStringLiteral("maintenance_time");
+        cols << QStringLiteral("state");
+        for (const char *key : kListKeys)
+            cols << QLatin1String(key);
+        out() << cols.join(QLatin1Char(',')) << Qt::endl;
+    }
+
+    void print(const Record &r)
+    {
+        switch (m_format) {
+        case Format::Text: printText(r); break;
+        case Format::Csv: printCsv(r); break;
+        case Format::Json: printJson(r); break;
+        }
+    }
+
+private:
+    // ISO 8601 with milliseconds and the offset from UTC.
+    static QString timeText(const QDateTime &t)
+    {
+        return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    }
+
+    void printText(const Record &r)
+    {
+        out() << timeText(r.time) << "  " << (r.ok ? QStringLiteral("ok") : QStringLiteral("failed: ") + r.error)
+              << '\n';
+        const SupervisionDisplay &d = *r.display;
+        const auto line = [](const QString &caption, const QString &value) {
+            out() << "  " << caption.leftJustified(28) << ' ' << value << '\n';
+        };
+        if (r.haveReadings) {
+            const LiveBlock &b = *d.live();
+            for (const LiveReading &reading : liveReadings()) {
+                const QString unit = QString::fromUtf8(reading.unit);
+                line(SupervisionTexts::text(reading.caption),
+                     readingText(b, reading) + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
+            }
+            line(SupervisionTexts::runTime(), runTimeText(b));
+            if (m_maintenance)
+                line(SupervisionTexts::maintenanceTime(), maintenanceText(b));
+            line(SupervisionTexts::runningState(), QLatin1Char('"') + d.text(SupervisionDisplay::StateDelay)
+                                                      + QLatin1Char('"'));
+        }
+        if (r.haveStatus) {
+            for (StatusList l : kLists) {
+                const QStringList &entries = d.lists().list(l);
+                line(SupervisionTexts::listTitle(l), entries.isEmpty() ? QStringLiteral("-") : entries.join(QStringLiteral(", ")));
+            }
+        }
+        out().flush();
+    }
+
+    void printCsv(const Record &r)
+    {
+        QStringList cols{timeText(r.time), r.ok ? QStringLiteral("1") : QStringLiteral("0"), csvField(r.error)};
+        const SupervisionDisplay &d = *r.display;
+        for (const LiveReading &reading : liveReadings())
+            cols << (r.haveReadings ? readingText(*d.live(), reading) : QString());
+        cols << (r.haveReadings ? runTimeText(*d.live()) : QString());
+        if (m_maintenance)
+            cols << (r.haveReadings ? maintenanceText(*d.live()) : QString());
+        cols << (r.haveReadings ? csvField(d.text(SupervisionDisplay::StateDelay)) : QString());
+        for (StatusList l : kLists)
+            cols << (r.haveStatus ? csvField(d.lists().list(l).join(QStringLiteral("; "))) : QString());
+        out() << cols.join(QLatin1Char(',')) << Qt::endl;
+    }
+
+    void printJson(const Record &r)
+    {
+        QJsonObject o;
+        o.insert(QStringLiteral("time"), timeText(r.time));
+        o.insert(QStringLiteral("ok"), r.ok);
+        if (!r.ok)
+            o.insert(QStringLiteral("error"), r.error);
+        const SupervisionDisplay &d = *r.display;
+        if (r.haveReadings) {
+            const LiveBlock &b = *d.live();
+            QJsonObject readings;
+            for (const LiveReading &reading : liveReadings()) {
+                QJsonObject v;
+                if (reading.splitCounter)
+                    v.insert(QStringLiteral("value"), double(b.splitCounter(reading.reg)));
+                else
+                    v.insert(QStringLiteral("value"), b.reg(reading.reg) / std::pow(10.0, reading.decimals));
+                v.insert(QStringLiteral("text"), readingText(b, reading));
+                v.insert(QStringLiteral("unit"), QString::fromUtf8(reading.unit));
+                readings.insert(QLatin1String(reading.key), v);
+            }
+            o.insert(QStringLiteral("readings"), readings);
+            o.insert(QStringLiteral("run_time"), runTimeText(b));
+            if (m_maintenance)
+                o.insert(QStringLiteral("maintenance_time"), maintenanceText(b));
+            o.insert(QStringLiteral("state"), d.text(SupervisionDisplay::StateDelay));
+        }
+        if (r.haveStatus) {
+            for (int i = 0; i < int(std::size(kLists)); ++i)
+                o.insert(QLatin1String(kListKeys[i]), QJsonArray::fromStringList(d.lists().list(kLists[i])));
+        }
+        out() << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl;
+    }
+
+    Format m_format;
+    bool m_maintenance;
+};
+
+// Ctrl-C and SIGTERM end the monitor between (or in the middle of) polls: the
+// handler only writes a byte that the event loop picks up.
+int g_signalPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+std::optional<double> positiveNumber(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+int cmdMonitor(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Polls a controller as the \"Remote supervision\" page does and prints one\n"
+        "record per poll: every reading in its unit, the running state and the lists\n"
+        "of mains and generator states, warnings and shutdowns. A poll that fails\n"
+        "prints a record that says why. Read-only: it sends no commands.\n"
+        "Ctrl-C ends it with status 0; with --count it ends after N records with\n"
+        "status 0 when at least one poll succeeded, else 1.");
+    addLinkOptions(parser, true, false);
+    parser.addOption({"interval", "Seconds between polls, 0.2 to 3600 (default 1).", "S", "1"});
+    parser.addOption({"count", "Stop after N records (default: run until Ctrl-C).", "N", "0"});
+    parser.addOption({"format", "text (default), csv (with a header line) or json (one object per line).",
+                      "text|csv|json", "text"});
+    parser.addOption({"lang", "Language of the lists and the running state: en or zh (default en).", "en|zh", "en"});
+    int code = Ok;
+    if (!parseCommand(parser, arguments, &code))
+        return code;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(Usage, "monitor takes no arguments");
+    LinkOptions options;
+    if (!readLinkOptions(parser, true, false, options, &code))
+        return code;
+    const auto interval = positiveNumber(parser.value("interval"));
+    if (!interval || *interval < 0.2 || *interval > 3600)
+        return fail(Usage, QStringLiteral("--interval must be a number of seconds from 0.2 to 3600, not '%1'")
+                               .arg(parser.value("interval")));
+    bool ok = false;
+    const int count = parser.value("count").trimmed().toInt(&ok);
+    if (!ok || count < 0)
+        return fail(Usage, QStringLiteral("--count must be a whole number from 0 up, not '%1'").arg(parser.value("count")));
+    const QString formatName = parser.value("format").trimmed().toLower();
+    Format format = Format::Text;
+    if (formatName == "csv")
+        format = Format::Csv;
+    else if (formatName == "json")
+        format = Format::Json;
+    else if (formatName != "text")
+        return fail(Usage, QStringLiteral("--format must be text, csv or json, not '%1'").arg(formatName));
+    const QString lang = parser.value("lang").trimmed().toLower();
+    if (lang != "en" && lang != "zh")
+        return fail(Usage, QStringLiteral("--lang must be en or zh, not '%1'").arg(lang));
+    applyInterfaceLanguage(lang == "zh" ? kChinese : kEnglish);
+
+    Link link;
+    if (!openLink(link, options))
+        return CommunicationFailure;
+    ModuleAddress address;
+    address.setValue(options.address);
+    PollingCycle cycle(&link, &address, options.model);
+    // The maintenance time is shown for the U/E model only.
+    Printer printer(format, options.model == 1);
+    printer.header();
+
+    QEventLoop loop;
+    int records = 0;
+    int good = 0;
+    bool stopped = false;
+    const auto poll = [&] {
+        if (stopped || link.busy())
+            return;
+        Record rec;
+        rec.time = QDateTime::currentDateTime();
+        rec.display = &cycle.display();
+        PollingCycle::Tick t = cycle.tick();
+        if (t.kind == PollingCycle::Tick::Skipped)
+            return;
+        // A poll after a good entry comes at once, so every record holds readings.
+        if (t.kind == PollingCycle::Tick::Entered && t.entryOk && !stopped)
+            t = cycle.tick();
+        if (stopped)
+            return;
+        const QString where = QStringLiteral("module %1 on %2").arg(options.address).arg(options.port);
+        if (t.kind == PollingCycle::Tick::Entered) {
+            rec.error = t.probeOk ? QStringLiteral("no valid reply from %1 to the caption read (registers 104..132)").arg(where)
+                                  : QStringLiteral("no answer from %1 to the probe (register 151)").arg(where);
+        } else {
+            rec.haveReadings = t.liveOk;
+            rec.haveStatus = t.bitsOk;
+            rec.ok = t.liveOk && t.bitsOk;
+            if (!t.liveOk && !t.bitsOk)
+                rec.error = QStringLiteral("no valid reply from %1 to the register read or the bit read").arg(where);
+            else if (!t.liveOk)
+                rec.error = QStringLiteral("no valid reply from %1 to the register read (registers 0..51)").arg(where);
+            else if (!t.bitsOk)
+                rec.error = QStringLiteral("no valid reply from %1 to the bit read (bits 0..79)").arg(where);
+        }
+        printer.print(rec);
+        ++records;
+        if (rec.ok)
+            ++good;
+        if (count > 0 && records >= count)
+            loop.exit(good > 0 ? Ok : CommunicationFailure);
+    };
+
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return fail(CommunicationFailure, "cannot set up the Ctrl-C handler");
+    QSocketNotifier stopNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &loop, [&] {
+        char buf[16];
+        while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
+        }
+        stopped = true;
+        link.close(); // ends a wait for a reply at once
+        loop.exit(Ok);
+    });
+    const auto previousInt = std::signal(SIGINT, onStopSignal);
+    const auto previousTerm = std::signal(SIGTERM, onStopSignal);
+
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(int(std::lround(*interval * 1000)));
+    QObject::connect(&timer, &QTimer::timeout, &loop, poll);
+    timer.start();
+    QTimer::singleShot(0, &loop, poll);
+    const int status = loop.exec();
+
+    timer.stop();
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    ::close(g_signalPipe[0]);
+    ::close(g_signalPipe[1]);
+    g_signalPipe[0] = g_signalPipe[1] = -1;
+    out().flush();
+    return status;
+}
+
+} // namespace qdx::cli

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "core/config/module_type.h"
+#include "core/supervision/supervision_display.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace qdx {
+
+class Link;
+class ModuleAddress;
+
+// One register write of a counter setting.
+struct CounterWrite
+{
+    int reg;
+    qint64 value;
+    friend bool operator==(const CounterWrite &, const CounterWrite &) = default;
+};
+
+// What a counter "Set" writes, in order, all to slave address 0 with function 6:
+// 1 hours run (192..195: hours split in decimal, minutes, 0 seconds), 2 number of
+// starts (196, 197), 3 generator energy (198, 199). A value whose high part does
+// not fit in 16 bits is written as it is and fails as any unencodable write.
+QList<CounterWrite> counterWrites(int counter, qint64 value, qint64 minutes);
+
+// The polling cycle of the supervision views, without a window: it owns Link_Fail,
+// the pending remote command and counter, the blink phase and the decoded state,
+// and runs the probe and caption read of the page entry, the one-second poll and
+// the half-second list and blink tick on the link it is given. A window binds its
+// controls to it and forwards its timers' ticks; qdxctl runs it on its own timer.
+class PollingCycle : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Counters of the generator-run sub-page.
+    enum Counter { NoCounter = 0, HoursRun = 1, NumberOfStarts = 2, GeneratorEnergy = 3 };
+
+    // What one tick of the polling timer did.
+    struct Tick
+    {
+        enum Kind { Skipped, Entered, Polled } kind = Skipped;
+        bool entryOk = false; // Entered: the probe and the caption read succeeded
+        bool probeOk = false; // Entered: the probe succeeded
+        bool liveOk = false;  // Polled: the register read succeeded
+        bool bitsOk = false;  // Polled: the bit read succeeded
+    };
+
+    PollingCycle(Link *link, ModuleAddress *address, int moduleModel, QObject *parent = nullptr);
+
+    // --- state ------------------------------------------------------------------
+    // -1 when the last probe, caption read or poll failed (the next tick enters
+    // the page again), else 0. -1 from the start.
+    qint16 Link_Fail() const { return m_linkFail; }
+    void setLinkFail(bool failed);
+    // 0 nothing pending, 1..5 the remote command button pressed, plus one.
+    qint16 Remote_Cmd() const { return m_remoteCmd; }
+    // 0 nothing pending, else the Counter to write.
+    quint8 Counter_Set() const { return m_counterSet; }
+    // The half-second phase of the SHUTDOWN labels' blinking.
+    bool Blink_Phase() const { return m_blinkPhase; }
+
+    int moduleModel() const { return m_moduleModel; }
+    // Set by the probe and by the editor's module type options; the captions and
+    // the voltage layout of the next page entry follow it, the mains side of the
+    // page at once.
+    ModuleType moduleType() const { return m_moduleType; }
+    bool autoStart() const { return m_moduleType.isAutoStart(); }
+    void setModuleType(ModuleType moduleType);
+
+    const SupervisionDisplay &display() const { return m_display; }
+
+    // The communication lamps of the status strip: green while a poll runs (TXD),
+    // green from the end of a poll to the next clock tick (RXD).
+    bool txdGreen() const { return m_txd; }
+    bool rxdGreen() const { return m_rxd; }
+    // Whether each list and its title show: refreshed by alarmsTick.
+    bool listShown(StatusList list) const { return m_listShown[std::size_t(list)]; }
+    // The SHUTDOWN labels' colours of the last blink: red background with white
+    // text (true) or white with red text.
+    bool shutdownRedBackground() const { return m_shutdownRed; }
+
+    // --- the user's clicks ------------------------------------------------------
+    // Remote_Command(index), index 0..4 (start, stop, test, auto, manual): sent by
+    // the next good tick. A later click replaces one still pending.
+    void Remote_Command_Click(int index);
+    // A counter "Set" button: written by the next good tick, with the values its
+    // fields hold then.
+    void counterSetClick(Counter counter);
+    // The source of the counter fields' texts: field 0 hours, 1 minutes, 2
+    // starts, 3 energy (RunText(0..3)). Read as whole numbers from their leading
+    // digits; an empty field is 0.
+    void setCounterSource(std::function<QString(int field)> source) { m_counterSource = std::move(source); }
+    // Change_LN_Command(side): the other voltage set from the next poll on.
+    void Change_LN_Command_Click(int side);
+
+    // --- page entry -------------------------------------------------------------
+    // The module probe of the page entry: on success the module type is taken
+    // from the controller and Link_Fail cleared; on failure Link_Fail is set. The
+    // L-L/L-N buttons are enabled exactly when it succeeds.
+    bool probe();
+    // The caption read of the page entry: captions and voltage layout on success,
+    // Link_Fail on failure.
+    bool readCaptions();
+    // Both, as the supervision part of a page entry.
+    bool enter();
+    // What a tick runs when Link_Fail is set; enter() unless a window gives its
+    // own page-entry procedure (which opens the port and calls probe() and
+    // readCaptions() itself).
+    void setEntryRoutine(std::function<void()> routine) { m_entryRoutine = std::move(routine); }
+
+    // --- timers -----------------------------------------------------------------
+    // One tick of the polling timer: the page entry again when Link_Fail is set,
+    // else the pending command, the register read, the bit read (also after a
+    // failed register read) and the pending counter. A tick that falls due while
+    // a transaction or a question waits is skipped.
+    Tick tick();
+    // One tick of the list and blink timer.
+    void alarmsTick();
+    // One tick of the clock timer: both lamps white.
+    void clockTick();
+
+    // A good register reply or bit reply decoded as a poll decodes it (the tick
+    // calls these; a recording can be played back through them).
+    void takeLiveBlock(const LiveBlock &block);
+    void takeStatusBits(const StatusBits &bits);
+
+    // How many ticks have been skipped because a transaction was under way.
+    int skippedTicks() const { return m_skipped; }
+
+Q_SIGNALS:
+    void lampsChanged();
+    // The probe ended; ok when the module answered.
+    void probed(bool ok);
+    // The probe found this module type.
+    void moduleTypeProbed(qdx::ModuleType moduleType);
+    // The module type changed (probe or setModuleType).
+    void moduleTypeChanged();
+    // A good register read changed the reading texts (and the voltage set).
+    void readingsChanged();
+    // A good bit read changed the lists, lamps and pictures.
+    void statusChanged();
+    // A good caption read changed the captions and the voltage layout, or the
+    // probe changed the buttons' state.
+    void layoutChanged();
+    // The list visibility and the blink phase changed (alarmsTick).
+    void alarmsChanged();
+    void pendingChanged();
+    void linkFailChanged(qint16 linkFail);
+    // A tick that polled ended.
+    void polled(const PollingCycle::Tick &tick);
+
+private:
+    quint8 address() const;
+    void setLamps(bool txd, bool rxd);
+    // false when the write could not be sent at all and the tick must end.
+    bool sendPendingCommand();
+    bool writePendingCounter();
+    qint64 counterField(int field) const;
+
+    Link *m_link;
+    ModuleAddress *m_address;
+    int m_moduleModel;
+    ModuleType m_moduleType;
+    SupervisionDisplay m_display;
+
+    qint16 m_linkFail = -1;
+    qint16 m_remoteCmd = 0;
+    quint8 m_counterSet = 0;
+    // Every click counts up, so a pending value is cleared only when no click came
+    // while it was being sent.
+    quint64 m_commandClicks = 0;
+    quint64 m_counterClicks = 0;
+    bool m_blinkPhase = false;
+    bool m_shutdownRed = false;
+    std::array<bool, kStatusListCount> m_listShown{};
+    bool m_txd = false;
+    bool m_rxd = false;
+    bool m_inTick = false;
+    bool m_lastProbeOk = false;
+    int m_skipped = 0;
+    std::function<QString(int)> m_counterSource;
+    std::function<void()> m_entryRoutine;
+};
+
+} // namespace qdx

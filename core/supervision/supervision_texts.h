@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <span>
+
+namespace qdx {
+
+// The four lists of the "State display" sub-page a status bit can stand in.
+enum class StatusList { MainsState, GensState, Warnings, Shutdowns };
+constexpr int kStatusListCount = 4;
+
+// A text to translate: its English source and the disambiguation that keeps two
+// Chinese texts of one English text apart.
+struct SourceText
+{
+    const char *source = nullptr;
+    const char *comment = nullptr;
+};
+
+// One status bit that puts a text into a list.
+struct StatusBitText
+{
+    int bit;
+    StatusList list;
+    SourceText text;
+};
+
+// The texts of the supervision views in the interface language: list entries,
+// the running-state names, the short captions of input and output functions.
+// English is the source; the Chinese comes from the installed translation.
+class SupervisionTexts
+{
+    Q_DECLARE_TR_FUNCTIONS(SupervisionTexts)
+
+public:
+    // Every status bit that carries a text, in bit order.
+    static std::span<const StatusBitText> statusBitTexts();
+    static QString text(const SourceText &t);
+
+    // The running-state text of generator sequence step g (0..14); empty from 15 on.
+    static QString stepName(int g);
+    // Whether step g shows its delay, and with how many blanks before it (step 13
+    // has one, the others two).
+    static bool stepHasDelay(int g);
+    static int stepDelayBlanks(int g);
+    static QString startDelay();
+    static QString stopDelay();
+    static QString transferRest();
+    static QString mainsNormal();
+    static QString mainsAbnormal();
+    // The unit after a delay, "s" or "秒".
+    static QString seconds();
+
+    // Short caption of digital input function `code`; empty for unknown codes.
+    // Code 7 depends on the module type, code 16 on the model.
+    static QString Display_InputConfig(int code, bool autoStart, int moduleModel);
+    // Short caption of relay output function `code`; empty for unknown codes.
+    // Code 6 depends on the module type, code 14 on the model.
+    static QString outConfig(int code, bool autoStart, int moduleModel);
+
+    // Titles of the lists and of the texts that qdxctl prints beside the readings.
+    static QString listTitle(StatusList list);
+    static QString runningState();
+    static QString runTime();
+    static QString maintenanceTime();
+
+    // "Version 4.5".
+    static QString version(const QString &number);
+};
+
+} // namespace qdx

@@ -1,0 +1,62 @@
+#include "ui/supervision/reading_label.h"
+
+#include "ui/widgets/named_label.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace qdx {
+
+QLabel *addReading(QGridLayout *grid, int row, int column, const QString &caption, const QString &name,
+                   const QString &unit, const QString &unitName, const QString &frameName, QFrame **frame,
+                   const QString &widest)
+{
+    QWidget *parent = grid->parentWidget();
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(frameName.isEmpty() ? name + QStringLiteral("_Frame") : frameName);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setAutoFillBackground(true);
+    panel->setBackgroundRole(QPalette::Base);
+
+    QLabel *value = makeLabel(name, QString(), parent);
+    value->setFont(readingFont(value->font()));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setContentsMargins(4, 2, 2, 2);
+    fixSizeFor(value, {QStringLiteral("88888"), widest});
+
+    QLabel *unitLabel = unitName.isEmpty() ? new QLabel(unit, parent) : makeLabel(unitName, unit, parent);
+    unitLabel->setContentsMargins(2, 2, 6, 2);
+
+    if (!caption.isEmpty())
+        grid->addWidget(new QLabel(caption, parent), row, column);
+    // The panel first, so that the value and unit lie on it.
+    grid->addWidget(panel, row, column + 1, 1, 2);
+    grid->addWidget(value, row, column + 1);
+    grid->addWidget(unitLabel, row, column + 2);
+    if (frame)
+        *frame = panel;
+    return value;
+}
+
+QFont readingFont(const QFont &base)
+{
+    QFont big = base;
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.35);
+    return big;
+}
+
+void fixSizeFor(QLabel *label, const QStringList &samples)
+{
+    const QMargins m = label->contentsMargins();
+    int width = 0;
+    for (const QString &s : samples)
+        width = qMax(width, label->fontMetrics().horizontalAdvance(s));
+    const int frame = 2 * label->frameWidth();
+    label->setFixedSize(width + m.left() + m.right() + frame + 4,
+                        label->fontMetrics().height() + m.top() + m.bottom() + frame + 2);
+}
+
+} // namespace qdx

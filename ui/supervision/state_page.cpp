@@ -1,0 +1,182 @@
+#include "ui/supervision/state_page.h"
+
+#include "core/supervision/polling_cycle.h"
+#include "core/supervision/supervision_display.h"
+#include "ui/supervision/contact_picture.h"
+#include "ui/widgets/lamp.h"
+#include "ui/widgets/named_label.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace qdx {
+
+namespace {
+
+const QColor kActiveOutput(255, 255, 0);
+
+QGroupBox *makeFrame(const QString &name, const QString &title, QWidget *parent)
+{
+    auto *frame = new QGroupBox(title, parent);
+    frame->setObjectName(name);
+    return frame;
+}
+
+// A widget that keeps its place in the layout while hidden, so the other
+// columns do not move when a list comes or goes.
+void keepPlaceWhenHidden(QWidget *w)
+{
+    QSizePolicy sp = w->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(sp);
+}
+
+} // namespace
+
+StatePage::StatePage(QWidget *parent)
+    : QWidget(parent)
+{
+    // The four lists.
+    auto *stateFrame = makeFrame(QStringLiteral("Frame2(51)"), tr("Module State (if present)"), this);
+    auto *stateGrid = new QGridLayout(stateFrame);
+    const struct
+    {
+        const char *title;
+        QString text;
+        const char *list;
+    } lists[kStatusListCount] = {
+        {"MAINS_State_Label", tr("MAINS STATE"), "MAINS_State_List"},
+        {"GENS_State_Label", tr("GENS STATE"), "GENS_State_List"},
+        {"WARN_Label(0)", tr("WARNING"), "WARN_List"},
+        {"SHUTDOWN_Label(0)", tr("SHUTDOWN"), "SHUTDOWN_List"},
+    };
+    for (int i = 0; i < kStatusListCount; ++i) {
+        m_listTitles[i] = makeLabel(QString::fromLatin1(lists[i].title), lists[i].text, stateFrame);
+        QFont f = m_listTitles[i]->font();
+        f.setBold(true);
+        m_listTitles[i]->setFont(f);
+        m_lists[i] = new QListWidget(stateFrame);
+        m_lists[i]->setObjectName(QString::fromLatin1(lists[i].list));
+        m_lists[i]->setMinimumHeight(m_lists[i]->fontMetrics().height() * 6);
+        m_lists[i]->setSelectionMode(QAbstractItemView::NoSelection);
+        m_lists[i]->setFocusPolicy(Qt::NoFocus);
+        keepPlaceWhenHidden(m_listTitles[i]);
+        keepPlaceWhenHidden(m_lists[i]);
+        // Lists show only while they have entries (the list timer decides).
+        m_listTitles[i]->hide();
+        m_lists[i]->hide();
+        stateGrid->addWidget(m_listTitles[i], 0, i);
+        stateGrid->addWidget(m_lists[i], 1, i);
+        stateGrid->setColumnStretch(i, 1);
+    }
+    m_listTitles[int(StatusList::Warnings)]->setStyleSheet(QStringLiteral("color: rgb(192, 96, 0);"));
+    m_listTitles[int(StatusList::Shutdowns)]->setContentsMargins(6, 0, 6, 0);
+
+    // Digital inputs: a contact picture and the input's caption.
+    auto *inputs = makeFrame(QStringLiteral("Frame2(54)"), tr("Digital Inputs"), this);
+    auto *inputGrid = new QGridLayout(inputs);
+    for (int k : {0, 1, 2, 3, 4, 6}) {
+        m_contacts[k] = new ContactPicture(inputs);
+        m_contacts[k]->setObjectName(QStringLiteral("Input_Picture(%1)").arg(k));
+        const int n = k == 6 ? 7 : k + 1;
+        QLabel *caption = makeLabel(QStringLiteral("Input_Label(%1)").arg(n),
+                                    k == 6 ? tr("Emerg.Stop input") : tr("Digital input %1").arg(n), inputs);
+        if (k < 5)
+            m_inputCaptions[n] = caption;
+        const int row = k == 6 ? 5 : k;
+        inputGrid->addWidget(m_contacts[k], row, 0);
+        inputGrid->addWidget(caption, row, 1);
+    }
+    m_contacts[6]->setClosed(true);
+    inputGrid->setColumnStretch(1, 1);
+
+    // Relay outputs: a lamp and the output's caption.
+    auto *outputs = makeFrame(QStringLiteral("Frame2(55)"), tr("Digital Outputs"), this);
+    auto *outputGrid = new QGridLayout(outputs);
+    const char *lampNames[6] = {"start_out_LED", "fuel_out_LED", "OUT1_LED", "OUT2_LED", "OUT3_LED", "OUT4_LED"};
+    for (int i = 0; i < 6; ++i) {
+        m_outputs[i] = new Lamp(outputs);
+        m_outputs[i]->setObjectName(QString::fromLatin1(lampNames[i]));
+        m_outputs[i]->setColor(palette().color(QPalette::Button));
+        QLabel *caption = nullptr;
+        if (i == 0)
+            caption = makeLabel(QStringLiteral("Label57(4)"), tr("Start relay active"), outputs);
+        else if (i == 1)
+            caption = makeLabel(QStringLiteral("Label57(5)"), tr("Fuel relay active"), outputs);
+        else
+            caption = m_outputCaptions[i - 1] = makeLabel(QStringLiteral("Out_Label(%1)").arg(i - 1),
+                                                          tr("Digital output %1").arg(i - 1), outputs);
+        outputGrid->addWidget(m_outputs[i], i, 0);
+        outputGrid->addWidget(caption, i, 1);
+    }
+    outputGrid->setColumnStretch(1, 1);
+
+    // Module information.
+    auto *infoFrame = makeFrame(QStringLiteral("Frame2(1)"), tr("Module information"), this);
+    auto *infoLayout = new QVBoxLayout(infoFrame);
+    m_typeCaption = makeLabel(QStringLiteral("ModInf_Type_Label"), QString(), infoFrame);
+    m_version = makeLabel(QStringLiteral("ModInf_Ver_Label"), QString(), infoFrame);
+    infoLayout->addWidget(m_typeCaption);
+    infoLayout->addWidget(m_version);
+    infoLayout->addWidget(makeLabel(QStringLiteral("ModInf_Date_Label"), QString(), infoFrame));
+    infoLayout->addStretch();
+
+    auto *io = new QHBoxLayout;
+    io->addWidget(inputs, 2);
+    io->addWidget(outputs, 2);
+    io->addWidget(infoFrame, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(stateFrame, 1);
+    layout->addLayout(io);
+}
+
+void StatePage::showReadings(const SupervisionDisplay &display)
+{
+    m_version->setText(display.text(SupervisionDisplay::Version));
+}
+
+void StatePage::showStatus(const SupervisionDisplay &display)
+{
+    for (int i = 0; i < kStatusListCount; ++i) {
+        const QStringList &entries = display.lists().list(StatusList(i));
+        QListWidget *list = m_lists[i];
+        bool same = list->count() == entries.size();
+        for (int row = 0; same && row < entries.size(); ++row)
+            same = list->item(row)->text() == entries[row];
+        if (!same) {
+            list->clear();
+            list->addItems(entries);
+        }
+    }
+    for (int k : {0, 1, 2, 3, 4, 6})
+        m_contacts[k]->setClosed(display.contactClosed(k));
+    for (int i = 0; i < 6; ++i)
+        m_outputs[i]->setColor(display.outputActive(i) ? kActiveOutput : palette().color(QPalette::Button));
+}
+
+void StatePage::showListVisibility(const PollingCycle &cycle)
+{
+    for (int i = 0; i < kStatusListCount; ++i) {
+        const bool shown = cycle.listShown(StatusList(i));
+        m_listTitles[i]->setVisible(shown);
+        m_lists[i]->setVisible(shown);
+    }
+}
+
+void StatePage::showCaptions(const SupervisionDisplay &display)
+{
+    if (!display.captionsRead())
+        return;
+    for (int n = 1; n <= 5; ++n)
+        m_inputCaptions[n]->setText(display.inputCaption(n));
+    for (int n = 1; n <= 4; ++n)
+        m_outputCaptions[n]->setText(display.outputCaption(n));
+}
+
+} // namespace qdx
