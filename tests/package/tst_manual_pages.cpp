@@ -235,6 +235,22 @@ QStringList qdxctlCommands(const QString &mainHelp)
     return sectionItems(mainHelp, QLatin1String("Commands:"), commandLine);
 }
 
+// One line for every item that one side has and the other has not.
+QStringList differences(const QSet<QString> &a, const QString &aName, const QSet<QString> &b, const QString &bName)
+{
+    QStringList lines;
+    for (const QString &item : sorted(a - b))
+        lines << QStringLiteral("%1 has \"%2\"; %3 has not").arg(aName, item, bName);
+    for (const QString &item : sorted(b - a))
+        lines << QStringLiteral("%1 has \"%2\"; %3 has not").arg(bName, item, aName);
+    return lines;
+}
+
+QSet<QString> toSet(const QStringList &list)
+{
+    return QSet<QString>(list.begin(), list.end());
+}
+
 // Fails with every problem listed.
 void verifyNone(const QStringList &problems)
 {
@@ -306,11 +322,9 @@ private Q_SLOTS:
         QCOMPARE(run.code, 0);
         const QStringList inHelp = qdxctlCommands(run.out);
         QVERIFY2(inHelp.size() >= 5, qPrintable(run.out));
-        QCOMPARE(sorted(QSet<QString>(inHelp.begin(), inHelp.end())),
-                 sorted([&] {
-                     const QStringList s = page.subsections(QStringLiteral("COMMANDS"));
-                     return QSet<QString>(s.begin(), s.end());
-                 }()));
+        verifyNone(differences(toSet(inHelp), QStringLiteral("qdxctl --help"),
+                               toSet(page.subsections(QStringLiteral("COMMANDS"))),
+                               QStringLiteral("COMMANDS in qdxctl.1")));
     }
 
     // Each command's options: the synopsis names exactly the options of its
@@ -339,11 +353,8 @@ private Q_SLOTS:
             helpNames += optionNames(option);
         helpNames -= QSet<QString>{QStringLiteral("-h"), QStringLiteral("--help")};
         const QSet<QString> synopsisNames = optionNames(page.synopses.value(command));
-        QStringList problems;
-        for (const QString &name : sorted(helpNames - synopsisNames))
-            problems << QStringLiteral("qdxctl %1 --help has %2; the page's synopsis of %1 does not").arg(command, name);
-        for (const QString &name : sorted(synopsisNames - helpNames))
-            problems << QStringLiteral("the page's synopsis of %1 has %2; qdxctl %1 --help does not").arg(command, name);
+        QStringList problems = differences(helpNames, QStringLiteral("qdxctl %1 --help").arg(command), synopsisNames,
+                                           QStringLiteral("the synopsis of %1 in qdxctl.1").arg(command));
 
         const QStringList own = optionTags(page.tags.value(QStringLiteral("COMMANDS/") + command));
         const QStringList common = optionTags(page.tags.value(QStringLiteral("COMMON OPTIONS")));
@@ -387,8 +398,9 @@ private Q_SLOTS:
         static const QRegularExpression status(QStringLiteral(R"((\d+) [a-z])"));
         for (auto it = status.globalMatch(statusText); it.hasNext();)
             inHelp << it.next().captured(1);
-        const QStringList tags = page.tags.value(QStringLiteral("EXIT STATUS"));
-        QCOMPARE(sorted(QSet<QString>(tags.begin(), tags.end())), sorted(inHelp));
+        verifyNone(differences(inHelp, QStringLiteral("qdxctl --help"),
+                               toSet(page.tags.value(QStringLiteral("EXIT STATUS"))),
+                               QStringLiteral("EXIT STATUS in qdxctl.1")));
     }
 
     // Each line of the simulator console's help is one tag of CONSOLE COMMANDS.
@@ -419,7 +431,8 @@ private Q_SLOTS:
         for (const QString &sub : page.subsections(QStringLiteral("CONSOLE COMMANDS")))
             for (const QString &tag : page.tags.value(QStringLiteral("CONSOLE COMMANDS/") + sub))
                 inPage << tag;
-        QCOMPARE(sorted(inPage), sorted(inHelp));
+        verifyNone(differences(inHelp, QStringLiteral("the console's help"), inPage,
+                               QStringLiteral("CONSOLE COMMANDS in qdxsim.1")));
     }
 
     // Every environment variable that a program's code reads is in the
