@@ -6,6 +6,7 @@
 #include "core/link/port_table.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -30,12 +31,12 @@ int fail(int code, const QString &text)
     return code;
 }
 
-void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries)
+void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries, const char *addressHelp)
 {
     parser.addOption({"port", "Serial port: COM1..COM16 (see 'qdxctl ports') or a device path.", "PORT"});
     if (withModel)
         parser.addOption({"model", "Controller model: K (QDX7200K) or UE (QDX7200U/E).", "K|UE"});
-    parser.addOption({"address", "Module address, 1 to 254 (default 1).", "N", "1"});
+    parser.addOption({"address", addressHelp ? addressHelp : "Module address, 1 to 254 (default 1).", "N", "1"});
     parser.addOption({"timeout", "Response time-out in seconds, 1 to 60, decimals allowed (default 5).", "S", "5"});
     if (withRetries)
         parser.addOption({"retries", "How often a register write without reply is repeated (default 0).", "N", "0"});
@@ -49,6 +50,15 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
     if (options.port.isEmpty()) {
         fail(Usage, "--port is required (COMn or a device path)");
         return false;
+    }
+    static const QRegularExpression comName(QStringLiteral("^COM(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch com = comName.match(options.port);
+    if (com.hasMatch()) {
+        const int n = com.captured(1).toInt();
+        if (n < 1 || n > 16) {
+            fail(Usage, QStringLiteral("--port %1: the ports are COM1 to COM16 (or give a device path)").arg(options.port));
+            return false;
+        }
     }
     if (withModel) {
         const QString model = parser.value("model").trimmed().toUpper();

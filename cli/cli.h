@@ -19,6 +19,7 @@ enum Exit : int {
     AccessDenied = 3,
     ModelMismatch = 4,
     FileError = 5,
+    Different = 1, // diff: the files differ, as diff(1) says it
     Refused = 6, // a calibration refused for a channel: its entry or its new coefficient
 };
 
@@ -39,7 +40,8 @@ struct LinkOptions
     int retries = 0;     // how often a failed register write is repeated
 };
 
-void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries);
+// `addressHelp` replaces the --address text where the default is not 1.
+void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries, const char *addressHelp = nullptr);
 // Reads and checks the link options; on a bad value prints why and returns the
 // usage exit code in *exitCode.
 bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool withRetries,

@@ -1,6 +1,7 @@
 // qdxsim: a QDX7200 controller on a pseudo-terminal, with a console on standard input.
 
 #include "core/link/frame.h"
+#include "core/version/build_version.h"
 #include "sim/lib/console.h"
 #include "sim/lib/controller.h"
 #include "sim/lib/pty_server.h"
@@ -99,20 +100,24 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qdxsim"));
+    QCoreApplication::setApplicationVersion(qdx::buildVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A QDX7200 generator-set controller on a pseudo-terminal (Modbus RTU, 9600 baud 8N2).\n"
         "Prints the device path, then reads console commands on standard input (type help)."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("Controller model: K or UE (default K)."),
                                       QStringLiteral("K|UE"), QStringLiteral("K"));
     const QCommandLineOption autoOpt(QStringLiteral("auto-start"),
                                      QStringLiteral("Auto Start Module instead of AMF Module."));
     const QCommandLineOption addressOpt(QStringLiteral("address"), QStringLiteral("Module address 1..254 (default 1)."),
                                         QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption versionOpt(QStringLiteral("version"),
-                                        QStringLiteral("Software version in register 50 (default 4.5)."),
+    const QCommandLineOption versionOpt(QStringLiteral("software-version"),
+                                        QStringLiteral("Software version in register 50 (default 4.5). The older "
+                                                       "spelling --version X.Y still sets it; --version alone "
+                                                       "prints the version of qdxsim."),
                                         QStringLiteral("X.Y"), QStringLiteral("4.5"));
     const QCommandLineOption paceOpt(QStringLiteral("pace"),
                                      QStringLiteral("Send replies at the real speed of 9600 baud 8N2."));
@@ -123,7 +128,17 @@ int main(int argc, char *argv[])
                                     QStringLiteral("FILE"));
     const QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("Print only the device path and link."));
     parser.addOptions({modelOpt, autoOpt, addressOpt, versionOpt, paceOpt, linkOpt, logOpt, quietOpt});
-    parser.process(app);
+    // Register 50's option was once called --version; followed by a value it
+    // still means that. Alone it tells the build's version, as everywhere.
+    QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(QLatin1String("--version=")))
+            arguments[i].replace(0, int(qstrlen("--version")), QStringLiteral("--software-version"));
+        else if (arguments[i] == QLatin1String("--version") && i + 1 < arguments.size()
+                 && !arguments[i + 1].startsWith(u'-'))
+            arguments[i] = QStringLiteral("--software-version");
+    }
+    parser.process(arguments);
     if (!parser.positionalArguments().isEmpty()) {
         printError(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
         return 2;
@@ -150,7 +165,7 @@ int main(int argc, char *argv[])
     options.address = quint8(address);
     const double version = parser.value(versionOpt).toDouble(&ok);
     if (!ok || version < 0 || version > 6553.5) {
-        printError(QStringLiteral("--version takes a number such as 4.5"));
+        printError(QStringLiteral("--software-version takes a number such as 4.5"));
         return 2;
     }
     options.version = quint16(qRound(version * 10));

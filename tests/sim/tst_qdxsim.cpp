@@ -173,7 +173,8 @@ private Q_SLOTS:
         QTest::newRow("model") << QStringList{QStringLiteral("--model"), QStringLiteral("X")};
         QTest::newRow("address 0") << QStringList{QStringLiteral("--address"), QStringLiteral("0")};
         QTest::newRow("address 255") << QStringList{QStringLiteral("--address"), QStringLiteral("255")};
-        QTest::newRow("version") << QStringList{QStringLiteral("--version"), QStringLiteral("four")};
+        QTest::newRow("version") << QStringList{QStringLiteral("--software-version"), QStringLiteral("four")};
+        QTest::newRow("version, older spelling") << QStringList{QStringLiteral("--version"), QStringLiteral("four")};
     }
 
     void badOptionsAreRefused()

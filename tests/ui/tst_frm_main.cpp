@@ -127,6 +127,8 @@ private Q_SLOTS:
     void curveButtonsOpenTheEditors_data();
     void curveButtonsOpenTheEditors();
     void passwordChange();
+    void emptyPasswordsArePointedOut_data();
+    void emptyPasswordsArePointedOut();
     void passwordChangeCancelledOrFailed();
     void sessionFromLoginToExit();
 };
@@ -804,6 +806,65 @@ void TestFrmMain::passwordChange()
     QCOMPARE(int(win.store.checkAccess(QStringLiteral("old")).level), 0);
     QCOMPARE(int(win.store.checkAccess(QStringLiteral("op")).level), 1);
     QCOMPARE(int(win.store.checkAccess(QStringLiteral("eng")).level), 3);
+    // Every level has a password: nothing more is said.
+    QVERIFY(child<QLabel>(&w, "EmptyPasswords_Label")->isHidden());
+}
+
+// Levels without a password are pointed out on the Setup page and after each
+// change: an empty password opens the highest of them.
+void TestFrmMain::emptyPasswordsArePointedOut_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("afterOperator");
+    QTest::addColumn<QString>("afterEngineer");
+    QTest::newRow("English") << kEnglish
+                             << "No password is set for: Operator, Technician, Engineer. An empty password logs in as "
+                                "Engineer."
+                             << "No password is set for: Technician, Engineer. An empty password logs in as Engineer."
+                             << "No password is set for: Technician. An empty password logs in as Technician.";
+    QTest::newRow("Chinese") << kChinese << QStringLiteral("以下级别尚未设置口令：操作员、技术员、工程师。空口令即可以工程师身份登录。")
+                             << QStringLiteral("以下级别尚未设置口令：技术员、工程师。空口令即可以工程师身份登录。")
+                             << QStringLiteral("以下级别尚未设置口令：技术员。空口令即可以技术员身份登录。");
+}
+
+void TestFrmMain::emptyPasswordsArePointedOut()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, first);
+    QFETCH(QString, afterOperator);
+    QFETCH(QString, afterEngineer);
+    Window win(3, language);
+    FrmMain &w = win.start();
+    win.pages()->setCurrentIndex(3);
+    auto *note = child<QLabel>(&w, "EmptyPasswords_Label");
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), first);
+
+    const auto change = [&](const char *button, const QString &password) {
+        QTimer::singleShot(0, &w, [password] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword"), password);
+                QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword_Re"), password);
+                QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(child<QPushButton>(&w, button), Qt::LeftButton);
+    };
+    change("OperatorPass_Command", "op");
+    QCOMPARE(note->text(), afterOperator);
+    QCOMPARE(win.presenter.shown.size(), 1);
+    QCOMPARE(win.presenter.shown[0].id, QString("empty-passwords"));
+    QCOMPARE(win.presenter.shown[0].text, afterOperator);
+    // The login rule holds: an empty password still opens the Engineer level.
+    QCOMPARE(int(win.store.checkAccess(QString()).level), 3);
+
+    change("EngineerPass_Command", "eng");
+    QCOMPARE(note->text(), afterEngineer);
+    QCOMPARE(int(win.store.checkAccess(QString()).level), 2);
+    change("TechnicianPass_Command", "tech");
+    QVERIFY(note->isHidden());
+    QCOMPARE(win.presenter.shown.size(), 2); // no message once every level has a password
 }
 
 void TestFrmMain::passwordChangeCancelledOrFailed()

@@ -10,6 +10,7 @@
 #include "core/link/link_messages.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
+#include "core/version/build_version.h"
 #include "ui/adjust/adjust_page.h"
 #include "ui/curves/op_curve.h"
 #include "ui/curves/tem_fuel_curve.h"
@@ -233,7 +234,7 @@ void FrmMain::centreOnScreen()
 void FrmMain::applyModelSetup()
 {
     const QString model = m_state.ueModel() ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K");
-    setWindowTitle(QStringLiteral("%1 V%2.%3").arg(model).arg(QDXTOOL_VERSION_MAJOR).arg(QDXTOOL_VERSION_MINOR));
+    setWindowTitle(QStringLiteral("%1 V%2").arg(model, buildVersion()));
     // The editor applies the rest: the sensor-open actions, the voltage and
     // magnetic-pickup limits and the "Maintenance" sub-page; the supervision
     // page hides its maintenance time for the K model.
@@ -303,6 +304,8 @@ void FrmMain::applyAccessLevel()
     m_pages->setTabVisible(EditorPage, !operatorOnly);
     m_pages->setTabVisible(AdjustView, level >= 5);
     m_setupPage->changePasswordFrame()->setVisible(level >= 3);
+    if (level >= 3)
+        showEmptyPasswords();
     m_configPage->accessLabel()->setText(AccessMessages::levelName(level));
     m_pages->setCurrentIndex(operatorOnly ? SupervisionView : ConfigPage);
 }
@@ -472,6 +475,12 @@ void FrmMain::adjustTick()
 // ---------------------------------------------------------------------------
 // Password change
 
+void FrmMain::showEmptyPasswords()
+{
+    const auto empty = m_store.levelsWithoutPassword();
+    m_setupPage->setEmptyPasswordsNote(empty ? AccessMessages::emptyPasswordsNote(*empty) : QString());
+}
+
 void FrmMain::changePassword(int line)
 {
     FrmPassword dialog(m_presenter, this);
@@ -484,8 +493,15 @@ void FrmMain::changePassword(int line)
     if (!confirmed)
         return;
     const PasswordChangeResult result = m_store.changePassword(line, password);
-    if (!result.ok())
+    if (!result.ok()) {
         m_presenter->show(AccessMessages::passwordNotChanged(result));
+        return;
+    }
+    // An empty password opens every level that has none: say which, plainly.
+    const auto empty = m_store.levelsWithoutPassword();
+    showEmptyPasswords();
+    if (empty && !empty->isEmpty())
+        m_presenter->show(AccessMessages::emptyPasswords(*empty));
 }
 
 // ---------------------------------------------------------------------------

@@ -110,6 +110,8 @@ public Q_SLOTS:
     void portChoice(int index);
     // Change of password for line 1 (operator), 2 (technician) or 3 (engineer).
     void changePassword(int line);
+    // The Setup page's note of the levels without a password.
+    void showEmptyPasswords();
 
     // Timer ticks. A tick that falls due while a transaction waits is skipped.
     void sampleTick();

@@ -105,6 +105,11 @@ SetupPage::SetupPage(QWidget *parent)
         connect(button, &QPushButton::clicked, this, [this, line] { Q_EMIT changePasswordRequested(line); });
         passwordButtons->addWidget(button);
     }
+    m_emptyPasswords = new QLabel(m_changePassword);
+    m_emptyPasswords->setObjectName(QStringLiteral("EmptyPasswords_Label"));
+    m_emptyPasswords->setWordWrap(true);
+    m_emptyPasswords->hide();
+    passwordButtons->addWidget(m_emptyPasswords);
     auto *securityLayout = new QVBoxLayout(security);
     securityLayout->addWidget(m_changePassword);
     securityLayout->addStretch();
@@ -147,6 +152,12 @@ void SetupPage::showDevice()
     const int index = m_ports->currentIndex();
     m_device->setText(index < 0 ? QString() : m_ports->itemData(index, Qt::ToolTipRole).toString());
     m_ports->setToolTip(m_device->text());
+}
+
+void SetupPage::setEmptyPasswordsNote(const QString &text)
+{
+    m_emptyPasswords->setText(text);
+    m_emptyPasswords->setVisible(!text.isEmpty());
 }
 
 double SetupPage::timeoutSeconds() const
