@@ -177,10 +177,12 @@ QStringList sectionItems(const QString &help, QLatin1String heading, const QRegu
 }
 
 // The options of a --help text, each as its line shows it without the angle
-// brackets: "-h, --help", "--port PORT".
+// brackets: "-h, --help", "--port PORT". An option's line is indented by a few
+// blanks; a description's continuation that starts with an option name is
+// indented to the description column and is no option.
 QStringList helpOptions(const QString &help)
 {
-    static const QRegularExpression optionLine(QStringLiteral(R"(^ +(-.*?)(?: {2,}|$))"));
+    static const QRegularExpression optionLine(QStringLiteral(R"(^ {1,4}(-.*?)(?: {2,}|$))"));
     QStringList options = sectionItems(help, QLatin1String("Options:"), optionLine);
     for (QString &option : options)
         option.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
