@@ -112,13 +112,13 @@ bin="$root/usr/bin"
 run() { timeout -k 5 30 "${run_env[@]}" "$@"; }
 
 # The window caption's version, major.minor, is the one every program tells.
-for p in qdxctl qdxtool; do
+for p in qdxctl qdxtool qdxsim; do
   out=$(run "$bin/$p" --version 2>&1) || fail "$p --version ended with $?"
   [[ $out == *"${version%.*}"* ]] || fail "$p --version says '$out', not ${version%.*}"
 done
 out=$(run "$bin/qdxsim" --help 2>&1) || fail "qdxsim --help ended with $?"
 [[ $out == *--model* && $out == *--link* ]] || fail "qdxsim --help: $out"
-pass "qdxctl --version, qdxtool --version, qdxsim --help"
+pass "--version of every program, qdxsim --help"
 
 # The unpacked simulator and qdxctl together: read a configuration, then show it.
 timeout -k 5 300 "${run_env[@]}" "$bin/qdxsim" --link "$work/controller" --quiet </dev/null >"$work/sim.log" 2>&1 &
