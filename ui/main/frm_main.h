@@ -143,6 +143,7 @@ private:
     void subPageChanged(int index);
     void bindPollingCycle();
     void showPortStatus(int number, const PortStatus &status);
+    void showPortTableProblems(const QStringList &problems);
     void stopEverything();
 
     AppState &m_state;
