@@ -12,9 +12,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -131,11 +132,15 @@ TrendPage::TrendPage(const TrendBuffer *buffer, QWidget *parent)
     splitter->addWidget(m_plot);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    // Wide enough for the longest channel name shown, its box, colour and indent.
-    m_tree->resizeColumnToContents(0);
-    const int treeWidth = std::max(m_tree->fontMetrics().horizontalAdvance(QStringLiteral("MGenerator voltage L1-L2MMMM")),
-                                   m_tree->columnWidth(0) + m_tree->verticalScrollBar()->sizeHint().width()
-                                       + 2 * m_tree->frameWidth() + 4);
+    // Wide enough for the longest channel name, its indent, box and colour.
+    int longest = 0;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        longest = std::max(longest, m_tree->fontMetrics().horizontalAdvance((*it)->text(0)));
+    QStyle *style = m_tree->style();
+    const int icon = m_tree->iconSize().isValid() ? m_tree->iconSize().width() : style->pixelMetric(QStyle::PM_SmallIconSize);
+    const int treeWidth = longest + 2 * m_tree->indentation() + style->pixelMetric(QStyle::PM_IndicatorWidth) + icon
+                          + style->pixelMetric(QStyle::PM_ScrollBarExtent)
+                          + 2 * m_tree->frameWidth() + 24;
     splitter->setSizes({treeWidth, 800});
 
     auto *layout = new QVBoxLayout(this);
