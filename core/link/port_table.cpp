@@ -210,4 +210,18 @@ QList<ProbedPort> ProbePorts(const PortTable &table)
     return found;
 }
 
+int startupPortEntry(const QList<ProbedPort> &ports, const QString &rememberedEntry, const QString &rememberedDevice)
+{
+    if (ports.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < ports.size(); ++i) {
+        const bool same = rememberedDevice.isEmpty()
+                              ? !rememberedEntry.isEmpty() && PortTable::entryText(ports[i].number) == rememberedEntry
+                              : ports[i].device == rememberedDevice;
+        if (same)
+            return int(i);
+    }
+    return 0;
+}
+
 } // namespace qdx

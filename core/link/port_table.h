@@ -68,6 +68,13 @@ struct ProbedPort
 // held by another program is listed; a missing or unusable one is not.
 QList<ProbedPort> ProbePorts(const PortTable &table);
 
+// The entry of `ports` that start-up selects: the port the user chose in an
+// earlier run when it is still listed, else the first one; -1 when the list is
+// empty. The remembered port is recognised by its device, under whatever number
+// it is listed now; one remembered without a device, by its entry text.
+int startupPortEntry(const QList<ProbedPort> &ports, const QString &rememberedEntry,
+                     const QString &rememberedDevice);
+
 // Opens and closes `device` once to see whether it can be used.
 PortStatus testOpen(const QString &device);
 // Checks without opening that `device` exists and is a character device.
