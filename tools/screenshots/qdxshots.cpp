@@ -247,17 +247,29 @@ void Tour::visitPages(FrmMain &w)
     }
 }
 
+// Each tab of every tab widget on `page`, and within each tab its own tab
+// widgets, the tab that holds them selected.
 void Tour::visitSubPages(QWidget *page, const QString &name)
 {
     const QList<QTabWidget *> tabs = page->findChildren<QTabWidget *>();
     for (QTabWidget *sub : tabs) {
+        // Only the outermost tab widgets here; nested ones with their tab.
+        QWidget *above = sub->parentWidget();
+        while (above && above != page && !qobject_cast<QTabWidget *>(above))
+            above = above->parentWidget();
+        if (above != page)
+            continue;
         const int shown = sub->currentIndex();
         for (int i = 0; i < sub->count(); ++i) {
-            if (!sub->isTabVisible(i) || i == shown)
+            if (!sub->isTabVisible(i))
                 continue;
-            sub->setCurrentIndex(i);
-            settle(sub->widget(i)->findChild<QTabWidget *>() ? 300 : 1200);
-            save(page->window(), QStringLiteral("%1-%2-%3").arg(name, sub->objectName()).arg(i));
+            const QString subName = QStringLiteral("%1-%2-%3").arg(name, sub->objectName()).arg(i);
+            if (i != shown) {
+                sub->setCurrentIndex(i);
+                settle(1200);
+                save(page->window(), subName);
+            }
+            visitSubPages(sub->widget(i), subName);
         }
         sub->setCurrentIndex(shown);
     }
