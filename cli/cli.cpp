@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -95,8 +96,9 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
         }
         options.retries = retries;
     }
-    const PortTable table = PortTable::discover(nullptr);
-    options.device = table.resolve(options.port);
+    // A device path opens as it stands; only a COMn needs the table.
+    const int number = PortTable::comNumber(options.port);
+    options.device = number ? portTable(false, number).resolve(options.port) : options.port;
     if (options.device.isEmpty()) {
         *exitCode = fail(CommunicationFailure,
                          describePortError(options.port.toUpper(), QString(), {PortError::Missing, {}}));
@@ -104,6 +106,17 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
     }
     *exitCode = Ok;
     return true;
+}
+
+PortTable portTable(bool withSystem, int needed)
+{
+    QSettings settings(AccessStore(AccessStore::resolveProgramFolder()).settingsPath(), QSettings::IniFormat);
+    PortTable table = PortTable::named(&settings);
+    for (const QString &problem : table.problems())
+        err() << "qdxctl: " << problem << Qt::endl;
+    if (withSystem || (needed && !table.has(needed)))
+        table.addSystemDevices();
+    return table;
 }
 
 bool openLink(Link &link, const LinkOptions &options)
@@ -116,6 +129,11 @@ bool openLink(Link &link, const LinkOptions &options)
                                                                               : options.device;
     fail(CommunicationFailure, describePortError(name, options.device, status));
     return false;
+}
+
+QString exchangeFailure(const Link &link, const LinkOptions &options, int address)
+{
+    return QStringLiteral("module %1 on %2: %3").arg(address).arg(options.port, link.lastFailure());
 }
 
 int accessLevel(const QString &password)
@@ -134,7 +152,10 @@ MsgAnswer CliPresenter::show(const Message &message)
         return MsgAnswer::Ok;
     if (m_retries > 0) {
         --m_retries;
-        err() << "qdxctl: " << message.text.simplified() << " (" << message.title << "), retrying" << Qt::endl;
+        err() << "qdxctl: " << message.text.simplified() << " (" << message.title << ")";
+        if (m_link && !m_link->lastFailure().isEmpty())
+            err() << ": " << m_link->lastFailure();
+        err() << ", retrying" << Qt::endl;
         return MsgAnswer::Retry;
     }
     return MsgAnswer::Cancel;

@@ -285,6 +285,7 @@ struct CliTransfer
                   [this] { return this->address; }}
     {
         link.setPresenter(&presenter);
+        presenter.setLink(&link);
     }
 
     LinkOptions options;
@@ -406,11 +407,8 @@ int cmdRead(const QStringList &arguments)
     case ConfigRead::Outcome::Failed:
         if (transfer.portFailed)
             return CommunicationFailure;
-        return fail(CommunicationFailure, QStringLiteral("no valid configuration reply from module %1 on %2 within "
-                                                         "%3 s; nothing saved")
-                                              .arg(options.address)
-                                              .arg(options.port)
-                                              .arg(options.timeout));
+        return fail(CommunicationFailure,
+                    exchangeFailure(transfer.link, options, options.address) + QStringLiteral("; nothing saved"));
     }
     ConfigFile::Result saved;
     if (raw) {
@@ -527,9 +525,8 @@ int cmdWrite(const QStringList &arguments)
     case ConfigWrite::Outcome::Register50Failure:
     case ConfigWrite::Outcome::ModuleTypeReadFailure:
         return fail(CommunicationFailure,
-                    QStringLiteral("no answer from %1 within %2 s (register %3); nothing written")
-                        .arg(where)
-                        .arg(options.timeout)
+                    QStringLiteral("%1 (register %2); nothing written")
+                        .arg(exchangeFailure(transfer.link, options, address))
                         .arg(r.outcome == ConfigWrite::Outcome::Register50Failure ? 50 : 151));
     case ConfigWrite::Outcome::ModuleTypeMismatch:
         return fail(ModelMismatch,
@@ -547,12 +544,10 @@ int cmdWrite(const QStringList &arguments)
                         .arg(r.written));
     case ConfigWrite::Outcome::CancelledInFailureBox:
         return fail(CommunicationFailure,
-                    QStringLiteral("no reply from %1 to the write of %2 %3 within %4 s; %5 parameters written, "
-                                   "register 154 not written")
-                        .arg(where)
+                    QStringLiteral("the write of %1 %2 failed, %3; %4 parameters written, register 154 not written")
                         .arg(r.parameter == ConfigWrite::kClosingRegister ? "register" : "parameter")
                         .arg(r.parameter)
-                        .arg(options.timeout)
+                        .arg(exchangeFailure(transfer.link, options, address))
                         .arg(r.written));
     case ConfigWrite::Outcome::UnexpectedFailure:
         return fail(CommunicationFailure,

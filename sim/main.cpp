@@ -4,6 +4,7 @@
 #include "core/version/build_version.h"
 #include "sim/lib/console.h"
 #include "sim/lib/controller.h"
+#include "sim/lib/monotonic.h"
 #include "sim/lib/pty_server.h"
 
 #include <QCommandLineParser>
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <deque>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -223,26 +225,58 @@ int main(int argc, char *argv[])
         printLine(QStringLiteral("link %1").arg(server.linkPath()));
     }
 
-    // A request without a reply is logged at once; an answered one when the last
-    // byte of its reply has gone out, with that time (the replies leave in order).
-    QList<LoggedRequest> awaitingReply;
-    auto writeLog = [&logFile](const LoggedRequest &r, qint64 lastByteNs) {
-        QByteArray line = formatLogLine(r).toUtf8();
-        if (lastByteNs)
-            line += ", last byte " + QByteArray::number(lastByteNs);
+    // Every request gets its line, in the order the requests came: an answered
+    // one when the last byte of its reply has gone out, with that time (the
+    // replies leave in the order they were made); one without a reply as soon as
+    // everything before it is written.
+    struct LogEntry
+    {
+        LoggedRequest request;
+        qint64 lastByteNs = 0;
+        bool done = false;
+    };
+    std::deque<LogEntry> logQueue;
+    auto writeLog = [&logFile](const LogEntry &e) {
+        QByteArray line = formatLogLine(e.request).toUtf8();
+        if (e.lastByteNs)
+            line += ", last byte " + QByteArray::number(e.lastByteNs);
         logFile.write(line + '\n');
         logFile.flush();
     };
+    auto drainLog = [&] {
+        while (!logQueue.empty() && logQueue.front().done) {
+            writeLog(logQueue.front());
+            logQueue.pop_front();
+        }
+    };
     if (logFile.isOpen()) {
         QObject::connect(&controller, &Controller::requestHandled, &app, [&](const LoggedRequest &r) {
-            if (!r.answered)
-                writeLog(r, 0);
-            else if (awaitingReply.size() < PtyServer::kMaxQueued)
-                awaitingReply.append(r);
+            logQueue.push_back({r, 0, !r.answered});
+            drainLog();
+        });
+        QObject::connect(&server, &PtyServer::requestDropped, &app, [&](const QByteArray &frame) {
+            LoggedRequest r;
+            r.monotonicNs = monotonicNs();
+            r.frame = frame;
+            r.dropped = true;
+            if (const auto request = qdx::Request::parse(frame)) {
+                r.address = request->address;
+                r.function = request->function;
+                r.start = request->start;
+                r.value = request->countOrValue;
+            }
+            logQueue.push_back({r, 0, true});
+            drainLog();
         });
         QObject::connect(&server, &PtyServer::replySent, &app, [&](qint64 ns) {
-            if (!awaitingReply.isEmpty())
-                writeLog(awaitingReply.takeFirst(), ns);
+            for (LogEntry &e : logQueue) {
+                if (!e.done) {
+                    e.lastByteNs = ns;
+                    e.done = true;
+                    break;
+                }
+            }
+            drainLog();
         });
     }
 
@@ -263,8 +297,9 @@ int main(int argc, char *argv[])
 
     const int rc = app.exec();
     server.close();
-    for (const LoggedRequest &r : std::as_const(awaitingReply))
-        writeLog(r, 0);
+    for (LogEntry &e : logQueue)
+        e.done = true;
+    drainLog();
     logFile.close();
     return rc;
 }

@@ -217,8 +217,7 @@ private Q_SLOTS:
                               "--password-stdin"},
                              "engineer-level-3\n");
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.startsWith("qdxctl: no valid configuration reply") && r.err.count('\n') == 1,
-                 qPrintable(r.err));
+        QCOMPARE(r.err, "qdxctl: module 1 on " + sim.port() + ": no answer within 1 s; nothing saved\n");
         QVERIFY(!QFile::exists(path("s.Qdx")));
     }
 

@@ -15,6 +15,7 @@
 #include "ui/curves/op_curve.h"
 #include "ui/curves/tem_fuel_curve.h"
 #include "ui/editor/edit_config_page.h"
+#include "ui/main/link_activity.h"
 #include "ui/password/frm_password.h"
 #include "ui/setup/setup_page.h"
 #include "ui/supervision/supervision_page.h"
@@ -36,6 +37,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace qdx {
 
@@ -86,6 +89,8 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     connect(m_alarmsTimer, &QTimer::timeout, this, &FrmMain::alarmsTick);
     connect(m_pcTimeTimer, &QTimer::timeout, this, &FrmMain::pcTimeTick);
     connect(m_adjustTimer, &QTimer::timeout, this, &FrmMain::adjustTick);
+    new LinkActivity(m_link, this, statusBar(),
+                     [this] { return PortTable::entryText(m_state.PortNumber); }, this);
     connect(m_link, &Link::portLost, this, [this](const QString &reason) {
         statusBar()->showMessage(
             describePortError(PortTable::entryText(m_state.PortNumber), m_link->device(),
@@ -273,6 +278,7 @@ void FrmMain::scanPorts()
 {
     QSettings settings(m_store.settingsPath(), QSettings::IniFormat);
     m_portTable = PortTable::discover(&settings);
+    showPortTableProblems(m_portTable.problems());
     const QList<ProbedPort> ports = ProbePorts(m_portTable);
     m_state.PortNumber = PortTable::kLast; // where the scan ends
     m_setupPage->setPorts(ports);
@@ -286,6 +292,19 @@ void FrmMain::scanPorts()
     const int entry = startupPortEntry(ports, remembered.entry, remembered.device);
     m_setupPage->showPort(entry);
     portChoice(entry);
+}
+
+void FrmMain::showPortTableProblems(const QStringList &problems)
+{
+    // Ignored entries of the port table stay in sight beside the passing port
+    // messages, and go to standard error once for whoever started the tool.
+    if (problems.isEmpty())
+        return;
+    for (const QString &problem : problems)
+        std::fprintf(stderr, "qdxtool: %s\n", problem.toLocal8Bit().constData());
+    auto *label = new QLabel(problems.join(QLatin1Char('\n')), statusBar());
+    label->setObjectName(QStringLiteral("PortTableProblems"));
+    statusBar()->addPermanentWidget(label);
 }
 
 void FrmMain::applyDefaults()

@@ -149,6 +149,7 @@ private:
     void showPortStatus(int number, const PortStatus &status);
     // A port the user picked and that opened is remembered for the next run.
     void rememberPortChoice();
+    void showPortTableProblems(const QStringList &problems);
     void stopEverything();
 
     AppState &m_state;

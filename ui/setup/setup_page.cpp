@@ -133,7 +133,10 @@ void SetupPage::setPorts(const QList<ProbedPort> &ports)
     m_ports->clear();
     for (const ProbedPort &port : ports) {
         m_ports->addItem(PortTable::entryText(port.number), port.device);
-        const QString tip = port.busy ? tr("%1 (held by another program)").arg(port.device) : port.device;
+        // A port the user named is listed whatever its state; the tip says it.
+        const QString tip = port.busy                            ? tr("%1 (held by another program)").arg(port.device)
+                            : port.status.error == PortError::None ? port.device
+                                                                   : QStringLiteral("%1 (%2)").arg(port.device, portStateText(port.status));
         m_ports->setItemData(m_ports->count() - 1, tip, Qt::ToolTipRole);
     }
     m_ports->setCurrentIndex(-1);
