@@ -266,7 +266,10 @@ void Tour::visitSubPages(QWidget *page, const QString &name)
             const QString subName = QStringLiteral("%1-%2-%3").arg(name, sub->objectName()).arg(i);
             if (i != shown) {
                 sub->setCurrentIndex(i);
-                settle(1200);
+                // The engine-run sub-page polls: the port opens on the first
+                // tick and the readings come with the second.
+                const bool polls = sub->objectName() == QLatin1String("SSTab2") && i == FrmMain::kEngineRunSubPage;
+                settle(polls ? 3200 : 1200);
                 save(page->window(), subName);
             }
             visitSubPages(sub->widget(i), subName);
