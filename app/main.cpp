@@ -96,6 +96,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("qdxtool"));
     QApplication::setApplicationVersion(qdx::buildVersion());
     QApplication::setWindowIcon(qdx::applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(QDX_APP_ID));
     // The run ends by "&EXIT" or the exit question, not by the login dialog
     // closing on its way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);
