@@ -5,39 +5,45 @@
 
 namespace qdx {
 
-MsgAnswer MessageBoxPresenter::show(const Message &message)
+std::unique_ptr<QMessageBox> MessageBoxPresenter::build(const Message &message, QWidget *parent)
 {
-    QMessageBox box(m_parent);
-    box.setObjectName(QStringLiteral("MessageBox_") + message.id);
-    box.setWindowTitle(message.title);
-    box.setText(message.text);
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setObjectName(QStringLiteral("MessageBox_") + message.id);
+    box->setWindowTitle(message.title);
+    box->setText(message.text);
     switch (message.icon) {
     case MsgIcon::None:
-        box.setIcon(QMessageBox::NoIcon);
+        box->setIcon(QMessageBox::NoIcon);
         break;
     case MsgIcon::Information:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     case MsgIcon::Exclamation:
     case MsgIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     }
     switch (message.buttons) {
     case MsgButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setDefaultButton(QMessageBox::Ok);
         break;
     case MsgButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Ok);
         break;
     case MsgButtons::RetryCancel:
-        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Retry);
+        box->setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Retry);
         break;
     }
-    const int result = box.exec();
+    return box;
+}
+
+MsgAnswer MessageBoxPresenter::show(const Message &message)
+{
+    const std::unique_ptr<QMessageBox> box = build(message, m_parent);
+    const int result = box->exec();
     switch (result) {
     case QMessageBox::Retry:
         return MsgAnswer::Retry;

@@ -2,6 +2,9 @@
 
 #include "core/messages/message.h"
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace qdx {
@@ -16,6 +19,9 @@ public:
     {}
     void setParent(QWidget *parent) { m_parent = parent; }
     MsgAnswer show(const Message &message) override;
+
+    // The box that show() runs, built but not shown.
+    static std::unique_ptr<QMessageBox> build(const Message &message, QWidget *parent);
 
 private:
     QWidget *m_parent;
