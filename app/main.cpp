@@ -1,14 +1,99 @@
 #include "core/access/access_store.h"
+#include "core/version/build_version.h"
 #include "ui/main/tool_session.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char *const kHelp =
+    "Usage: qdxtool [--help] [--version]\n"
+    "\n"
+    "The desktop tool for QDX7200K and QDX7200U/E generator-set controllers: login,\n"
+    "configuration manager, settings editor, remote supervision, setup and\n"
+    "calibration, in English and Chinese. It needs a graphical display; on a\n"
+    "terminal, qdxctl does the configuration work (qdxctl --help).\n"
+    "\n"
+    "Environment:\n"
+    "  QDXTOOL_HOME    the program folder (pw.dat, ST6UNST.LOG, qdxtool.ini)\n"
+    "  QDXTOOL_PORTS   the port table, e.g. COM1=/dev/pts/7;COM3=/dev/ttyUSB1\n";
+
+const char *const kNoDisplay =
+    "qdxtool: needs a graphical display and found none; on a terminal use qdxctl (qdxctl --help)\n";
+
+bool hasArgument(int argc, char **argv, const char *a, const char *b = nullptr)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], a) == 0 || (b && std::strcmp(argv[i], b) == 0))
+            return true;
+    return false;
+}
+
+// While the application object is made, the windowing system's complaints are
+// held back: if it cannot start, the user reads one line instead of Qt's abort.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage> g_held;
+QtMessageHandler g_previous = nullptr;
+
+void holdStartMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+    }
+    g_held.append({type, context.category, text});
+}
+
+void replayStartMessages()
+{
+    qInstallMessageHandler(g_previous);
+    for (const HeldMessage &m : std::as_const(g_held)) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        if (g_previous)
+            g_previous(m.type, context, m.text);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(m.text));
+    }
+    g_held.clear();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (hasArgument(argc, argv, "--version", "-v")) {
+        std::printf("qdxtool %s\n", qPrintable(qdx::buildVersion()));
+        return 0;
+    }
+    if (hasArgument(argc, argv, "--help", "-h")) {
+        QCoreApplication core(argc, argv);
+        std::printf("%s\nProgram folder (pw.dat, qdxtool.ini): %s\n", kHelp,
+                    qPrintable(QDir::toNativeSeparators(qdx::AccessStore::programFolderInUse())));
+        return 0;
+    }
+    // Without a display the platform plugin would abort the program.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasArgument(argc, argv, "-platform")
+        && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
+
+    g_previous = qInstallMessageHandler(holdStartMessages);
     QApplication app(argc, argv);
+    replayStartMessages();
     QApplication::setApplicationName(QStringLiteral("qdxtool"));
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2").arg(QDXTOOL_VERSION_MAJOR).arg(QDXTOOL_VERSION_MINOR));
+    QApplication::setApplicationVersion(qdx::buildVersion());
     // The run ends by "&EXIT" or the exit question, not by the login dialog
     // closing on its way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);

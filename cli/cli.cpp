@@ -6,6 +6,8 @@
 #include "core/link/port_table.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -30,12 +32,12 @@ int fail(int code, const QString &text)
     return code;
 }
 
-void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries)
+void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries, const char *addressHelp)
 {
     parser.addOption({"port", "Serial port: COM1..COM16 (see 'qdxctl ports') or a device path.", "PORT"});
     if (withModel)
         parser.addOption({"model", "Controller model: K (QDX7200K) or UE (QDX7200U/E).", "K|UE"});
-    parser.addOption({"address", "Module address, 1 to 254 (default 1).", "N", "1"});
+    parser.addOption({"address", addressHelp ? addressHelp : "Module address, 1 to 254 (default 1).", "N", "1"});
     parser.addOption({"timeout", "Response time-out in seconds, 1 to 60, decimals allowed (default 5).", "S", "5"});
     if (withRetries)
         parser.addOption({"retries", "How often a register write without reply is repeated (default 0).", "N", "0"});
@@ -49,6 +51,15 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
     if (options.port.isEmpty()) {
         fail(Usage, "--port is required (COMn or a device path)");
         return false;
+    }
+    static const QRegularExpression comName(QStringLiteral("^COM(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch com = comName.match(options.port);
+    if (com.hasMatch()) {
+        const int n = com.captured(1).toInt();
+        if (n < 1 || n > 16) {
+            fail(Usage, QStringLiteral("--port %1: the ports are COM1 to COM16 (or give a device path)").arg(options.port));
+            return false;
+        }
     }
     if (withModel) {
         const QString model = parser.value("model").trimmed().toUpper();
@@ -85,8 +96,9 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
         }
         options.retries = retries;
     }
-    const PortTable table = PortTable::discover(nullptr);
-    options.device = table.resolve(options.port);
+    // A device path opens as it stands; only a COMn needs the table.
+    const int number = PortTable::comNumber(options.port);
+    options.device = number ? portTable(false, number).resolve(options.port) : options.port;
     if (options.device.isEmpty()) {
         *exitCode = fail(CommunicationFailure,
                          describePortError(options.port.toUpper(), QString(), {PortError::Missing, {}}));
@@ -94,6 +106,17 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
     }
     *exitCode = Ok;
     return true;
+}
+
+PortTable portTable(bool withSystem, int needed)
+{
+    QSettings settings(AccessStore(AccessStore::resolveProgramFolder()).settingsPath(), QSettings::IniFormat);
+    PortTable table = PortTable::named(&settings);
+    for (const QString &problem : table.problems())
+        err() << "qdxctl: " << problem << Qt::endl;
+    if (withSystem || (needed && !table.has(needed)))
+        table.addSystemDevices();
+    return table;
 }
 
 bool openLink(Link &link, const LinkOptions &options)
@@ -106,6 +129,11 @@ bool openLink(Link &link, const LinkOptions &options)
                                                                               : options.device;
     fail(CommunicationFailure, describePortError(name, options.device, status));
     return false;
+}
+
+QString exchangeFailure(const Link &link, const LinkOptions &options, int address)
+{
+    return QStringLiteral("module %1 on %2: %3").arg(address).arg(options.port, link.lastFailure());
 }
 
 int accessLevel(const QString &password)
@@ -124,7 +152,10 @@ MsgAnswer CliPresenter::show(const Message &message)
         return MsgAnswer::Ok;
     if (m_retries > 0) {
         --m_retries;
-        err() << "qdxctl: " << message.text.simplified() << " (" << message.title << "), retrying" << Qt::endl;
+        err() << "qdxctl: " << message.text.simplified() << " (" << message.title << ")";
+        if (m_link && !m_link->lastFailure().isEmpty())
+            err() << ": " << m_link->lastFailure();
+        err() << ", retrying" << Qt::endl;
         return MsgAnswer::Retry;
     }
     return MsgAnswer::Cancel;

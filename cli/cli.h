@@ -19,6 +19,7 @@ enum Exit : int {
     AccessDenied = 3,
     ModelMismatch = 4,
     FileError = 5,
+    Different = 1, // diff: the files differ, as diff(1) says it
     Refused = 6, // a calibration refused for a channel: its entry or its new coefficient
 };
 
@@ -39,13 +40,21 @@ struct LinkOptions
     int retries = 0;     // how often a failed register write is repeated
 };
 
-void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries);
+// `addressHelp` replaces the --address text where the default is not 1.
+void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries, const char *addressHelp = nullptr);
 // Reads and checks the link options; on a bad value prints why and returns the
 // usage exit code in *exitCode.
 bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool withRetries,
                      LinkOptions &options, int *exitCode);
+// The port table as the window builds it: QDXTOOL_PORTS, the [ports] group of
+// the program folder's qdxtool.ini and, when `withSystem` (or a COMn needs it),
+// the system's serial devices. Entries it ignored are told on standard error.
+PortTable portTable(bool withSystem, int needed = 0);
 // Opens the port named by the options; prints why when it cannot.
 bool openLink(Link &link, const LinkOptions &options);
+// "module 1 on COM4: no answer within 5 s": what the last exchange of `link`
+// with the module at `address` brought back.
+QString exchangeFailure(const Link &link, const LinkOptions &options, int address);
 
 // Answers a failed register write: Retry while retries remain (each retry is
 // told on standard error), then Cancel. Other messages are answered OK; the
@@ -56,10 +65,13 @@ public:
     explicit CliPresenter(int retries)
         : m_retries(retries)
     {}
+    // The link whose failures are told with each retry.
+    void setLink(const Link *link) { m_link = link; }
     MsgAnswer show(const Message &message) override;
 
 private:
     int m_retries;
+    const Link *m_link = nullptr;
 };
 
 // Parses the command's arguments; handles --help. Returns false (with *exitCode

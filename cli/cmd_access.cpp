@@ -2,6 +2,7 @@
 // salted hash in qdxtool.ini.
 #include "cli/cli.h"
 
+#include "core/access/access_messages.h"
 #include "core/access/access_store.h"
 #include "core/access/password_file.h"
 
@@ -34,7 +35,10 @@ int cmdSuperuserPassword(const QStringList &arguments)
     if (!current)
         return code;
     const AccessStore store(AccessStore::resolveProgramFolder());
-    if (store.checkAccess(*current).level != 5)
+    const AccessResult access = store.checkAccess(*current);
+    for (const AccessIssue &issue : access.issues)
+        err() << "qdxctl: " << AccessMessages::issue(issue).text.simplified() << Qt::endl;
+    if (access.level != 5)
         return fail(AccessDenied, "access denied: that is not the level 5 password");
     const auto first = readPassword(fromStdin, &code, "New password: ");
     if (!first)
@@ -47,8 +51,9 @@ int cmdSuperuserPassword(const QStringList &arguments)
     if (first->isEmpty() || !PasswordFile::isStorable(*first))
         return fail(Usage, QStringLiteral("a superuser password must be 1 to %1 printable ASCII characters")
                                .arg(PasswordFile::kMaxPasswordLength));
-    if (!store.setSuperuserPassword(level, *first))
-        return fail(FileError, QStringLiteral("cannot write %1").arg(store.settingsPath()));
+    const SettingsWriteResult saved = store.setSuperuserPassword(level, *first);
+    if (!saved.ok)
+        return fail(FileError, QStringLiteral("%1 could not be saved: %2; it is unchanged").arg(saved.path, saved.error));
     err() << "qdxctl: the level " << level << " password is now kept in " << store.settingsPath() << Qt::endl;
     return Ok;
 }

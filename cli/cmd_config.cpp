@@ -10,8 +10,10 @@
 #include "core/config/config_write.h"
 #include "core/config/module_type.h"
 #include "core/config/parameter_table.h"
+#include "core/config/raw_config.h"
 #include "core/curves/sender_curves.h"
 #include "core/editor/editor_model.h"
+#include "core/editor/value_changes.h"
 #include "core/i18n/language.h"
 #include "core/link/module_address.h"
 
@@ -94,16 +96,34 @@ int requirePageZero(const QCommandLineParser &parser, int *exitCode)
 class CliFeedback : public WriteFeedback
 {
 public:
-    explicit CliFeedback(AppState &state)
+    CliFeedback(AppState &state, const ConfigHolder &holder)
         : m_state(state)
+        , m_holder(holder)
         , m_tty(::isatty(STDERR_FILENO))
     {}
 
-    void started() override { show(0); }
+    void started() override
+    {
+        if (m_holder.moduleType().isAutoStart())
+            err() << "qdxctl: parameters 0 to 3 (the mains settings) are not written: an Auto Start Module has no "
+                     "mains side"
+                  << Qt::endl;
+        show(0);
+    }
 
-    void parameterWritten(int n, quint16) override
+    void parameterWritten(int n, quint16 value) override
     {
         m_parameter = n;
+        // The write's own rule: old controller software takes only the first
+        // four module languages.
+        const std::optional<quint16> held = m_holder.parameterValue(n);
+        if (held && *held != value) {
+            endLine();
+            err() << "qdxctl: warning: parameter " << n << " (" << ConfigText::caption(n) << "): the controller gets "
+                  << value << " instead of " << *held
+                  << " (its software, register 50 below 30, takes only the first four module languages)"
+                  << Qt::endl;
+        }
         if (g_interrupted)
             m_state.WriteCancelled = -1;
     }
@@ -154,6 +174,7 @@ private:
     }
 
     AppState &m_state;
+    const ConfigHolder &m_holder;
     bool m_tty;
     bool m_open = false;
     int m_parameter = -1;
@@ -184,6 +205,11 @@ struct LoadedFile
 {
     ConfigFile::Result result;
     int model = 0;
+    // The header names one model and parameter 99 the other (or none): neither
+    // program loads it, but its values can still be shown.
+    bool modelsDisagree = false;
+
+    bool ok() const { return result.ok() || modelsDisagree; }
 };
 
 // The line for a file that show or diff cannot read.
@@ -203,9 +229,21 @@ LoadedFile readAnyModel(const QString &path)
     if (k.result.ok())
         return k;
     LoadedFile ue{ConfigFile::read(path, 1), 1};
-    if (ue.result.ok() || k.result.status == ConfigFile::Status::WrongHeader)
+    if (ue.result.ok())
         return ue;
-    return k;
+    for (LoadedFile *f : {&k, &ue}) {
+        if (f->result.status == ConfigFile::Status::OtherModel) {
+            f->modelsDisagree = true;
+            const int code = f->result.moduleTypeCode;
+            const QString codeModel = code / 10 <= 1 ? QStringLiteral("of the %1").arg(modelName(code / 10))
+                                                     : QStringLiteral("of no model");
+            err() << "qdxctl: warning: " << path << ": the header is of the " << modelName(f->model)
+                  << " but parameter 99 holds module type code " << code << ", " << codeModel
+                  << "; \"Load from disk\" refuses this file" << Qt::endl;
+            return *f;
+        }
+    }
+    return k.result.status == ConfigFile::Status::WrongHeader ? ue : k;
 }
 
 // ---------------------------------------------------------------------------
@@ -233,11 +271,11 @@ struct Editor
 // write retries answered from --retries, and the context the procedures run in.
 struct CliTransfer
 {
-    CliTransfer(Editor &editor, const LinkOptions &options, int address)
+    CliTransfer(AppState &state, ConfigHolder &holder, const LinkOptions &options, int address)
         : options(options)
         , address(address)
         , presenter(options.retries)
-        , context{editor.state, link, editor.model(), presenter,
+        , context{state, link, holder, presenter,
                   [this] {
                       if (link.isOpen())
                           return true;
@@ -247,6 +285,7 @@ struct CliTransfer
                   [this] { return this->address; }}
     {
         link.setPresenter(&presenter);
+        presenter.setLink(&link);
     }
 
     LinkOptions options;
@@ -256,6 +295,33 @@ struct CliTransfer
     bool portFailed = false;
     TransferContext context;
 };
+
+// Rising numbers as ranges: "84 to 92, 96, 97".
+QString numberRanges(const QList<int> &numbers)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        if (j - i >= 2)
+            parts << QStringLiteral("%1 to %2").arg(numbers[i]).arg(numbers[j]);
+        else
+            for (qsizetype k = i; k <= j; ++k)
+                parts << QString::number(numbers[k]);
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// One line on standard error for a value that does not come through unchanged.
+// `from` and `to` name where it came from and where it goes.
+void warnChange(const ValueChange &c, const char *from, const char *to)
+{
+    const QString out = c.out ? QString::number(*c.out) : QStringLiteral("nothing");
+    err() << "qdxctl: warning: parameter " << c.parameter << " (" << ConfigText::caption(c.parameter) << "): " << from
+          << " holds " << c.in << ", " << to << " gets " << out << " (" << ValueChanges::why(c.why) << ")" << Qt::endl;
+}
 
 } // namespace
 
@@ -300,9 +366,12 @@ int cmdRead(const QStringList &arguments)
     parser.setApplicationDescription(
         "Reads the configuration from a controller as \"Read from controller\" does and\n"
         "saves it as \"Save to disk\" would: one line, header and 154 five-digit fields.\n"
-        "The file is replaced only when everything has been read and written.");
+        "Every value that does not come through the editor unchanged is named on\n"
+        "standard error (refused by the editor, or changed by design); --raw keeps\n"
+        "them all. The file is replaced only when everything has been read and written.");
     addLinkOptions(parser, true, true);
     parser.addOption({"out", "The configuration file to write (.Qdx).", "FILE"});
+    parser.addOption({"raw", "Save the 154 values exactly as the controller holds them (a true backup)."});
     addAccessOptions(parser);
     int code = Ok;
     if (!parseCommand(parser, arguments, &code))
@@ -319,8 +388,11 @@ int cmdRead(const QStringList &arguments)
     if (!level)
         return code;
 
+    const bool raw = parser.isSet("raw");
     Editor editor(options.model, level);
-    CliTransfer transfer(editor, options, options.address);
+    RawConfig rawConfig(options.model);
+    ConfigHolder &holder = raw ? static_cast<ConfigHolder &>(rawConfig) : editor.model();
+    CliTransfer transfer(editor.state, holder, options, options.address);
     const ConfigRead::Result r = ConfigRead(transfer.context).run();
     switch (r.outcome) {
     case ConfigRead::Outcome::Shown:
@@ -335,17 +407,33 @@ int cmdRead(const QStringList &arguments)
     case ConfigRead::Outcome::Failed:
         if (transfer.portFailed)
             return CommunicationFailure;
-        return fail(CommunicationFailure, QStringLiteral("no valid configuration reply from module %1 on %2 within "
-                                                         "%3 s; nothing saved")
-                                              .arg(options.address)
-                                              .arg(options.port)
-                                              .arg(options.timeout));
+        return fail(CommunicationFailure,
+                    exchangeFailure(transfer.link, options, options.address) + QStringLiteral("; nothing saved"));
     }
-    const ConfigFile::Result saved = ConfigFile::save(out, editor.model());
+    ConfigFile::Result saved;
+    if (raw) {
+        saved = ConfigFile::write(out, ConfigFile::text(rawConfig.image().values(), options.model));
+    } else {
+        // Calibration coefficients and spare registers are no part of any
+        // configuration: one line names them all.
+        QList<int> notKept;
+        for (const ValueChange &c : ValueChanges::of(r.image, editor.model())) {
+            if (c.why == ValueChange::Why::NotKept)
+                notKept.append(c.parameter);
+            else
+                warnChange(c, "the controller", "the file");
+        }
+        if (!notKept.isEmpty())
+            err() << "qdxctl: warning: parameters " << numberRanges(notKept)
+                  << " (calibration coefficients or spare registers) hold values that a configuration does not "
+                     "carry; the file gets 0 for them (--raw keeps them)"
+                  << Qt::endl;
+        saved = ConfigFile::save(out, editor.model());
+    }
     if (!saved.ok())
         return fileFailure(saved, out, options.model);
-    err() << "read the configuration of module " << options.address << " (" << editor.model().moduleType().text()
-          << ") into " << out << Qt::endl;
+    err() << "read the configuration of module " << options.address << " (" << holder.moduleType().text()
+          << ") into " << out << (raw ? " as the controller holds it" : "") << Qt::endl;
     return Ok;
 }
 
@@ -358,9 +446,15 @@ int cmdWrite(const QStringList &arguments)
         "(below level 4), every parameter in the controller's order, the closing write\n"
         "to register 154 and the six-second pause. Progress goes to standard error;\n"
         "Ctrl-C stops after the parameter in progress, without the closing write.\n"
-        "Without --address the file's module address is used, as after a load.");
+        "Every value that does not go out as the file holds it is named on standard\n"
+        "error. A file with values the editor refuses is not written unless --force\n"
+        "(which sends what the window would send) or --raw is given.");
     parser.addPositionalArgument("FILE", "The configuration file (.Qdx).");
-    addLinkOptions(parser, true, true);
+    addLinkOptions(parser, true, true, "Module address, 1 to 254 (default: the file's, parameter 71, as after a load).");
+    parser.addOption({"force", "Write although the editor refuses some of the file's values: each goes out as the "
+                               "window would send it, as named on standard error."});
+    parser.addOption({"raw", "Send the file's values exactly as they stand, with the window's rules of which "
+                             "parameters are written (access level, model, module type, register 50)."});
     addAccessOptions(parser);
     int code = Ok;
     if (!parseCommand(parser, arguments, &code))
@@ -369,6 +463,9 @@ int cmdWrite(const QStringList &arguments)
     if (files.size() != 1)
         return fail(Usage, "write takes exactly one FILE");
     const QString path = files.first();
+    const bool raw = parser.isSet("raw");
+    if (raw && parser.isSet("force"))
+        return fail(Usage, "--raw and --force do not go together: --raw sends the file as it stands");
     LinkOptions options;
     if (!readLinkOptions(parser, true, true, options, &code))
         return code;
@@ -377,13 +474,41 @@ int cmdWrite(const QStringList &arguments)
         return code;
 
     Editor editor(options.model, level);
-    const ConfigFile::Result loaded = ConfigFile::load(path, editor.model());
+    RawConfig rawConfig(options.model);
+    const ConfigFile::Result loaded = raw ? ConfigFile::read(path, options.model) : ConfigFile::load(path, editor.model());
     if (!loaded.ok())
         return fileFailure(loaded, path, options.model);
-    const int address = parser.isSet("address") ? options.address : editor.address.value();
+    ConfigHolder &holder = raw ? static_cast<ConfigHolder &>(rawConfig) : editor.model();
+    if (raw)
+        rawConfig.EditConfig_Value(loaded.image);
+    const QList<int> order = ConfigWrite::writeOrder(options.model, holder.moduleType().isAutoStart(), level);
+    if (!raw) {
+        QList<ValueChange> refused;
+        for (const ValueChange &c : ValueChanges::of(loaded.image, editor.model())) {
+            if (!order.contains(c.parameter))
+                continue;
+            if (c.refused() && !parser.isSet("force"))
+                refused.append(c);
+            else
+                warnChange(c, "the file", "the controller");
+        }
+        if (!refused.isEmpty()) {
+            for (const ValueChange &c : refused)
+                err() << "qdxctl: parameter " << c.parameter << " (" << ConfigText::caption(c.parameter)
+                      << "): the file holds " << c.in << ", which the editor refuses" << Qt::endl;
+            return fail(FileError, QStringLiteral("%1: nothing written: the editor refuses %2 of its values; --force "
+                                                  "sends what the window would send, --raw the file as it stands")
+                                       .arg(path)
+                                       .arg(refused.size()));
+        }
+    }
+    const int fileAddress = raw ? qBound(ModuleAddress::kMin, int(loaded.image.value(ParameterTable::kAddressParameter)),
+                                         ModuleAddress::kMax)
+                                : editor.address.value();
+    const int address = parser.isSet("address") ? options.address : fileAddress;
 
-    CliTransfer transfer(editor, options, address);
-    CliFeedback feedback(editor.state);
+    CliTransfer transfer(editor.state, holder, options, address);
+    CliFeedback feedback(editor.state, holder);
     g_interrupted = 0;
     const auto previous = std::signal(SIGINT, onInterrupt);
     const ConfigWrite::Result r = ConfigWrite(transfer.context, feedback).run();
@@ -400,9 +525,8 @@ int cmdWrite(const QStringList &arguments)
     case ConfigWrite::Outcome::Register50Failure:
     case ConfigWrite::Outcome::ModuleTypeReadFailure:
         return fail(CommunicationFailure,
-                    QStringLiteral("no answer from %1 within %2 s (register %3); nothing written")
-                        .arg(where)
-                        .arg(options.timeout)
+                    QStringLiteral("%1 (register %2); nothing written")
+                        .arg(exchangeFailure(transfer.link, options, address))
                         .arg(r.outcome == ConfigWrite::Outcome::Register50Failure ? 50 : 151));
     case ConfigWrite::Outcome::ModuleTypeMismatch:
         return fail(ModelMismatch,
@@ -412,7 +536,7 @@ int cmdWrite(const QStringList &arguments)
                         .arg(r.controllerCode)
                         .arg(ModuleType::ofProbe(quint8(r.controllerCode), options.model).text())
                         .arg(r.expectedCode)
-                        .arg(editor.model().chosenModuleType().text()));
+                        .arg(holder.chosenModuleType().text()));
     case ConfigWrite::Outcome::CancelledInProgress:
         return fail(CommunicationFailure,
                     QStringLiteral("interrupted after parameter %1 (%2 written); register 154 not written")
@@ -420,12 +544,10 @@ int cmdWrite(const QStringList &arguments)
                         .arg(r.written));
     case ConfigWrite::Outcome::CancelledInFailureBox:
         return fail(CommunicationFailure,
-                    QStringLiteral("no reply from %1 to the write of %2 %3 within %4 s; %5 parameters written, "
-                                   "register 154 not written")
-                        .arg(where)
+                    QStringLiteral("the write of %1 %2 failed, %3; %4 parameters written, register 154 not written")
                         .arg(r.parameter == ConfigWrite::kClosingRegister ? "register" : "parameter")
                         .arg(r.parameter)
-                        .arg(options.timeout)
+                        .arg(exchangeFailure(transfer.link, options, address))
                         .arg(r.written));
     case ConfigWrite::Outcome::UnexpectedFailure:
         return fail(CommunicationFailure,
@@ -516,7 +638,7 @@ int cmdShow(const QStringList &arguments)
         return code;
     const QString path = parser.positionalArguments().first();
     const LoadedFile f = readAnyModel(path);
-    if (!f.result.ok())
+    if (!f.ok())
         return fail(FileError, unreadableLine(f.result, path));
     const ParameterImage &image = f.result.image;
     out() << path << ": " << modelName(f.model) << ", " << ConfigText::value(99, image.value(99), f.model, image.moduleType().isAutoStart())
@@ -533,7 +655,9 @@ int cmdDiff(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Prints the parameters in which two configuration files differ: number,\n"
-        "caption, the value in A and the value in B. Nothing is printed when they agree.");
+        "caption, the value in A and the value in B. Nothing is printed when they agree.\n"
+        "Exit status as diff(1): 0 the files agree, 1 they differ, 2 usage, 5 a file\n"
+        "cannot be read.");
     parser.addPositionalArgument("A", "The first configuration file.");
     parser.addPositionalArgument("B", "The second configuration file.");
     parser.addOption({"lang", "Language of captions and list entries: en or zh (default en).", "en|zh", "en"});
@@ -548,21 +672,23 @@ int cmdDiff(const QStringList &arguments)
     LoadedFile loaded[2];
     for (int i = 0; i < 2; ++i) {
         loaded[i] = readAnyModel(files[i]);
-        if (!loaded[i].result.ok())
+        if (!loaded[i].ok())
             return fail(FileError, unreadableLine(loaded[i].result, files[i]));
     }
     const ParameterImage &a = loaded[0].result.image;
     const ParameterImage &b = loaded[1].result.image;
-    if (loaded[0].model != loaded[1].model)
+    bool differ = loaded[0].model != loaded[1].model;
+    if (differ)
         out() << "model: " << modelName(loaded[0].model) << " -> " << modelName(loaded[1].model) << Qt::endl;
     for (int n = 0; n < ParameterImage::kParameters; ++n) {
         if (a.value(n) == b.value(n))
             continue;
+        differ = true;
         const QString va = ConfigText::value(n, a.value(n), loaded[0].model, a.moduleType().isAutoStart());
         const QString vb = ConfigText::value(n, b.value(n), loaded[1].model, b.moduleType().isAutoStart());
         out() << row(n, ConfigText::caption(n), va + QStringLiteral("  ->  ") + vb) << Qt::endl;
     }
-    return Ok;
+    return differ ? Different : Ok;
 }
 
 } // namespace qdx::cli

@@ -12,37 +12,30 @@ int cmdPorts(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Lists the serial ports as the tool names them, COM1 to COM16, with the device\n"
-        "each one maps to and whether it is free or held by another program.\n"
-        "Ports come from QDXTOOL_PORTS (COM1=/dev/pts/7;COM3=/dev/ttyUSB1), the [ports]\n"
-        "group of qdxtool.ini, then the system's serial devices by name.");
-    parser.addOption({"all", "Also list numbers whose device is missing or unusable."});
+        "each one maps to and its state: free, busy (held by another program), no\n"
+        "permission, missing. Ports come from QDXTOOL_PORTS (COM1=/dev/pts/7;COM3=/dev/ttyUSB1),\n"
+        "the [ports] group of qdxtool.ini, then the system's serial devices by name;\n"
+        "a port named in the first two is always listed.");
+    parser.addOption({"all", "Also list the system's devices that cannot be used."});
     int code = Ok;
     if (!parseCommand(parser, arguments, &code))
         return code;
     if (!parser.positionalArguments().isEmpty())
         return fail(Usage, "ports takes no arguments");
-    const PortTable table = PortTable::discover(nullptr);
+    const PortTable table = portTable(true);
     int listed = 0;
     for (int n = PortTable::kFirst; n <= PortTable::kLast; ++n) {
         if (!table.has(n))
             continue;
         const QString device = table.device(n);
         const PortStatus status = testOpen(device);
-        QString state;
-        switch (status.error) {
-        case PortError::None:
-            state = "free";
-            break;
-        case PortError::Busy:
-            state = "busy";
-            break;
-        default:
-            if (!parser.isSet("all"))
-                continue;
-            state = describePortError(PortTable::entryText(n), device, status);
-            break;
-        }
-        out() << PortTable::entryText(n).leftJustified(6) << " -> " << device << "  " << state << Qt::endl;
+        const bool usable = status.error == PortError::None || status.error == PortError::Busy;
+        if (!usable && !table.isNamed(n) && !parser.isSet("all"))
+            continue;
+        out() << PortTable::entryText(n).leftJustified(6) << " -> " << device << "  " << portStateText(status);
+        if (!usable)
+            out() << " (" << describePortError(PortTable::entryText(n), device, status) << ")";
+        out() << Qt::endl;
         ++listed;
     }
     if (listed == 0)
@@ -67,11 +60,7 @@ int cmdProbe(const QStringList &arguments)
     if (!openLink(link, options))
         return CommunicationFailure;
     if (link.TypeCom_Normal(quint8(options.address)) != kSuccess)
-        return fail(CommunicationFailure,
-                    QStringLiteral("no answer from module %1 on %2 within %3 s")
-                        .arg(options.address)
-                        .arg(options.port)
-                        .arg(options.timeout));
+        return fail(CommunicationFailure, exchangeFailure(link, options, options.address));
     out() << ModuleType::ofProbe(link.lastModuleTypeCode(), options.model).text() << Qt::endl;
     return Ok;
 }
@@ -111,23 +100,18 @@ int cmdRegisters(const QStringList &arguments)
         return CommunicationFailure;
     const int replyLength = function == 3 ? registerReplyLength(count) : bitReplyLength(count);
     if (link.Read(quint8(options.address), quint8(function), qint16(start), count, quint8(replyLength)) != kSuccess)
-        return fail(CommunicationFailure,
-                    QStringLiteral("no valid %1-byte reply from module %2 on %3 within %4 s")
-                        .arg(replyLength)
-                        .arg(options.address)
-                        .arg(options.port)
-                        .arg(options.timeout));
+        return fail(CommunicationFailure, exchangeFailure(link, options, options.address));
     const QByteArray &reply = link.buffer();
     for (int i = 0; i < count; ++i) {
         if (function == 3) {
             const quint16 v = replyRegister(reply, i);
             out() << QString::number(start + i).rightJustified(5) << "  " << QString::number(v).rightJustified(5)
-                  << "  0x" << QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper() << Qt::endl;
+                  << "  0x" << QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper() << '\n';
         } else {
-            out() << QString::number(start + i).rightJustified(5) << "  " << (replyBit(reply, i) ? 1 : 0)
-                  << Qt::endl;
+            out() << QString::number(start + i).rightJustified(5) << "  " << (replyBit(reply, i) ? 1 : 0) << '\n';
         }
     }
+    out().flush();
     return Ok;
 }
 

@@ -1,7 +1,11 @@
 // qdxctl: the tool's core on the command line.
 #include "cli/cli.h"
 
+#include "core/access/access_store.h"
+#include "core/version/build_version.h"
+
 #include <QCoreApplication>
+#include <QDir>
 
 using namespace qdx::cli;
 
@@ -33,10 +37,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("qdxctl");
+    QCoreApplication::setApplicationVersion(qdx::buildVersion());
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
-        out() << kUsage;
+        out() << kUsage << "\nProgram folder (pw.dat, qdxtool.ini): "
+              << QDir::toNativeSeparators(qdx::AccessStore::programFolderInUse()) << "\n";
         return args.size() < 2 ? Usage : Ok;
+    }
+    if (args[1] == "--version" || args[1] == "-v") {
+        out() << "qdxctl " << QCoreApplication::applicationVersion() << "\n";
+        return Ok;
     }
     const QString command = args[1];
     QStringList rest = args.mid(2);

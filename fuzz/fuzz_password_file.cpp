@@ -1,5 +1,6 @@
 // pw.dat from any bytes: the reader takes at most three lines, none of which
-// holds a line end, and a file composed of those lines reads back the same.
+// holds a line end; reading stops as soon as they are complete; and a file
+// composed of those lines reads back the same.
 #include "fuzz/fuzz_check.h"
 
 #include "core/access/password_file.h"
@@ -18,6 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         taken += line.size();
     }
     FUZZ_CHECK(taken <= contents.size());
+
+    // The reader stops at the end of the third line: what it has then reads the
+    // same as the whole file.
+    for (qsizetype n = 0; n <= contents.size() && n <= 4096; ++n) {
+        const QByteArray start = contents.left(n);
+        if (PasswordFile::holdsThreeLines(start)) {
+            FUZZ_CHECK(PasswordFile::parse(start) == lines);
+            break;
+        }
+    }
 
     // The filler may hold CR and LF of its own; only the three lines count.
     const QByteArray filler = contents.left(PasswordFile::kFillerLength);

@@ -1,8 +1,10 @@
 // qdxsim: a QDX7200 controller on a pseudo-terminal, with a console on standard input.
 
 #include "core/link/frame.h"
+#include "core/version/build_version.h"
 #include "sim/lib/console.h"
 #include "sim/lib/controller.h"
+#include "sim/lib/monotonic.h"
 #include "sim/lib/pty_server.h"
 
 #include <QCommandLineParser>
@@ -12,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <deque>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -99,20 +102,24 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qdxsim"));
+    QCoreApplication::setApplicationVersion(qdx::buildVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A QDX7200 generator-set controller on a pseudo-terminal (Modbus RTU, 9600 baud 8N2).\n"
         "Prints the device path, then reads console commands on standard input (type help)."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("Controller model: K or UE (default K)."),
                                       QStringLiteral("K|UE"), QStringLiteral("K"));
     const QCommandLineOption autoOpt(QStringLiteral("auto-start"),
                                      QStringLiteral("Auto Start Module instead of AMF Module."));
     const QCommandLineOption addressOpt(QStringLiteral("address"), QStringLiteral("Module address 1..254 (default 1)."),
                                         QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption versionOpt(QStringLiteral("version"),
-                                        QStringLiteral("Software version in register 50 (default 4.5)."),
+    const QCommandLineOption versionOpt(QStringLiteral("software-version"),
+                                        QStringLiteral("Software version in register 50 (default 4.5). The older "
+                                                       "spelling --version X.Y still sets it; --version alone "
+                                                       "prints the version of qdxsim."),
                                         QStringLiteral("X.Y"), QStringLiteral("4.5"));
     const QCommandLineOption paceOpt(QStringLiteral("pace"),
                                      QStringLiteral("Send replies at the real speed of 9600 baud 8N2."));
@@ -123,7 +130,17 @@ int main(int argc, char *argv[])
                                     QStringLiteral("FILE"));
     const QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("Print only the device path and link."));
     parser.addOptions({modelOpt, autoOpt, addressOpt, versionOpt, paceOpt, linkOpt, logOpt, quietOpt});
-    parser.process(app);
+    // Register 50's option was once called --version; followed by a value it
+    // still means that. Alone it tells the build's version, as everywhere.
+    QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(QLatin1String("--version=")))
+            arguments[i].replace(0, int(qstrlen("--version")), QStringLiteral("--software-version"));
+        else if (arguments[i] == QLatin1String("--version") && i + 1 < arguments.size()
+                 && !arguments[i + 1].startsWith(u'-'))
+            arguments[i] = QStringLiteral("--software-version");
+    }
+    parser.process(arguments);
     if (!parser.positionalArguments().isEmpty()) {
         printError(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
         return 2;
@@ -150,7 +167,7 @@ int main(int argc, char *argv[])
     options.address = quint8(address);
     const double version = parser.value(versionOpt).toDouble(&ok);
     if (!ok || version < 0 || version > 6553.5) {
-        printError(QStringLiteral("--version takes a number such as 4.5"));
+        printError(QStringLiteral("--software-version takes a number such as 4.5"));
         return 2;
     }
     options.version = quint16(qRound(version * 10));
@@ -208,26 +225,58 @@ int main(int argc, char *argv[])
         printLine(QStringLiteral("link %1").arg(server.linkPath()));
     }
 
-    // A request without a reply is logged at once; an answered one when the last
-    // byte of its reply has gone out, with that time (the replies leave in order).
-    QList<LoggedRequest> awaitingReply;
-    auto writeLog = [&logFile](const LoggedRequest &r, qint64 lastByteNs) {
-        QByteArray line = formatLogLine(r).toUtf8();
-        if (lastByteNs)
-            line += ", last byte " + QByteArray::number(lastByteNs);
+    // Every request gets its line, in the order the requests came: an answered
+    // one when the last byte of its reply has gone out, with that time (the
+    // replies leave in the order they were made); one without a reply as soon as
+    // everything before it is written.
+    struct LogEntry
+    {
+        LoggedRequest request;
+        qint64 lastByteNs = 0;
+        bool done = false;
+    };
+    std::deque<LogEntry> logQueue;
+    auto writeLog = [&logFile](const LogEntry &e) {
+        QByteArray line = formatLogLine(e.request).toUtf8();
+        if (e.lastByteNs)
+            line += ", last byte " + QByteArray::number(e.lastByteNs);
         logFile.write(line + '\n');
         logFile.flush();
     };
+    auto drainLog = [&] {
+        while (!logQueue.empty() && logQueue.front().done) {
+            writeLog(logQueue.front());
+            logQueue.pop_front();
+        }
+    };
     if (logFile.isOpen()) {
         QObject::connect(&controller, &Controller::requestHandled, &app, [&](const LoggedRequest &r) {
-            if (!r.answered)
-                writeLog(r, 0);
-            else if (awaitingReply.size() < PtyServer::kMaxQueued)
-                awaitingReply.append(r);
+            logQueue.push_back({r, 0, !r.answered});
+            drainLog();
+        });
+        QObject::connect(&server, &PtyServer::requestDropped, &app, [&](const QByteArray &frame) {
+            LoggedRequest r;
+            r.monotonicNs = monotonicNs();
+            r.frame = frame;
+            r.dropped = true;
+            if (const auto request = qdx::Request::parse(frame)) {
+                r.address = request->address;
+                r.function = request->function;
+                r.start = request->start;
+                r.value = request->countOrValue;
+            }
+            logQueue.push_back({r, 0, true});
+            drainLog();
         });
         QObject::connect(&server, &PtyServer::replySent, &app, [&](qint64 ns) {
-            if (!awaitingReply.isEmpty())
-                writeLog(awaitingReply.takeFirst(), ns);
+            for (LogEntry &e : logQueue) {
+                if (!e.done) {
+                    e.lastByteNs = ns;
+                    e.done = true;
+                    break;
+                }
+            }
+            drainLog();
         });
     }
 
@@ -248,8 +297,9 @@ int main(int argc, char *argv[])
 
     const int rc = app.exec();
     server.close();
-    for (const LoggedRequest &r : std::as_const(awaitingReply))
-        writeLog(r, 0);
+    for (LogEntry &e : logQueue)
+        e.done = true;
+    drainLog();
     logFile.close();
     return rc;
 }

@@ -80,6 +80,60 @@ The password has not been changed; the old passwords stay in force.</source>
         <source>Superuser</source>
         <translation>超级用户</translation>
     </message>
+    <message>
+        <source>The settings file %1 cannot be read: %2.
+The superuser passwords (levels 4 and 5) are not accepted until it is mended; levels 1 to 3 are not affected.</source>
+        <translation>无法读取设置文件 %1：%2。
+在修复该文件之前，超级用户口令（4级和5级）不被接受；1至3级不受影响。</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <comment>password level</comment>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <comment>password level</comment>
+        <translation>技术员</translation>
+    </message>
+    <message>
+        <source>Engineer</source>
+        <comment>password level</comment>
+        <translation>工程师</translation>
+    </message>
+    <message>
+        <source>No password is set for: %1. An empty password logs in as %2.</source>
+        <extracomment>%1 lists the levels without a password, %2 is the highest of them</extracomment>
+        <translation>以下级别尚未设置口令：%1。空口令即可以%2身份登录。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>list of levels</comment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>Passwords</source>
+        <translation>口令</translation>
+    </message>
+</context>
+<context>
+    <name>AccessStore</name>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>文件大于 %1 字节</translation>
+    </message>
+    <message>
+        <source>its [%1] group cannot be read: %2</source>
+        <translation>无法读取其中的 [%1] 组：%2</translation>
+    </message>
+    <message>
+        <source>its key %1 in [%2] is not a password hash</source>
+        <translation>其中 [%2] 组的键 %1 不是口令散列值</translation>
+    </message>
+    <message>
+        <source>only levels 4 and 5 have superuser passwords</source>
+        <translation>只有4级和5级有超级用户口令</translation>
+    </message>
 </context>
 <context>
     <name>qdx::FrmAccess</name>

@@ -310,6 +310,64 @@
     </message>
 </context>
 <context>
+    <name>ValueChanges</name>
+    <message>
+        <source>refused by the editor</source>
+        <translation>被编辑器拒绝</translation>
+    </message>
+    <message>
+        <source>not part of a configuration, which carries 0 here</source>
+        <translation>不属于配置，配置中此处为 0</translation>
+    </message>
+    <message>
+        <source>a setting of the QDX7200U/E only</source>
+        <translation>仅 QDX7200U/E 有此设置</translation>
+    </message>
+    <message>
+        <source>curve resistances are kept in whole ohms</source>
+        <translation>曲线电阻按整欧姆保存</translation>
+    </message>
+    <message>
+        <source>the sender is &quot;Not used&quot;, so its curve is 0</source>
+        <translation>传感器为“不使用”，其曲线为 0</translation>
+    </message>
+    <message>
+        <source>0 poles is shown and kept as 4</source>
+        <translation>极数 0 显示并保存为 4</translation>
+    </message>
+    <message>
+        <source>the module type is kept as model x 10 + type</source>
+        <translation>模块类型按“型号 x 10 + 类型”保存</translation>
+    </message>
+    <message>
+        <source>parameter %1, %2: %3</source>
+        <extracomment>One line of the list of values not taken: %1 parameter number, %2 caption, %3 value</extracomment>
+        <translation>参数 %1，%2：%3</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>另有 %n 项</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These values of the file were not taken; their controls keep what they showed before:
+%1</source>
+        <translation>文件的以下数值未被接受，相应控件保持原来的显示：
+%1</translation>
+    </message>
+    <message>
+        <source>These values of the controller were not taken; their controls keep what they showed before:
+%1</source>
+        <translation>控制器的以下数值未被接受，相应控件保持原来的显示：
+%1</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
     <name>qdx::EditConfigPage</name>
     <message>
         <source> Module </source>

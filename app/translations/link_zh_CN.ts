@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -14,12 +14,53 @@
     <message>
         <source>Warning</source>
         <comment>port choice</comment>
-        <extracomment>%1 is the port number; the Chinese text reads &quot;Com%1口打开错误！请重新设置！&quot;</extracomment>
+        <extracomment>%1 is the port number; the Chinese text reads "Com%1口打开错误！请重新设置！"</extracomment>
         <translation>通讯口设置错误</translation>
     </message>
     <message>
-        <source>The Com%1 can&apos;t open! Please select other one!</source>
+        <source>The Com%1 can't open! Please select other one!</source>
         <translation>Com%1口打开错误！请重新设置！</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>%1 秒内无应答</translation>
+    </message>
+    <message>
+        <source>%1 within %2 s</source>
+        <extracomment>%1 says how many bytes came, e.g. "3 of 7 bytes came back"</extracomment>
+        <translation>%2 秒内%1</translation>
+    </message>
+    <message>
+        <source>the port went away</source>
+        <translation>串口已断开</translation>
+    </message>
+    <message>
+        <source>the port went away (%1)</source>
+        <translation>串口已断开（%1）</translation>
+    </message>
+    <message>
+        <source>the port is not open</source>
+        <translation>串口未打开</translation>
+    </message>
+    <message>
+        <source>the request could not be sent (%1)</source>
+        <translation>请求无法发送（%1）</translation>
+    </message>
+    <message>
+        <source>%1 cannot be sent in a request</source>
+        <translation>%1 无法在请求中发送</translation>
+    </message>
+    <message>
+        <source>another exchange with the controller is in progress</source>
+        <translation>另一个与控制器的通讯正在进行</translation>
+    </message>
+    <message>
+        <source>waiting for the controller… (up to %1 s)</source>
+        <translation>正在等待控制器…（最长 %1 秒）</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
 </context>
 <context>
@@ -31,10 +72,6 @@
     <message>
         <source>%1 is held by another program</source>
         <translation>%1 被其他程序占用</translation>
-    </message>
-    <message>
-        <source>%1: permission denied; add your user to the dialout group (sudo usermod -aG dialout $USER) and log in again</source>
-        <translation>%1：没有权限；请把用户加入 dialout 组（sudo usermod -aG dialout $USER）后重新登录</translation>
     </message>
     <message>
         <source>%1 is not mapped to any device</source>
@@ -59,6 +96,146 @@
     <message>
         <source>%1 went away (adapter unplugged or the other side closed); choose the port again once it is back</source>
         <translation>%1 已断开（适配器被拔出或对方已关闭）；恢复后请重新选择串口</translation>
+    </message>
+    <message>
+        <source>%1: permission denied; add your user to the %2 group (sudo usermod -aG %2 $USER) and log in again</source>
+        <translation>%1：没有权限；请把用户加入 %2 组（sudo usermod -aG %2 $USER）后重新登录</translation>
+    </message>
+    <message>
+        <source>%1: permission denied; only %2 can open it</source>
+        <translation>%1：没有权限；只有 %2 能打开它</translation>
+    </message>
+    <message>
+        <source>free</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>被占用</translation>
+    </message>
+    <message>
+        <source>no permission</source>
+        <translation>没有权限</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>不存在</translation>
+    </message>
+    <message>
+        <source>not a serial port</source>
+        <translation>不是串口</translation>
+    </message>
+    <message>
+        <source>gone</source>
+        <translation>已断开</translation>
+    </message>
+    <message>
+        <source>cannot be opened</source>
+        <translation>无法打开</translation>
+    </message>
+    <message>
+        <source>%1: "%2" is not COMn=DEVICE; ignored</source>
+        <translation>%1：“%2”不是 COMn=设备 的形式；已忽略</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not one of COM1 to COM16; ignored</source>
+        <translation>%1：%2 不在 COM1 到 COM16 之内；已忽略</translation>
+    </message>
+    <message>
+        <source>%1: %2 names no device; ignored</source>
+        <translation>%1：%2 没有指定设备；已忽略</translation>
+    </message>
+    <message>
+        <source>%1: %2 is named twice; %3 holds</source>
+        <translation>%1：%2 被指定了两次；以 %3 为准</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyTexts</name>
+    <message>
+        <source>illegal function</source>
+        <translation>非法功能</translation>
+    </message>
+    <message>
+        <source>illegal data address</source>
+        <translation>非法数据地址</translation>
+    </message>
+    <message>
+        <source>illegal data value</source>
+        <translation>非法数据值</translation>
+    </message>
+    <message>
+        <source>slave device failure</source>
+        <translation>从站设备故障</translation>
+    </message>
+    <message>
+        <source>acknowledge</source>
+        <translation>已确认</translation>
+    </message>
+    <message>
+        <source>slave device busy</source>
+        <translation>从站设备忙</translation>
+    </message>
+    <message>
+        <source>memory parity error</source>
+        <translation>存储奇偶校验错误</translation>
+    </message>
+    <message>
+        <source>gateway path unavailable</source>
+        <translation>网关路径不可用</translation>
+    </message>
+    <message>
+        <source>gateway target device failed to respond</source>
+        <translation>网关目标设备无响应</translation>
+    </message>
+    <message>
+        <source>nothing came back</source>
+        <translation>没有收到任何数据</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes came back</source>
+        <extracomment>%1 bytes of a %2-byte reply arrived</extracomment>
+        <translation>只收到 %2 字节中的 %1 字节</translation>
+    </message>
+    <message>
+        <source>%1 bytes came back instead of %2</source>
+        <translation>收到 %1 字节，而不是 %2 字节</translation>
+    </message>
+    <message>
+        <source>a reply with wrong check bytes</source>
+        <translation>应答的校验字节错误</translation>
+    </message>
+    <message>
+        <source>exception %1</source>
+        <translation>异常 %1</translation>
+    </message>
+    <message>
+        <source>exception %1, %2</source>
+        <translation>异常 %1，%2</translation>
+    </message>
+    <message>
+        <source>a reply from slave %1, not %2</source>
+        <translation>来自从站 %1 的应答，而不是 %2</translation>
+    </message>
+    <message>
+        <source>a reply to function %1, not %2</source>
+        <translation>功能码 %1 的应答，而不是 %2</translation>
+    </message>
+    <message>
+        <source>a reply carrying %1 data bytes, not %2</source>
+        <translation>应答含 %1 个数据字节，而不是 %2 个</translation>
+    </message>
+    <message>
+        <source>the echo of register %1, not %2</source>
+        <translation>寄存器 %1 的回送，而不是 %2</translation>
+    </message>
+    <message>
+        <source>an echo of value %1, not %2</source>
+        <translation>数值 %1 的回送，而不是 %2</translation>
+    </message>
+    <message>
+        <source>a reply to another request</source>
+        <translation>另一个请求的应答</translation>
     </message>
 </context>
 </TS>

@@ -52,6 +52,8 @@
 ----------
 Six trailing blanks in English; the Chinese text has eight
 ----------
+%1 is the number of complete parameter fields in the file, %2 the number a file holds (154)
+----------
 %1 is the parameter number, %2 the field as it stands in the file
 ----------
 %1 is the module type code of the file (parameter 99)
@@ -88,14 +90,6 @@ Six trailing blanks in English; the Chinese text has eight
         <translation>文件未载入：文件大于 %1 字节，不是配置文件。</translation>
     </message>
     <message>
-        <source>it is a folder</source>
-        <translation>这是一个文件夹</translation>
-    </message>
-    <message>
-        <source>it is not a regular file</source>
-        <translation>这不是普通文件</translation>
-    </message>
-    <message>
         <source>The file %1 could not be read: %2</source>
         <translation>无法读取文件 %1：%2</translation>
     </message>
@@ -106,6 +100,14 @@ Six trailing blanks in English; the Chinese text has eight
     <message>
         <source>The configuration was not saved: the field of parameter %1 holds no valid number.</source>
         <translation>配置未保存：参数 %1 的输入框中没有有效的数字。</translation>
+    </message>
+    <message>
+        <source>The file was not loaded: it holds %1 of %2 parameters; it is cut short or damaged.</source>
+        <translation>文件未载入：文件只含 %2 个参数中的 %1 个，已被截断或损坏。</translation>
+    </message>
+    <message>
+        <source>The file was not loaded: parameter %1 holds &quot;%2&quot;, which is not a number.</source>
+        <translation>文件未载入：参数 %1 的内容 &quot;%2&quot; 不是数字。</translation>
     </message>
 </context>
 <context>

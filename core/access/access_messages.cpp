@@ -1,6 +1,7 @@
 #include "core/access/access_messages.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace qdx {
 
@@ -43,6 +44,13 @@ Message AccessMessages::issue(const AccessIssue &issue)
         return {QStringLiteral("install-log-not-updated"), tr("Error", "file"),
                 tr("The setup log %1 could not be updated: %2.").arg(path, issue.detail),
                 MsgIcon::Exclamation, MsgButtons::Ok};
+    case AccessIssueKind::SettingsUnreadable:
+        return {QStringLiteral("settings-unreadable"), tr("Error", "file"),
+                tr("The settings file %1 cannot be read: %2.\n"
+                   "The superuser passwords (levels 4 and 5) are not accepted until it is mended; "
+                   "levels 1 to 3 are not affected.")
+                    .arg(path, issue.detail),
+                MsgIcon::Exclamation, MsgButtons::Ok};
     }
     return {};
 }
@@ -70,6 +78,34 @@ Message AccessMessages::passwordNotChanged(const PasswordChangeResult &result)
         break;
     }
     return {QStringLiteral("password-not-changed"), tr("Error", "file"), text, MsgIcon::Exclamation,
+            MsgButtons::Ok};
+}
+
+QString AccessMessages::emptyPasswordsNote(const QList<int> &levels)
+{
+    if (levels.isEmpty())
+        return {};
+    const auto name = [](int level) {
+        switch (level) {
+        case 1:
+            return tr("Operator", "password level");
+        case 2:
+            return tr("Technician", "password level");
+        default:
+            return tr("Engineer", "password level");
+        }
+    };
+    QStringList names;
+    for (int level : levels)
+        names << name(level);
+    //: %1 lists the levels without a password, %2 is the highest of them
+    return tr("No password is set for: %1. An empty password logs in as %2.")
+        .arg(names.join(tr(", ", "list of levels")), name(levels.last()));
+}
+
+Message AccessMessages::emptyPasswords(const QList<int> &levels)
+{
+    return {QStringLiteral("empty-passwords"), tr("Passwords"), emptyPasswordsNote(levels), MsgIcon::Information,
             MsgButtons::Ok};
 }
 

@@ -26,6 +26,12 @@ public:
     // A password change that did not take effect.
     static Message passwordNotChanged(const PasswordChangeResult &result);
 
+    // Which of levels 1 to 3 still have no password, and that an empty password
+    // then logs in as the highest of them; empty when every level has one.
+    static QString emptyPasswordsNote(const QList<int> &levels);
+    // The same after a password change.
+    static Message emptyPasswords(const QList<int> &levels);
+
     // The access level as the main window names it: "operator", "Technician",
     // "Engineer", "Superuser"; empty for 0.
     static QString levelName(int accessLevel);

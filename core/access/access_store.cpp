@@ -2,78 +2,28 @@
 
 #include "core/access/superuser_hash.h"
 
+#include "core/files/ini_text.h"
+#include "core/files/plain_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace qdx {
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr int kOwnerOnly = 0600;
+// A settings file is a few lines; anything much larger is not one.
+constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
+
+const QString kAccessGroup = QStringLiteral("access");
 
 QString settingsKey(int level)
 {
-    return QStringLiteral("access/level%1").arg(level);
-}
-
-// Reads a whole file; false with the reason when it cannot be read.
-bool readAll(const QString &path, QByteArray *contents, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    *contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-// Replaces a file with `contents` in one step; the old file stays whole on any
-// failure.
-bool replaceFile(const QString &path, const QByteArray &contents, bool ownerOnly, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (ownerOnly && !file.setPermissions(kOwnerOnly)) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (file.write(contents) != contents.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-QList<QByteArray> splitLines(const QByteArray &contents)
-{
-    QList<QByteArray> lines;
-    qsizetype pos = 0;
-    while (pos < contents.size()) {
-        qsizetype end = pos;
-        while (end < contents.size() && contents[end] != '\r' && contents[end] != '\n')
-            ++end;
-        lines.append(contents.mid(pos, end - pos));
-        pos = end;
-        if (pos < contents.size() && contents[pos] == '\r')
-            ++pos;
-        if (pos < contents.size() && contents[pos] == '\n')
-            ++pos;
-    }
-    return lines;
+    return QStringLiteral("level%1").arg(level);
 }
 
 } // namespace
@@ -83,21 +33,37 @@ AccessStore::AccessStore(const QString &programFolder)
 {
 }
 
+QString AccessStore::programFolder(const QString &home, const QString &executableFolder, const QString &dataFolder)
+{
+    if (!home.isEmpty())
+        return home;
+    if (!executableFolder.isEmpty()
+        && PlainFile::kind(QDir(executableFolder).filePath(PasswordFile::kFileName)) != PlainFile::Kind::Missing)
+        return executableFolder;
+    return dataFolder;
+}
+
 QString AccessStore::resolveProgramFolder()
 {
-    QString folder = qEnvironmentVariable("QDXTOOL_HOME");
-    if (folder.isEmpty()) {
-        const QString exeFolder = QCoreApplication::applicationDirPath();
-        if (!exeFolder.isEmpty()
-            && (QFileInfo::exists(QDir(exeFolder).filePath(PasswordFile::kFileName))
-                || QFileInfo(exeFolder).isWritable()))
-            folder = exeFolder;
-        else
-            folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    }
-    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString folder = programFolderInUse();
     QDir().mkpath(folder);
     return folder;
+}
+
+QString AccessStore::programFolderInUse()
+{
+    QString exeFolder = QCoreApplication::applicationDirPath();
+#ifdef QDX_BUILD_TREE
+    // The programs of a build live in folders of their own (app/, cli/, sim/);
+    // a build is never a portable copy, so that they all share one folder.
+    const QString buildTree = QDir::cleanPath(QStringLiteral(QDX_BUILD_TREE));
+    if (exeFolder == buildTree || exeFolder.startsWith(buildTree + u'/'))
+        exeFolder.clear();
+#endif
+    const QString dataFolder
+        = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("qdxtool"));
+    const QString folder = programFolder(qEnvironmentVariable("QDXTOOL_HOME"), exeFolder, dataFolder);
+    return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
 QString AccessStore::passwordFilePath() const
@@ -121,20 +87,35 @@ QByteArray AccessStore::installLogEntry() const
            + '"';
 }
 
-bool AccessStore::appendInstallLogEntry(QString *error) const
+std::optional<PasswordFile::Lines> AccessStore::readPasswordLines(QString *error) const
 {
-    QByteArray old;
-    if (!readAll(installLogPath(), &old, error))
-        return false;
-    QByteArray text;
-    text.reserve(old.size() + 256);
-    for (const QByteArray &line : splitLines(old)) {
-        text.append(line);
-        text.append("\r\n");
+    const PlainFile::ReadResult file
+        = PlainFile::readUntil(passwordFilePath(), PasswordFile::kMaxReadBytes, PasswordFile::holdsThreeLines);
+    if (!file.ok) {
+        *error = file.error;
+        return std::nullopt;
     }
-    text.append(installLogEntry());
-    text.append("\r\n");
-    return replaceFile(installLogPath(), text, false, error);
+    return PasswordFile::parse(file.bytes);
+}
+
+std::optional<QList<int>> AccessStore::levelsWithoutPassword() const
+{
+    QString error;
+    const PlainFile::Kind kind = PlainFile::kind(passwordFilePath(), &error);
+    PasswordFile::Lines lines;
+    if (kind != PlainFile::Kind::Missing) {
+        if (kind != PlainFile::Kind::Regular)
+            return std::nullopt;
+        const auto read = readPasswordLines(&error);
+        if (!read)
+            return std::nullopt;
+        lines = *read;
+    }
+    QList<int> levels;
+    for (int line = 1; line <= 3; ++line)
+        if (lines[size_t(line - 1)].isEmpty())
+            levels.append(line);
+    return levels;
 }
 
 AccessResult AccessStore::checkAccess(const QString &password) const
@@ -142,32 +123,29 @@ AccessResult AccessStore::checkAccess(const QString &password) const
     AccessResult result;
     const QString pwPath = passwordFilePath();
 
-    bool haveFile = QFileInfo::exists(pwPath);
-    if (!haveFile) {
-        QString error;
-        if (QFileInfo::exists(installLogPath()) && !appendInstallLogEntry(&error))
-            result.issues.append({AccessIssueKind::InstallLogNotUpdated, installLogPath(), error});
-        QFile file(pwPath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) {
-            file.close();
-            haveFile = true;
-        } else {
-            result.issues.append({AccessIssueKind::PasswordFileNotCreated, pwPath, file.errorString()});
-        }
-    }
-
+    QString error;
+    const PlainFile::Kind pwKind = PlainFile::kind(pwPath, &error);
     // A file that is missing (and could not be created) holds three empty lines;
     // one that exists but cannot be read holds nothing we may compare with.
     std::optional<PasswordFile::Lines> lines = PasswordFile::Lines{};
-    if (haveFile) {
-        QByteArray contents;
-        QString error;
-        if (readAll(pwPath, &contents, &error))
-            lines = PasswordFile::parse(contents);
-        else {
-            lines.reset();
-            result.issues.append({AccessIssueKind::PasswordFileUnreadable, pwPath, error});
+    if (pwKind == PlainFile::Kind::Missing) {
+        if (PlainFile::kind(installLogPath()) != PlainFile::Kind::Missing) {
+            const PlainFile::Result logged = PlainFile::appendLine(installLogPath(), installLogEntry());
+            if (!logged)
+                result.issues.append({AccessIssueKind::InstallLogNotUpdated, installLogPath(), logged.error});
         }
+        const PlainFile::Result created = PlainFile::createEmpty(pwPath, kOwnerOnly);
+        if (!created)
+            result.issues.append({AccessIssueKind::PasswordFileNotCreated, pwPath, created.error});
+    } else {
+        if (pwKind != PlainFile::Kind::Unknown)
+            error = PlainFile::refusal(pwKind);
+        if (pwKind == PlainFile::Kind::Regular)
+            lines = readPasswordLines(&error);
+        else
+            lines.reset();
+        if (!lines)
+            result.issues.append({AccessIssueKind::PasswordFileUnreadable, pwPath, error});
     }
 
     const auto scrambled = PasswordFile::ScrambledForm(password);
@@ -179,8 +157,13 @@ AccessResult AccessStore::checkAccess(const QString &password) const
             }
         }
     }
+    const SuperuserSettings superuser = superuserSettings();
+    if (!superuser.usable) {
+        result.issues.append({AccessIssueKind::SettingsUnreadable, settingsPath(), superuser.error});
+        return result;
+    }
     for (int level = 4; level <= 5; ++level) {
-        if (SuperuserHash::verify(password, superuserHash(level))) {
+        if (SuperuserHash::verify(password, superuser.hash(level))) {
             result.level = qint16(level);
             return result;
         }
@@ -203,42 +186,87 @@ PasswordChangeResult AccessStore::changePassword(int line, const QString &passwo
     }
 
     PasswordFile::Lines lines;
-    if (QFileInfo::exists(result.path)) {
-        QByteArray contents;
-        if (!readAll(result.path, &contents, &result.detail)) {
+    const PlainFile::Kind kind = PlainFile::kind(result.path, &result.detail);
+    if (kind != PlainFile::Kind::Missing) {
+        if (kind != PlainFile::Kind::Regular) {
+            if (kind != PlainFile::Kind::Unknown)
+                result.detail = PlainFile::refusal(kind);
             result.error = PasswordChangeError::Unreadable;
             return result;
         }
-        lines = PasswordFile::parse(contents);
+        const auto read = readPasswordLines(&result.detail);
+        if (!read) {
+            result.error = PasswordChangeError::Unreadable;
+            return result;
+        }
+        lines = *read;
     }
     lines[line - 1] = *scrambled;
     const QByteArray text = PasswordFile::compose(lines, PasswordFile::randomFiller());
-    if (!replaceFile(result.path, text, true, &result.detail))
+    const PlainFile::Result saved = PlainFile::replace(result.path, text, kOwnerOnly);
+    if (!saved) {
+        result.detail = saved.error;
         result.error = PasswordChangeError::WriteFailed;
+    }
     return result;
 }
 
-QString AccessStore::superuserHash(int level) const
+SuperuserSettings AccessStore::superuserSettings() const
 {
-    if (level != 4 && level != 5)
-        return {};
-    if (QFileInfo::exists(settingsPath())) {
-        QSettings settings(settingsPath(), QSettings::IniFormat);
-        const QString stored = settings.value(settingsKey(level)).toString();
-        if (!stored.isEmpty())
-            return stored;
+    SuperuserSettings settings;
+    settings.level4 = SuperuserHash::factoryHash(4);
+    settings.level5 = SuperuserHash::factoryHash(5);
+    const PlainFile::ReadResult file = PlainFile::read(settingsPath(), kMaxSettingsBytes);
+    if (file.missing)
+        return settings;
+    const auto refuse = [&](const QString &why) {
+        settings.usable = false;
+        settings.error = why;
+        settings.level4.clear();
+        settings.level5.clear();
+        return settings;
+    };
+    if (!file.ok)
+        return refuse(file.error);
+    if (file.cut)
+        return refuse(tr("it is larger than %1 bytes").arg(kMaxSettingsBytes));
+    for (int level = 4; level <= 5; ++level) {
+        QString error;
+        const std::optional<QString> stored = IniText::value(file.bytes, kAccessGroup, settingsKey(level), &error);
+        if (!error.isEmpty())
+            return refuse(tr("its [%1] group cannot be read: %2").arg(kAccessGroup, error));
+        if (!stored || stored->isEmpty())
+            continue;
+        if (!SuperuserHash::isWellFormed(*stored))
+            return refuse(tr("its key %1 in [%2] is not a password hash").arg(settingsKey(level), kAccessGroup));
+        (level == 4 ? settings.level4 : settings.level5) = *stored;
     }
-    return SuperuserHash::factoryHash(level);
+    return settings;
 }
 
-bool AccessStore::setSuperuserPassword(int level, const QString &password) const
+SettingsWriteResult AccessStore::setSuperuserPassword(int level, const QString &password) const
 {
-    if (level != 4 && level != 5)
-        return false;
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.setValue(settingsKey(level), SuperuserHash::make(password));
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    SettingsWriteResult result;
+    result.path = settingsPath();
+    if (level != 4 && level != 5) {
+        result.error = tr("only levels 4 and 5 have superuser passwords");
+        return result;
+    }
+    const PlainFile::ReadResult file = PlainFile::read(result.path, kMaxSettingsBytes);
+    if (!file.ok && !file.missing) {
+        result.error = file.error;
+        return result;
+    }
+    if (file.cut) {
+        result.error = tr("it is larger than %1 bytes").arg(kMaxSettingsBytes);
+        return result;
+    }
+    const QByteArray text
+        = IniText::withValue(file.bytes, kAccessGroup, settingsKey(level), SuperuserHash::make(password));
+    const PlainFile::Result saved = PlainFile::replace(result.path, text, file.missing ? kOwnerOnly : -1);
+    result.ok = saved.ok;
+    result.error = saved.error;
+    return result;
 }
 
 } // namespace qdx

@@ -2,9 +2,12 @@
 
 #include "core/access/password_file.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace qdx {
 
@@ -14,6 +17,7 @@ enum class AccessIssueKind {
     PasswordFileNotCreated, // pw.dat was missing and could not be created
     PasswordFileUnreadable, // pw.dat exists but cannot be read: levels 1 to 3 unreachable
     InstallLogNotUpdated,   // ST6UNST.LOG could not take its entry
+    SettingsUnreadable,     // qdxtool.ini exists but cannot be read or parsed: levels 4 and 5 unreachable
 };
 
 struct AccessIssue
@@ -46,6 +50,27 @@ enum class PasswordChangeError {
     WriteFailed,    // the new pw.dat could not be written; the old one stands
 };
 
+// The superuser passwords in force, as qdxtool.ini holds them.
+struct SuperuserSettings
+{
+    // False when the settings file exists but cannot be read, or its [access]
+    // keys cannot be parsed: then no superuser password is accepted at all.
+    bool usable = true;
+    QString error; // why not
+    // The hashes of levels 4 and 5: the stored ones, or the factory ones.
+    QString level4;
+    QString level5;
+
+    QString hash(int level) const { return level == 4 ? level4 : level == 5 ? level5 : QString(); }
+};
+
+struct SettingsWriteResult
+{
+    bool ok = false;
+    QString path;
+    QString error;
+};
+
 struct PasswordChangeResult
 {
     PasswordChangeError error = PasswordChangeError::None;
@@ -60,16 +85,25 @@ struct PasswordChangeResult
 // login and qdxctl's --password-stdin both check passwords here.
 class AccessStore
 {
+    Q_DECLARE_TR_FUNCTIONS(AccessStore)
+
 public:
     inline static const QString kInstallLogName = QStringLiteral("ST6UNST.LOG");
     inline static const QString kSettingsName = QStringLiteral("qdxtool.ini");
 
     explicit AccessStore(const QString &programFolder);
 
-    // The program folder: QDXTOOL_HOME when set; else the executable's folder
-    // when it holds pw.dat or can be written; else the per-user data folder.
+    // The program folder, the same for every program of one build or
+    // installation: QDXTOOL_HOME when set; else the executable's folder when it
+    // already holds pw.dat (a portable copy that the user set up), except in
+    // the build tree; else the per-user data folder (~/.local/share/qdxtool).
     // Needs a QCoreApplication. The folder is created when missing.
     static QString resolveProgramFolder();
+    // The same folder, named but not created (for --help).
+    static QString programFolderInUse();
+    // The rule itself: `home` is QDXTOOL_HOME, `executableFolder` empty when
+    // the executable's folder must not be used.
+    static QString programFolder(const QString &home, const QString &executableFolder, const QString &dataFolder);
 
     QString folder() const { return m_folder; }
     QString passwordFilePath() const;
@@ -81,6 +115,9 @@ public:
     //  2. a missing pw.dat is created empty (owner-only);
     //  3. the password is compared with lines 3, 2, 1 of pw.dat, then with the
     //     level 4 and level 5 superuser passwords; the first match wins.
+    // Only regular files are read or written as pw.dat and the log; anything
+    // else under their names is reported and left alone. pw.dat is read only as
+    // far as its three lines.
     AccessResult checkAccess(const QString &password) const;
 
     // Replaces line `line` (1 to 3) of pw.dat with `password`, keeping the other
@@ -89,17 +126,25 @@ public:
     // it was.
     PasswordChangeResult changePassword(int line, const QString &password) const;
 
-    // The hash in force for level 4 or 5: the setting, or the factory value.
-    QString superuserHash(int level) const;
-    // Stores a new superuser password (level 4 or 5) as a fresh hash in
-    // qdxtool.ini. False when the settings file cannot be written.
-    bool setSuperuserPassword(int level, const QString &password) const;
+    // The levels among 1 to 3 whose password is empty, lowest first: an empty
+    // password logs in as the highest of them. All three when pw.dat does not
+    // exist yet; nothing when it cannot be read.
+    std::optional<QList<int>> levelsWithoutPassword() const;
+
+    // The superuser password hashes in force, from qdxtool.ini.
+    SuperuserSettings superuserSettings() const;
+    // Stores a new superuser password (level 4 or 5) as a fresh hash in the
+    // [access] group of qdxtool.ini, keeping every other line of the file. A
+    // file that cannot be read is not touched; one that cannot be written stays
+    // as it was.
+    SettingsWriteResult setSuperuserPassword(int level, const QString &password) const;
 
     // The line the setup log gains at the first login (without CR LF).
     QByteArray installLogEntry() const;
 
 private:
-    bool appendInstallLogEntry(QString *error) const;
+    // The first three lines of pw.dat, or nothing with the reason.
+    std::optional<PasswordFile::Lines> readPasswordLines(QString *error) const;
 
     QString m_folder;
 };

@@ -48,6 +48,19 @@ Lines parse(const QByteArray &contents)
     return lines;
 }
 
+bool holdsThreeLines(const QByteArray &start)
+{
+    // A CR could still be followed by its LF; that LF belongs to the third line.
+    int ends = 0;
+    for (qsizetype i = 0; i < start.size(); ++i) {
+        if (start[i] == '\n' || (start[i] == '\r' && (i + 1 >= start.size() || start[i + 1] != '\n'))) {
+            if (++ends == 3)
+                return i + 1 < start.size() || start[i] == '\n';
+        }
+    }
+    return false;
+}
+
 QByteArray compose(const Lines &lines, const QByteArray &filler)
 {
     QByteArray out;

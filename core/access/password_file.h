@@ -41,6 +41,14 @@ std::optional<QByteArray> ScrambledForm(const QString &password);
 // lone CR or a lone LF end a line); a line the file does not have is empty.
 Lines parse(const QByteArray &contents);
 
+// True when `start`, the beginning of a file, already holds its three lines
+// and the end of the third, so that nothing further need be read.
+bool holdsThreeLines(const QByteArray &start);
+
+// The most of a password file that is ever read: three lines are far shorter,
+// and a longer line cannot hold a password anyway.
+constexpr qint64 kMaxReadBytes = 64 * 1024;
+
 // The file text: the three lines in order, each followed by CR LF, then the
 // filler and a final CR LF.
 QByteArray compose(const Lines &lines, const QByteArray &filler);

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -41,10 +41,30 @@ bool split(const QString &hash, Parts &parts)
     return true;
 }
 
+// PBKDF2 with HMAC-SHA-256 (RFC 8018): block i is U1 ^ U2 ^ ... ^ Uc, with
+// U1 = HMAC(password, salt || i) and Uj = HMAC(password, Uj-1). Written here
+// on QtCore's HMAC so that no program needs the network module for it.
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, kKeyLength);
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.toUtf8());
+    QByteArray key;
+    for (quint32 block = 1; key.size() < kKeyLength; ++block) {
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(index, 4);
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int j = 1; j < iterations; ++j) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype k = 0; k < t.size(); ++k)
+                t[k] = char(t[k] ^ u[k]);
+        }
+        key += t;
+    }
+    return key.left(kKeyLength);
 }
 
 QString format(int iterations, const QByteArray &salt, const QByteArray &key)

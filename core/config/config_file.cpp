@@ -4,11 +4,10 @@
 #include "core/config/parameter_table.h"
 #include "core/config/transfer_messages.h"
 #include "core/config/config_holder.h"
+#include "core/files/plain_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qdx {
 
@@ -39,6 +38,21 @@ double ConfigFile::fieldValue(QStringView field)
     return roundHalfEven(leadingNumber(field));
 }
 
+bool ConfigFile::isNumberField(QStringView field)
+{
+    bool digit = false;
+    bool point = false;
+    for (QChar c : field) {
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else if (c != u' ')
+            return false;
+    }
+    return digit;
+}
+
 ConfigFile::Result ConfigFile::parse(QStringView text, int moduleModel)
 {
     Result result;
@@ -46,25 +60,41 @@ ConfigFile::Result ConfigFile::parse(QStringView text, int moduleModel)
         result.status = Status::WrongHeader;
         return result;
     }
+    // The configuration is the file's one line; a cut or damaged file is refused
+    // rather than read as zeros.
+    qsizetype lineEnd = 0;
+    while (lineEnd < text.size() && text[lineEnd] != u'\r' && text[lineEnd] != u'\n')
+        ++lineEnd;
+    const QStringView line = text.left(qMin<qsizetype>(lineEnd, kTextLength));
+    const int fields = int(qMax<qsizetype>(0, line.size() - kHeaderLength) / kFieldLength);
+    if (fields < ParameterImage::kParameters) {
+        result.status = Status::Incomplete;
+        result.fields = fields;
+        return result;
+    }
     std::array<quint16, ParameterImage::kParameters> values{};
     for (int n = 0; n < ParameterImage::kParameters; ++n) {
-        const qsizetype at = kHeaderLength + qsizetype(kFieldLength) * n;
-        const QStringView field = at < text.size() ? text.mid(at, kFieldLength) : QStringView();
+        const QStringView field = line.mid(kHeaderLength + qsizetype(kFieldLength) * n, kFieldLength);
+        result.parameter = n;
+        result.fieldText = field.toString();
+        if (!isNumberField(field)) {
+            result.status = Status::NotANumber;
+            return result;
+        }
         const double v = fieldValue(field);
         if (!(v >= 0 && v <= 65535)) {
             result.status = Status::FieldOutOfRange;
-            result.parameter = n;
-            result.fieldText = field.toString();
             return result;
         }
         values[size_t(n)] = quint16(v);
     }
+    result.parameter = -1;
+    result.fieldText.clear();
     result.image = ParameterImage::fromValues(values);
     if (!result.image.belongsToModel(moduleModel)) {
         result.status = Status::OtherModel;
         result.parameter = ParameterTable::kModuleTypeParameter;
         result.moduleTypeCode = result.image.moduleTypeCode();
-        result.image = ParameterImage();
         return result;
     }
     result.status = Status::Loaded;
@@ -74,29 +104,19 @@ ConfigFile::Result ConfigFile::parse(QStringView text, int moduleModel)
 ConfigFile::Result ConfigFile::read(const QString &path, int moduleModel)
 {
     Result result;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        // A folder, a device or a pipe: never read from it.
-        result.detail = TransferMessages::notARegularFile(info.isDir());
+    // Bounded, whatever size the file claims; a folder, a pipe or a device is
+    // never read from.
+    const PlainFile::ReadResult file = PlainFile::read(path, kMaxFileSize);
+    if (!file.ok) {
+        result.detail = file.error;
         return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.detail = file.errorString();
-        return result;
-    }
-    // Bounded, whatever size the file claims.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        result.detail = file.errorString();
-        return result;
-    }
-    if (bytes.size() > kMaxFileSize) {
+    if (file.cut) {
         result.status = Status::TooLarge;
         return result;
     }
     // One character per byte, so that field positions are byte positions.
-    return parse(QString::fromLatin1(bytes), moduleModel);
+    return parse(QString::fromLatin1(file.bytes), moduleModel);
 }
 
 ConfigFile::Result ConfigFile::load(const QString &path, ConfigHolder &editor)
@@ -114,17 +134,10 @@ ConfigFile::Result ConfigFile::load(const QString &path, ConfigHolder &editor)
 ConfigFile::Result ConfigFile::write(const QString &path, const QString &text)
 {
     Result result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const PlainFile::Result saved = PlainFile::replace(path, text.toLatin1() + "\r\n");
+    if (!saved) {
         result.status = Status::WriteFailed;
-        result.detail = file.errorString();
-        return result;
-    }
-    const QByteArray bytes = text.toLatin1() + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        result.status = Status::WriteFailed;
-        result.detail = file.errorString();
-        file.cancelWriting();
+        result.detail = saved.error;
         return result;
     }
     result.status = Status::Saved;
@@ -153,6 +166,10 @@ Message ConfigFile::message(const Result &result, const QString &path)
         break;
     case Status::WrongHeader:
         return TransferMessages::loadWrongHeader();
+    case Status::Incomplete:
+        return TransferMessages::loadIncomplete(result.fields, ParameterImage::kParameters);
+    case Status::NotANumber:
+        return TransferMessages::loadNotANumber(result.parameter, result.fieldText);
     case Status::FieldOutOfRange:
         return TransferMessages::loadFieldOutOfRange(result.parameter, result.fieldText);
     case Status::OtherModel:

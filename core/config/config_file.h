@@ -25,6 +25,8 @@ public:
         Loaded,          // accepted (read, parse) and shown in the editor (load)
         Saved,           // written whole (write, save)
         WrongHeader,     // not a file of this model
+        Incomplete,      // fewer than 154 complete fields after the header
+        NotANumber,      // a field holds something other than digits, blanks and one decimal point
         FieldOutOfRange, // a field outside 0..65535
         OtherModel,      // parameter 99 belongs to the other model
         TooLarge,        // larger than kMaxFileSize
@@ -38,7 +40,8 @@ public:
         Status status = Status::Unreadable;
         ParameterImage image;  // the file's configuration when it was accepted
         int parameter = -1;    // the field or parameter at fault
-        QString fieldText;     // FieldOutOfRange: the field as it stands
+        QString fieldText;     // NotANumber, FieldOutOfRange: the field as it stands
+        int fields = -1;       // Incomplete: the complete fields the file holds
         int moduleTypeCode = -1; // OtherModel: the code the file holds (low byte of parameter 99)
         QString detail;        // the system's reason for Unreadable and WriteFailed
 
@@ -59,11 +62,15 @@ public:
     // The value of one field: its leading number (blanks ignored; no number is 0),
     // rounded to the nearest integer, a half to the even neighbour.
     static double fieldValue(QStringView field);
+    // Whether a field holds a number as a file may hold it: digits, blanks and at
+    // most one decimal point, and at least one digit.
+    static bool isNumberField(QStringView field);
 
-    // The configuration of a file's text, checked but not shown anywhere:
-    // header, every field within 0..65535, parameter 99 of this model. Fields
-    // beyond the end of a short text are empty and count 0; characters after the
-    // 780th are ignored.
+    // The configuration of a file's text, checked but not shown anywhere: the
+    // header; the file's one line, up to its first line end, holds 154 complete
+    // five-character fields after the header, each a number by isNumberField
+    // within 0..65535; parameter 99 of this model. Characters after the 780th
+    // are ignored. On OtherModel the image is kept for the caller's report.
     static Result parse(QStringView text, int moduleModel);
 
     // Reads a whole file (at most kMaxFileSize bytes, one character per byte) and

@@ -51,13 +51,50 @@ Message TransferMessages::loadWrongHeader()
             MsgIcon::Information, MsgButtons::Ok};
 }
 
+namespace {
+
+// A field as it stands, with characters that would not show written as codes.
+QString visible(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c.unicode() < 32 || c.unicode() == 127 || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+Message TransferMessages::loadIncomplete(int fields, int parameters)
+{
+    //: %1 is the number of complete parameter fields in the file, %2 the number a file holds (154)
+    return {QStringLiteral("load-incomplete"), tr("Error"),
+            tr("The file was not loaded: it holds %1 of %2 parameters; it is cut short or damaged.")
+                .arg(fields)
+                .arg(parameters),
+            MsgIcon::Information, MsgButtons::Ok};
+}
+
+Message TransferMessages::loadNotANumber(int field, const QString &text)
+{
+    //: %1 is the parameter number, %2 the field as it stands in the file
+    return {QStringLiteral("load-not-a-number"), tr("Error"),
+            tr("The file was not loaded: parameter %1 holds \"%2\", which is not a number.")
+                .arg(field)
+                .arg(visible(text)),
+            MsgIcon::Information, MsgButtons::Ok};
+}
+
 Message TransferMessages::loadFieldOutOfRange(int field, const QString &text)
 {
     //: %1 is the parameter number, %2 the field as it stands in the file
     return {QStringLiteral("load-field-out-of-range"), tr("Error"),
             tr("The file was not loaded: parameter %1 holds \"%2\", outside 0 to 65535.")
                 .arg(field)
-                .arg(text),
+                .arg(visible(text)),
             MsgIcon::Information, MsgButtons::Ok};
 }
 
@@ -77,11 +114,6 @@ Message TransferMessages::loadTooLarge(qint64 limitBytes)
             tr("The file was not loaded: it is larger than %1 bytes, too large for a configuration file.")
                 .arg(limitBytes),
             MsgIcon::Information, MsgButtons::Ok};
-}
-
-QString TransferMessages::notARegularFile(bool folder)
-{
-    return folder ? tr("it is a folder") : tr("it is not a regular file");
 }
 
 Message TransferMessages::loadUnreadable(const QString &fileName, const QString &reason)

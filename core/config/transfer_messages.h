@@ -27,14 +27,17 @@ public:
 
     // --- configuration files ----------------------------------------------------
     static Message loadWrongHeader();
+    // Fewer complete fields than parameters after the header.
+    static Message loadIncomplete(int fields, int parameters);
+    // A field that is no number: `field` is the parameter number, `text` the
+    // five characters as they stand in the file.
+    static Message loadNotANumber(int field, const QString &text);
     // A field outside 0..65535: `field` is the parameter number, `text` the five
     // characters as they stand in the file.
     static Message loadFieldOutOfRange(int field, const QString &text);
     // Parameter 99 holds the module type code of the other model (or of none).
     static Message loadOtherModel(int moduleTypeCode);
     static Message loadTooLarge(qint64 limitBytes);
-    // Why a path cannot be read as a file: a folder, or a device or pipe.
-    static QString notARegularFile(bool folder);
     static Message loadUnreadable(const QString &fileName, const QString &reason);
     static Message saveFailed(const QString &fileName, const QString &reason);
     // A text field of the editor holds no number, so the values cannot be collected.

@@ -928,8 +928,10 @@ bool EditorModel::EditConfig_Value(const ParameterImage &image)
         case ParamKind::List:
             if (p.ueOnly && mm != 1)
                 break;
-            if (fits)
-                setValue(control, v);
+            // The "Setting" address follows a loaded address also when "Current"
+            // already shows it, so that the next save or write carries it.
+            if (fits && setValue(control, v) && n == ParameterTable::kAddressParameter)
+                setValue(kAddrSetting, v);
             break;
         case ParamKind::Text:
             if (fits)

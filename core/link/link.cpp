@@ -7,6 +7,9 @@
 #include <QEventLoop>
 #include <QScopeGuard>
 
+#include <climits>
+#include <utility>
+
 #include <cmath>
 
 namespace qdx {
@@ -35,12 +38,13 @@ Link::~Link()
 PortStatus Link::open(const QString &device)
 {
     close();
-    PortStatus status = checkDevice(device);
+    const QString path = openablePath(device);
+    PortStatus status = checkDevice(path);
     if (status.error != PortError::None)
         return status;
-    m_port.setPortName(device);
+    m_port.setPortName(path);
     if (!m_port.open(QIODevice::ReadWrite))
-        return classifyOpenFailure(device, m_port.error(), m_port.errorString());
+        return classifyOpenFailure(path, m_port.error(), m_port.errorString());
     // 9600,n,8,2
     const bool settingsOk = m_port.setBaudRate(QSerialPort::Baud9600)
                             && m_port.setDataBits(QSerialPort::Data8)
@@ -116,6 +120,7 @@ void Link::onReadyRead()
         m_discarded += chunk.size();
         return;
     }
+    m_received += chunk.size();
     const int room = m_expected - int(m_rx.size());
     if (chunk.size() > room) {
         // More than the expected reply: the reply has the wrong length. Keep
@@ -123,28 +128,33 @@ void Link::onReadyRead()
         m_rx.append(chunk.first(qMax(room, 0)));
         m_discarded += chunk.size() - qMax(room, 0);
         m_overflow = true;
-        return;
+    } else {
+        m_rx.append(chunk);
     }
-    m_rx.append(chunk);
-    if (m_rx.size() == m_expected && !m_overflow && m_loop)
+    if (!m_loop)
+        return;
+    if (m_rx.size() == m_expected && !m_overflow)
         m_loop->exit(int(WaitEnd::Count));
+    else if (isExceptionReply(m_request, m_rx))
+        m_loop->exit(int(WaitEnd::Exception)); // nothing else will come
 }
 
 void Link::onPortError(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
+    // A read error is what a line whose other end has gone shows: the end of
+    // the file, again and again. Waiting on would only spin.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::DeviceNotFoundError
+        && error != QSerialPort::PermissionError && error != QSerialPort::ReadError)
         return;
-    if (error == QSerialPort::ResourceError || error == QSerialPort::DeviceNotFoundError
-        || error == QSerialPort::PermissionError) {
-        if (!m_port.isOpen())
-            return;
-        const QString reason = m_port.errorString();
-        m_portLost = true;
-        m_port.close();
-        if (m_loop)
-            m_loop->exit(int(WaitEnd::PortLost));
-        Q_EMIT portLost(reason);
-    }
+    if (!m_port.isOpen())
+        return;
+    const QString reason = m_port.errorString();
+    m_portLost = true;
+    m_lostReason = reason;
+    m_port.close();
+    if (m_loop)
+        m_loop->exit(int(WaitEnd::PortLost));
+    Q_EMIT portLost(reason);
 }
 
 Link::WaitEnd Link::waitFor(int count)
@@ -159,15 +169,25 @@ Link::WaitEnd Link::waitFor(int count)
         m_expected = 0;
         return WaitEnd::Count;
     }
+    if (isExceptionReply(m_request, m_rx)) {
+        m_expected = 0;
+        return WaitEnd::Exception;
+    }
     QEventLoop loop;
     m_loop = &loop;
     const int end = loop.exec(QEventLoop::AllEvents);
     m_loop = nullptr;
     m_expected = 0;
-    // Anything else ended the loop (the application is quitting): no reply.
-    if (end == int(WaitEnd::Count) && m_rx.size() == count && !m_overflow)
-        return WaitEnd::Count;
-    return end == int(WaitEnd::Timeout) ? WaitEnd::Timeout : WaitEnd::PortLost;
+    switch (WaitEnd(end)) {
+    case WaitEnd::Count:
+    case WaitEnd::Timeout:
+    case WaitEnd::Exception:
+        return WaitEnd(end);
+    case WaitEnd::PortLost:
+        break;
+    }
+    // Anything else ended the loop (the port went, the application is quitting).
+    return WaitEnd::PortLost;
 }
 
 QByteArray Link::requestFrame(quint8 address, quint8 function, qint16 start, quint16 countOrValue)
@@ -179,17 +199,60 @@ QByteArray Link::requestFrame(quint8 address, quint8 function, qint16 start, qui
     return frame;
 }
 
+void Link::setFailure(const QString &text, const ReplyCheck &reply)
+{
+    m_lastFailure = text;
+    m_lastReply = reply;
+}
+
+bool Link::transact(const Request &request, int length)
+{
+    m_request = request;
+    m_received = 0;
+    const QByteArray frame = requestFrame(request.address, request.function, qint16(request.start),
+                                          request.countOrValue);
+    if (!sendFrame(frame)) {
+        setFailure(m_port.isOpen() ? LinkMessages::notSent(m_port.errorString()) : LinkMessages::portClosed());
+        return false;
+    }
+    const WaitEnd end = waitFor(length);
+    if (end == WaitEnd::PortLost) {
+        m_rx.clear();
+        setFailure(m_portLost ? LinkMessages::portWentAway(m_lostReason) : LinkMessages::portClosed());
+        return false;
+    }
+    // The bytes decide, however the wait ended: a reply that is complete when
+    // the timer fires still counts.
+    ReplyCheck check = m_overflow ? ReplyCheck{ReplyFault::Long, ReplyField::None, int(qMin<qint64>(m_received, INT_MAX)),
+                                               length, 0}
+                                  : checkReply(request, m_rx, length);
+    if (check.ok()) {
+        // The reply stays in m_rx for the caller.
+        m_responseTimer.stop();
+        setFailure(QString());
+        return true;
+    }
+    m_rx.clear();
+    setFailure(check.fault == ReplyFault::Nothing ? LinkMessages::noAnswer(m_timeoutSeconds)
+               : check.fault == ReplyFault::Short ? LinkMessages::partialAnswer(describeReply(check), m_timeoutSeconds)
+                                                   : describeReply(check),
+               check);
+    return false;
+}
+
 qint16 Link::Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count, quint8 ComCount)
 {
-    if (m_busy)
+    if (m_busy) {
+        setFailure(LinkMessages::busy());
         return kFailure; // one transaction at a time
+    }
     crc.reset();
     const auto count = encodeReadCount(Byte_Count);
     if (!count || Ats_Start_Addr < 0 || ComCount < 3) {
         discardInput();
+        setFailure(LinkMessages::cannotEncode(Byte_Count));
         return kFailure;
     }
-    const QByteArray frame = requestFrame(Ats_Addr, Ats_Func, Ats_Start_Addr, *count);
 
     m_busy = true;
     Q_EMIT transactionStarted();
@@ -199,56 +262,41 @@ qint16 Link::Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint3
         Q_EMIT transactionFinished(ok);
     });
 
-    if (!sendFrame(frame)) {
+    ok = transact(Request{Ats_Addr, Ats_Func, quint16(Ats_Start_Addr), *count}, ComCount);
+    if (!ok) {
+        // A reply of the wrong length would stay in the port until the next
+        // request discards it; a complete one that failed the check goes now.
         discardInput();
+        m_buffer.clear();
         return kFailure;
     }
-    const WaitEnd end = waitFor(ComCount);
-    if (end != WaitEnd::Count || m_rx.size() != ComCount || m_overflow) {
-        // A wrong-length reply stays in the port until the next request discards
-        // it; what we collected ourselves goes now.
-        m_rx.clear();
-        return kFailure;
-    }
-    m_responseTimer.stop();
-    m_buffer = m_rx;
-    m_rx.clear();
+    m_buffer = std::exchange(m_rx, {});
     crc.reset();
     crc.add(QByteArrayView(m_buffer).first(ComCount - 2));
-    if (crc.VH == quint8(m_buffer[ComCount - 1]) && crc.VL == quint8(m_buffer[ComCount - 2])) {
-        ok = true;
-        return kSuccess;
-    }
-    m_buffer.clear();
-    discardInput();
-    return kFailure;
+    return kSuccess;
 }
 
 qint16 Link::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count)
 {
     m_writeAborted = false;
-    if (m_busy)
+    if (m_busy) {
+        setFailure(LinkMessages::busy());
         return kFailure;
+    }
     for (;;) {
         crc.reset();
         const auto value = encodeWriteValue(Byte_Count);
         bool sendable = value.has_value() && Ats_Start_Addr >= 0 && m_port.isOpen();
         bool ok = false;
         if (sendable) {
-            const QByteArray frame = requestFrame(Ats_Addr, Ats_Func, Ats_Start_Addr, *value);
             m_busy = true;
             Q_EMIT transactionStarted();
-            if (sendFrame(frame)) {
-                const WaitEnd end = waitFor(8);
-                ok = end == WaitEnd::Count;
-                if (ok)
-                    m_responseTimer.stop();
-            } else {
-                sendable = false;
-            }
+            ok = transact(Request{Ats_Addr, Ats_Func, quint16(Ats_Start_Addr), *value}, 8);
             discardInput();
             m_busy = false;
             Q_EMIT transactionFinished(ok);
+        } else {
+            setFailure(m_port.isOpen() ? LinkMessages::cannotEncode(Byte_Count) : LinkMessages::portClosed());
         }
         if (ok)
             return kSuccess;
@@ -267,20 +315,19 @@ qint16 Link::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Star
 
 qint16 Link::WriteCalibrate_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count)
 {
-    if (m_busy)
+    if (m_busy) {
+        setFailure(LinkMessages::busy());
         return kFailure;
+    }
     crc.reset();
     const auto value = encodeWriteValue(Byte_Count);
-    if (!value || Ats_Start_Addr < 0 || !m_port.isOpen())
+    if (!value || Ats_Start_Addr < 0 || !m_port.isOpen()) {
+        setFailure(m_port.isOpen() ? LinkMessages::cannotEncode(Byte_Count) : LinkMessages::portClosed());
         return kFailure;
-    const QByteArray frame = requestFrame(Ats_Addr, Ats_Func, Ats_Start_Addr, *value);
+    }
     m_busy = true;
     Q_EMIT transactionStarted();
-    bool ok = false;
-    if (sendFrame(frame))
-        ok = waitFor(8) == WaitEnd::Count;
-    if (ok)
-        m_responseTimer.stop();
+    const bool ok = transact(Request{Ats_Addr, Ats_Func, quint16(Ats_Start_Addr), *value}, 8);
     discardInput();
     m_busy = false;
     Q_EMIT transactionFinished(ok);

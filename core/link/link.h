@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/link/crc16.h"
+#include "core/link/frame.h"
 #include "core/link/port_table.h"
+#include "core/link/reply_check.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -25,6 +27,12 @@ constexpr qint16 kFailure = 0;
 // arrived or the response timer fires; the window stays live meanwhile. Only one
 // transaction runs at a time: a call made while one waits fails at once and sends
 // nothing.
+//
+// A reply belongs to its request: whatever waits in the port is thrown away
+// before a request goes out, and the bytes that come back count only when
+// checkReply() finds that they answer it (slave, function, byte count or echo).
+// An exception reply ends the wait at once. After a failure lastFailure() says
+// what came back.
 class Link : public QObject
 {
     Q_OBJECT
@@ -58,10 +66,12 @@ public:
 
     // --- transactions --------------------------------------------------------
     // Sends the request and succeeds (-1) only on exactly ComCount bytes with a
-    // good check code; the receive buffer then holds them. Fails (0) silently.
+    // good check code that answer the request (a function 5 or 6 request is
+    // answered by its own echo); the receive buffer then holds them. Fails (0)
+    // silently.
     qint16 Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count, quint8 ComCount);
 
-    // Writes one register (or coil) and succeeds (-1) when eight bytes come back.
+    // Writes one register (or coil) and succeeds (-1) when its own echo comes back.
     // On every failure asks the presenter Retry/Cancel: Retry sends again, Cancel
     // returns 0. A value outside 0..65535 or a closed port fails before anything
     // is sent; a Retry then cannot help, and the call returns 0 with
@@ -70,7 +80,7 @@ public:
     bool lastWriteAborted() const { return m_writeAborted; }
 
     // The closing write of a calibration: the same frame as WriteConfig_Value, a
-    // wait for eight bytes, no question and no retry.
+    // wait for its echo, no question and no retry.
     qint16 WriteCalibrate_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count);
 
     // The module probe: one Read of register 151 at `moduleAddress`. On success
@@ -84,6 +94,13 @@ public:
 
     // True while a transaction waits for its reply.
     bool busy() const { return m_busy; }
+
+    // Why the last transaction failed, in one phrase for the user: "no answer
+    // within 5 s", "3 of 7 bytes came back", "exception 02, illegal data
+    // address", "the port went away: ..."; empty after a success.
+    QString lastFailure() const { return m_lastFailure; }
+    // The verdict on the bytes of the last transaction's reply.
+    ReplyCheck lastReply() const { return m_lastReply; }
 
     // Asked on write failures; without one a failed write returns 0 at once.
     void setPresenter(MessagePresenter *presenter) { m_presenter = presenter; }
@@ -104,10 +121,14 @@ Q_SIGNALS:
     void portLost(const QString &reason);
 
 private:
-    enum class WaitEnd { Count = 1, Timeout, PortLost };
+    enum class WaitEnd { Count = 1, Timeout, PortLost, Exception };
     QByteArray requestFrame(quint8 address, quint8 function, qint16 start, quint16 countOrValue);
     bool sendFrame(const QByteArray &frame);
+    // Sends `request` and waits for a reply of `length` bytes; true when it
+    // answers the request. Either way lastFailure() and lastReply() are set.
+    bool transact(const Request &request, int length);
     WaitEnd waitFor(int count);
+    void setFailure(const QString &text, const ReplyCheck &reply = {});
     void onReadyRead();
     void onPortError(QSerialPort::SerialPortError error);
 
@@ -116,7 +137,9 @@ private:
     QTimer m_responseTimer; // Rxd_Timer
     double m_timeoutSeconds = 5.0;
     QByteArray m_rx;        // bytes of the reply in progress, at most the expected count
+    Request m_request;      // the request whose reply is awaited
     int m_expected = 0;
+    qint64 m_received = 0;  // every byte of the reply in progress, kept or not
     bool m_overflow = false;
     QByteArray m_buffer;    // receive buffer of the last good Read
     QEventLoop *m_loop = nullptr;
@@ -124,6 +147,9 @@ private:
     bool m_writeAborted = false;
     bool m_portLost = false;
     quint8 m_moduleTypeCode = 0;
+    QString m_lastFailure;
+    ReplyCheck m_lastReply;
+    QString m_lostReason;
     qint64 m_discarded = 0;
     MessagePresenter *m_presenter = nullptr;
 };

@@ -16,4 +16,59 @@ Message LinkMessages::portCannotOpen(int portNumber)
             MsgIcon::Information, MsgButtons::Ok};
 }
 
+namespace {
+
+QString seconds(double s)
+{
+    return QString::number(s, 'g', 6);
+}
+
+} // namespace
+
+QString LinkMessages::noAnswer(double timeoutSeconds)
+{
+    return tr("no answer within %1 s").arg(seconds(timeoutSeconds));
+}
+
+QString LinkMessages::partialAnswer(const QString &partial, double timeoutSeconds)
+{
+    //: %1 says how many bytes came, e.g. "3 of 7 bytes came back"
+    return tr("%1 within %2 s").arg(partial, seconds(timeoutSeconds));
+}
+
+QString LinkMessages::portWentAway(const QString &reason)
+{
+    return reason.isEmpty() ? tr("the port went away") : tr("the port went away (%1)").arg(reason);
+}
+
+QString LinkMessages::portClosed()
+{
+    return tr("the port is not open");
+}
+
+QString LinkMessages::notSent(const QString &reason)
+{
+    return tr("the request could not be sent (%1)").arg(reason);
+}
+
+QString LinkMessages::cannotEncode(qint64 value)
+{
+    return tr("%1 cannot be sent in a request").arg(value);
+}
+
+QString LinkMessages::busy()
+{
+    return tr("another exchange with the controller is in progress");
+}
+
+QString LinkMessages::waiting(double timeoutSeconds)
+{
+    return tr("waiting for the controller… (up to %1 s)").arg(seconds(timeoutSeconds));
+}
+
+QString LinkMessages::failedExchange(const QString &portName, const QString &why)
+{
+    return tr("%1: %2").arg(portName, why);
+}
+
 } // namespace qdx

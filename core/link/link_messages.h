@@ -3,6 +3,7 @@
 #include "core/messages/message.h"
 
 #include <QCoreApplication>
+#include <QString>
 
 namespace qdx {
 
@@ -16,6 +17,20 @@ public:
     static Message writeFailure();
     // The port choice could not open COMn.
     static Message portCannotOpen(int portNumber);
+
+    // Why a transaction failed, one phrase each, for the status bar and qdxctl.
+    static QString noAnswer(double timeoutSeconds);
+    // `partial` says how much came: "3 of 7 bytes came back".
+    static QString partialAnswer(const QString &partial, double timeoutSeconds);
+    static QString portWentAway(const QString &reason);
+    static QString portClosed();
+    static QString notSent(const QString &reason);
+    static QString cannotEncode(qint64 value);
+    static QString busy();
+    // The status bar while a transaction waits: "waiting for the controller… (up to 5 s)".
+    static QString waiting(double timeoutSeconds);
+    // The status bar's line for a failed exchange: "COM1: no answer within 5 s".
+    static QString failedExchange(const QString &portName, const QString &why);
 };
 
 } // namespace qdx

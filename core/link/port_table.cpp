@@ -7,6 +7,10 @@
 #include <QSerialPortInfo>
 #include <QSettings>
 
+#include <QDir>
+
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +33,12 @@ public:
         case PortError::Busy:
             return tr("%1 is held by another program").arg(who);
         case PortError::PermissionDenied:
-            return tr("%1: permission denied; add your user to the dialout group "
-                      "(sudo usermod -aG dialout $USER) and log in again")
-                .arg(who);
+            if (!status.group.isEmpty())
+                return tr("%1: permission denied; add your user to the %2 group "
+                          "(sudo usermod -aG %2 $USER) and log in again")
+                    .arg(who, status.group);
+            return tr("%1: permission denied; only %2 can open it")
+                .arg(who, status.owner.isEmpty() ? QStringLiteral("root") : status.owner);
         case PortError::Missing:
             return name.startsWith(QLatin1String("COM")) && device.isEmpty()
                        ? tr("%1 is not mapped to any device").arg(name)
@@ -48,72 +55,166 @@ public:
         return status.detail.isEmpty() ? tr("%1 cannot be opened").arg(who)
                                        : tr("%1 cannot be opened: %2").arg(who, status.detail);
     }
+
+    static QString state(const PortStatus &status)
+    {
+        switch (status.error) {
+        case PortError::None:
+            return tr("free");
+        case PortError::Busy:
+            return tr("busy");
+        case PortError::PermissionDenied:
+            return tr("no permission");
+        case PortError::Missing:
+            return tr("missing");
+        case PortError::NotSerial:
+            return tr("not a serial port");
+        case PortError::Lost:
+            return tr("gone");
+        case PortError::Unknown:
+            break;
+        }
+        return tr("cannot be opened");
+    }
+
+    static QString notAnAssignment(const QString &origin, const QString &entry)
+    {
+        return tr("%1: \"%2\" is not COMn=DEVICE; ignored").arg(origin, entry);
+    }
+    static QString outOfRange(const QString &origin, const QString &name)
+    {
+        return tr("%1: %2 is not one of COM1 to COM16; ignored").arg(origin, name);
+    }
+    static QString noDevice(const QString &origin, const QString &name)
+    {
+        return tr("%1: %2 names no device; ignored").arg(origin, name);
+    }
+    static QString twice(const QString &origin, const QString &name, const QString &kept)
+    {
+        return tr("%1: %2 is named twice; %3 holds").arg(origin, name, kept);
+    }
 };
 
-QMap<int, QString> parseAssignments(const QString &value)
+// "COM" and a number, any case, blanks around: the number, or -1.
+int comKey(const QString &text)
 {
-    QMap<int, QString> result;
+    static const QRegularExpression com(QStringLiteral("^\\s*[Cc][Oo][Mm](\\d{1,9})\\s*$"));
+    const auto m = com.match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The entries of QDXTOOL_PORTS, "COM1=/dev/pts/7;COM3=/dev/ttyUSB1", as written.
+QList<std::pair<QString, QString>> environmentEntries(const QString &value, QStringList *malformed)
+{
+    QList<std::pair<QString, QString>> entries;
     static const QRegularExpression sep(QStringLiteral("[;,]"));
-    for (const QString &part : value.split(sep, Qt::SkipEmptyParts)) {
-        const int eq = part.indexOf(QLatin1Char('='));
-        if (eq <= 0)
+    for (const QString &raw : value.split(sep, Qt::SkipEmptyParts)) {
+        const QString part = raw.trimmed();
+        if (part.isEmpty())
             continue;
-        const int n = PortTable::numberOfEntry(part.left(eq).trimmed().toUpper());
-        const QString device = part.mid(eq + 1).trimmed();
-        if (n >= PortTable::kFirst && n <= PortTable::kLast && !device.isEmpty())
-            result[n] = device;
+        const int eq = int(part.indexOf(QLatin1Char('=')));
+        if (eq <= 0 || comKey(part.left(eq)) < 0)
+            malformed->append(part);
+        else
+            entries.append({part.left(eq).trimmed(), part.mid(eq + 1).trimmed()});
     }
-    return result;
+    return entries;
 }
 
 } // namespace
+
+void PortTable::addNamed(const QString &origin, const QList<std::pair<QString, QString>> &entries)
+{
+    QSet<int> seen;
+    for (const auto &[key, device] : entries) {
+        const int n = comKey(key);
+        const QString name = entryText(n);
+        if (n < 0) {
+            m_problems << PortTexts::notAnAssignment(origin, key + QLatin1Char('=') + device);
+        } else if (n < kFirst || n > kLast) {
+            m_problems << PortTexts::outOfRange(origin, name);
+        } else if (device.isEmpty()) {
+            m_problems << PortTexts::noDevice(origin, name);
+        } else if (seen.contains(n)) {
+            m_problems << PortTexts::twice(origin, name, m_devices.value(n));
+        } else {
+            seen.insert(n);
+            // An earlier source (the environment) holds over a later one.
+            if (!m_named.contains(n))
+                set(n, device);
+        }
+    }
+}
 
 PortTable PortTable::build(const QString &environmentValue,
                            const QMap<int, QString> &settingsPorts,
                            const QStringList &systemDevices)
 {
     PortTable table;
-    const QMap<int, QString> fromEnv = parseAssignments(environmentValue);
-    for (auto it = fromEnv.cbegin(); it != fromEnv.cend(); ++it)
-        table.m_devices[it.key()] = it.value();
+    QStringList malformed;
+    const auto fromEnv = environmentEntries(environmentValue, &malformed);
+    const QString origin = QStringLiteral("QDXTOOL_PORTS");
+    for (const QString &entry : std::as_const(malformed))
+        table.m_problems << PortTexts::notAnAssignment(origin, entry);
+    table.addNamed(origin, fromEnv);
+    QList<std::pair<QString, QString>> fromSettings;
     for (auto it = settingsPorts.cbegin(); it != settingsPorts.cend(); ++it)
-        if (!table.m_devices.contains(it.key()) && it.key() >= kFirst && it.key() <= kLast
-            && !it.value().isEmpty())
-            table.m_devices[it.key()] = it.value();
+        fromSettings.append({entryText(it.key()), it.value()});
+    table.addNamed(QStringLiteral("[ports]"), fromSettings);
+    table.addSystemDevices(systemDevices);
+    return table;
+}
 
+void PortTable::addSystemDevices(const QStringList &systemDevices)
+{
     QStringList devices = systemDevices;
     devices.sort();
     int n = kFirst;
     for (const QString &device : devices) {
-        if (table.m_devices.values().contains(device))
+        if (m_devices.values().contains(device))
             continue;
-        while (n <= kLast && table.m_devices.contains(n))
+        while (n <= kLast && m_devices.contains(n))
             ++n;
         if (n > kLast)
             break;
-        table.m_devices[n] = device;
+        m_devices[n] = device;
+    }
+}
+
+void PortTable::addSystemDevices()
+{
+    QStringList system;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : ports)
+        system << info.systemLocation();
+    addSystemDevices(system);
+}
+
+PortTable PortTable::named(QSettings *settings)
+{
+    PortTable table = build(qEnvironmentVariable("QDXTOOL_PORTS"), {}, {});
+    if (settings) {
+        QList<std::pair<QString, QString>> entries;
+        settings->beginGroup(QStringLiteral("ports"));
+        const QStringList keys = settings->childKeys();
+        for (const QString &key : keys)
+            entries.append({key, settings->value(key).toString().trimmed()});
+        settings->endGroup();
+        table.addNamed(QStringLiteral("%1 [ports]").arg(QDir::toNativeSeparators(settings->fileName())), entries);
     }
     return table;
 }
 
 PortTable PortTable::discover(QSettings *settings)
 {
-    QMap<int, QString> fromSettings;
-    if (settings) {
-        settings->beginGroup(QStringLiteral("ports"));
-        const QStringList keys = settings->childKeys();
-        for (const QString &key : keys) {
-            const int n = numberOfEntry(key.toUpper());
-            if (n >= kFirst && n <= kLast)
-                fromSettings[n] = settings->value(key).toString().trimmed();
-        }
-        settings->endGroup();
-    }
-    QStringList system;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports)
-        system << info.systemLocation();
-    return build(qEnvironmentVariable("QDXTOOL_PORTS"), fromSettings, system);
+    PortTable table = named(settings);
+    table.addSystemDevices();
+    return table;
+}
+
+int PortTable::comNumber(const QString &portArgument)
+{
+    return qMax(0, comKey(portArgument));
 }
 
 QString PortTable::entryText(int number)
@@ -134,16 +235,53 @@ int PortTable::numberOfEntry(const QString &text)
 
 QString PortTable::resolve(const QString &portArgument) const
 {
-    static const QRegularExpression com(QStringLiteral("^[Cc][Oo][Mm](\\d{1,2})$"));
-    const auto m = com.match(portArgument.trimmed());
-    if (m.hasMatch())
-        return device(m.captured(1).toInt());
-    return portArgument;
+    const int n = comKey(portArgument);
+    return n >= 0 ? device(n) : portArgument;
 }
 
 QString describePortError(const QString &portName, const QString &device, const PortStatus &status)
 {
     return PortTexts::text(portName, device, status);
+}
+
+QString portStateText(const PortStatus &status)
+{
+    return PortTexts::state(status);
+}
+
+namespace {
+
+// Who may open `device` when we may not: its group, when that group may read
+// and write it and is not root's, else nobody but its owner.
+PortStatus permissionDenied(const QString &device, const QString &errorString)
+{
+    PortStatus status(PortError::PermissionDenied, errorString);
+    struct stat st{};
+    if (::stat(QFile::encodeName(device).constData(), &st) != 0)
+        return status;
+    if (const passwd *pw = ::getpwuid(st.st_uid))
+        status.owner = QString::fromLocal8Bit(pw->pw_name);
+    const bool groupMayUse = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+    if (groupMayUse && st.st_gid != 0) {
+        if (const group *gr = ::getgrgid(st.st_gid))
+            status.group = QString::fromLocal8Bit(gr->gr_name);
+        else
+            status.group = QString::number(st.st_gid);
+    }
+    return status;
+}
+
+} // namespace
+
+QString openablePath(const QString &device)
+{
+    if (device.isEmpty())
+        return device;
+    QFileInfo info(device);
+    if (info.isRelative() && !info.exists() && !device.contains(QLatin1Char('/')))
+        info.setFile(QStringLiteral("/dev/") + device);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
 PortStatus checkDevice(const QString &device)
@@ -168,7 +306,7 @@ PortStatus classifyOpenFailure(const QString &device, int serialPortError, const
     case QSerialPort::PermissionError:
         // Either the device's permissions or another program's lock.
         if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
-            return {PortError::PermissionDenied, errorString};
+            return permissionDenied(device, errorString);
         return {PortError::Busy, errorString};
     case QSerialPort::UnsupportedOperationError:
         return {PortError::NotSerial, errorString};
@@ -183,13 +321,14 @@ PortStatus classifyOpenFailure(const QString &device, int serialPortError, const
 
 PortStatus testOpen(const QString &device)
 {
-    PortStatus status = checkDevice(device);
+    const QString path = openablePath(device);
+    PortStatus status = checkDevice(path);
     if (status.error != PortError::None)
         return status;
     QSerialPort port;
-    port.setPortName(device);
+    port.setPortName(path);
     if (!port.open(QIODevice::ReadWrite))
-        return classifyOpenFailure(device, port.error(), port.errorString());
+        return classifyOpenFailure(path, port.error(), port.errorString());
     port.close();
     return {};
 }
@@ -202,10 +341,8 @@ QList<ProbedPort> ProbePorts(const PortTable &table)
             continue;
         const QString device = table.device(n);
         const PortStatus status = testOpen(device);
-        if (status.error == PortError::None)
-            found.append({n, device, false});
-        else if (status.error == PortError::Busy)
-            found.append({n, device, true});
+        if (status.error == PortError::None || status.error == PortError::Busy || table.isNamed(n))
+            found.append({n, device, status.error == PortError::Busy, status});
     }
     return found;
 }

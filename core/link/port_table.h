@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -13,14 +15,22 @@ namespace qdx {
 //  2. the [ports] group of the settings file (COM1=/dev/ttyUSB0);
 //  3. the remaining numbers, in order, to the serial devices the system lists,
 //     sorted by name.
+// Asking the system for its devices is slow (it walks every tty the kernel
+// knows), so it is done only when a number needs it.
 class PortTable
 {
 public:
     static constexpr int kFirst = 1;
     static constexpr int kLast = 16;
 
-    // Builds the table from the environment, `settings` (may be null) and the system.
+    // The whole table: the ports the user named and the system's devices.
     static PortTable discover(QSettings *settings = nullptr);
+    // Only the ports the user named, in QDXTOOL_PORTS and `settings` (may be
+    // null); the system is not asked.
+    static PortTable named(QSettings *settings = nullptr);
+    // Gives the numbers still free to the system's serial devices.
+    void addSystemDevices();
+    void addSystemDevices(const QStringList &systemDevices);
     // Builds the table from explicit parts; used by discover() and tests.
     static PortTable build(const QString &environmentValue,
                            const QMap<int, QString> &settingsPorts,
@@ -28,8 +38,23 @@ public:
 
     QString device(int number) const { return m_devices.value(number); }
     bool has(int number) const { return m_devices.contains(number); }
+    // True when the user named the number's device (environment or settings);
+    // such a port is listed whatever its state.
+    bool isNamed(int number) const { return m_named.contains(number); }
     const QMap<int, QString> &devices() const { return m_devices; }
-    void set(int number, const QString &device) { m_devices[number] = device; }
+    void set(int number, const QString &device)
+    {
+        m_devices[number] = device;
+        m_named.insert(number);
+    }
+
+    // Entries of QDXTOOL_PORTS and of the [ports] group that were ignored, one
+    // sentence each: "QDXTOOL_PORTS: "COM1:/dev/x" is not COMn=DEVICE; ignored".
+    const QStringList &problems() const { return m_problems; }
+
+    // The number of a port argument "COMn" (any case, blanks around allowed),
+    // 0 when it is not of that form.
+    static int comNumber(const QString &portArgument);
 
     // "COMn" for n, and n for the text of a list entry: the numeric value of the
     // text from its fourth character on ("COM12" gives 12); 0 when there is none.
@@ -41,7 +66,11 @@ public:
     QString resolve(const QString &portArgument) const;
 
 private:
+    void addNamed(const QString &origin, const QList<std::pair<QString, QString>> &entries);
+
     QMap<int, QString> m_devices;
+    QSet<int> m_named;
+    QStringList m_problems;
 };
 
 // Why a port could not be opened.
@@ -49,27 +78,48 @@ enum class PortError { None, Busy, PermissionDenied, Missing, NotSerial, Lost, U
 
 struct PortStatus
 {
+    PortStatus() = default;
+    PortStatus(PortError error, const QString &detail = {})
+        : error(error)
+        , detail(detail)
+    {}
+
     PortError error = PortError::None;
     QString detail; // the system's own words, for the status bar and qdxctl
+    // When permission was denied: the group whose members may open the device
+    // (empty when its group may not), and the device's owner.
+    QString group;
+    QString owner;
 };
 
-// One sentence for the user: "COM3 (/dev/ttyUSB1) is held by another program", with
-// the hint to join the dialout group when permission was denied.
+// One sentence for the user: "COM3 (/dev/ttyUSB1) is held by another program"; when
+// permission was denied, the hint to join the group that owns the device, or
+// that only its owner (root) can open it.
 QString describePortError(const QString &portName, const QString &device, const PortStatus &status);
+// The state of a port in one or two words: "free", "busy", "no permission",
+// "missing", "not a serial port", "cannot be opened".
+QString portStateText(const PortStatus &status);
 
 struct ProbedPort
 {
     int number = 0;
     QString device;
     bool busy = false;
+    PortStatus status;
 };
 
 // Tries COM1 to COM16 in order: a port that opens (and is closed again) or that is
-// held by another program is listed; a missing or unusable one is not.
+// held by another program is listed; so is every port the user named, in
+// whatever state, so that a named port is never silently replaced by another.
 QList<ProbedPort> ProbePorts(const PortTable &table);
 
 // Opens and closes `device` once to see whether it can be used.
 PortStatus testOpen(const QString &device);
+// The name under which `device` is opened: a relative path is taken from the
+// working folder ("run/sim" is "./run/sim"), a bare name that is no file there
+// from /dev, and a symbolic link is followed to its target, so that a link and
+// its target are one port with one lock.
+QString openablePath(const QString &device);
 // Checks without opening that `device` exists and is a character device.
 PortStatus checkDevice(const QString &device);
 // Names the reason why QSerialPort could not open `device`.

@@ -40,8 +40,9 @@ QString formatLogLine(const LoggedRequest &r)
         .arg(r.function)
         .arg(r.start)
         .arg(r.value)
-        .arg(r.answered ? QStringLiteral("answered %1 bytes").arg(r.reply.size())
-                        : QStringLiteral("no reply"));
+        .arg(r.answered  ? QStringLiteral("answered %1 bytes").arg(r.reply.size())
+             : r.dropped ? QStringLiteral("dropped, the queue was full")
+                         : QStringLiteral("no reply"));
 }
 
 Controller::Controller(const Options &options, QObject *parent)

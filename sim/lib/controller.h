@@ -25,6 +25,7 @@ struct LoggedRequest
     quint16 value = 0;      // count of a read, value of a write
     QByteArray frame;       // the request bytes as received
     bool answered = false;  // a reply was sent
+    bool dropped = false;   // never handled: it came while the queue was full
     QByteArray reply;       // the reply bytes, faults included
 };
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/timerfd.h>
@@ -163,11 +164,17 @@ void PtyServer::close()
         m_linkPath.clear();
     }
     m_rx.clear();
-    m_queue.clear();
+    const QList<Pending> unanswered = std::exchange(m_queue, {});
+    for (const Pending &p : unanswered)
+        Q_EMIT requestDropped(p.frame);
     m_tx.clear();
     m_reply.clear();
+    if (m_busy)
+        m_replyEnds.push_back(m_txQueued);
     m_busy = false;
-    m_replyEndPending = false;
+    // Replies that were still on their way count as sent, so that whoever
+    // waits for them is not left waiting.
+    replyBytesGone(m_txQueued - m_txGone);
 }
 
 void PtyServer::onReadable()
@@ -181,12 +188,14 @@ void PtyServer::onReadable()
             break;
         total += int(n);
         m_rx.append(buf, n);
+        // Frames first: the bound is for bytes that make no frame, and must
+        // never cut the start of a request that the next read completes.
+        extractFrames();
         if (m_rx.size() > kMaxReceive) {
             const int excess = int(m_rx.size()) - kMaxReceive;
             m_rx.remove(0, excess);
             Q_EMIT bytesDiscarded(excess);
         }
-        extractFrames();
     }
     if (m_rx.isEmpty())
         m_silenceTimer.stop();
@@ -231,8 +240,9 @@ void PtyServer::onSilence()
 void PtyServer::enqueue(const QByteArray &frame, qint64 arrivalNs)
 {
     if (m_queue.size() >= kMaxQueued) {
-        Q_EMIT bytesDiscarded(int(m_queue.first().frame.size()));
-        m_queue.removeFirst();
+        const QByteArray dropped = m_queue.takeFirst().frame;
+        Q_EMIT bytesDiscarded(int(dropped.size()));
+        Q_EMIT requestDropped(dropped);
     }
     m_queue.append({frame, arrivalNs});
     startNext();
@@ -319,20 +329,29 @@ void PtyServer::finishReply()
 {
     m_busy = false;
     m_reply.clear();
-    if (m_tx.isEmpty())
-        Q_EMIT replySent(monotonicNs());
-    else
-        m_replyEndPending = true;
+    m_replyEnds.push_back(m_txQueued);
+    replyBytesGone(0);
     startNext();
+}
+
+void PtyServer::replyBytesGone(qint64 count)
+{
+    m_txGone += count;
+    while (!m_replyEnds.empty() && m_replyEnds.front() <= m_txGone) {
+        m_replyEnds.pop_front();
+        Q_EMIT replySent(monotonicNs());
+    }
 }
 
 void PtyServer::writeOut(const QByteArray &bytes)
 {
     m_tx.append(bytes);
+    m_txQueued += bytes.size();
     if (m_tx.size() > kMaxSend) {
         const int excess = int(m_tx.size()) - kMaxSend;
         m_tx.remove(0, excess);
         Q_EMIT bytesDiscarded(excess);
+        replyBytesGone(excess);
     }
     flush();
 }
@@ -343,6 +362,7 @@ void PtyServer::flush()
         const ssize_t n = ::write(m_master, m_tx.constData(), size_t(m_tx.size()));
         if (n > 0) {
             m_tx.remove(0, n);
+            replyBytesGone(n);
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -350,14 +370,12 @@ void PtyServer::flush()
                 m_writeNotifier->setEnabled(true);
             return;
         }
+        const qint64 lost = m_tx.size();
         m_tx.clear();
+        replyBytesGone(lost);
     }
     if (m_writeNotifier)
         m_writeNotifier->setEnabled(false);
-    if (m_replyEndPending) {
-        m_replyEndPending = false;
-        Q_EMIT replySent(monotonicNs());
-    }
 }
 
 void PtyServer::onWritable()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <deque>
 #include <vector>
 
 class QSocketNotifier;
@@ -54,10 +55,14 @@ public:
     Controller *controller() const { return m_controller; }
 
 Q_SIGNALS:
-    // The last byte of a reply has been handed to the line (monotonic ns).
+    // The last byte of a reply has been handed to the line (monotonic ns). Every
+    // reply gets its own signal, in the order the replies were made, also when
+    // the line was full and its bytes were dropped.
     void replySent(qint64 lastByteMonotonicNs);
     // Bytes that made no request (noise, partial or corrupt frames) were dropped.
     void bytesDiscarded(int count);
+    // A request that waited while the queue was full was dropped unanswered.
+    void requestDropped(const QByteArray &frame);
 
 private:
     struct Pending
@@ -105,7 +110,12 @@ private:
     QSocketNotifier *m_sendNotifier = nullptr;
     QTimer m_sendFallback;
     QByteArray m_tx; // bytes the line did not take yet
-    bool m_replyEndPending = false;
+    // Where each reply still in m_tx ends, counted in bytes since the start,
+    // and how many bytes have left m_tx (written or dropped) since the start.
+    std::deque<qint64> m_replyEnds;
+    qint64 m_txQueued = 0;
+    qint64 m_txGone = 0;
+    void replyBytesGone(qint64 count);
 
     QTimer m_noiseTimer;
 };

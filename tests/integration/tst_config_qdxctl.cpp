@@ -1,10 +1,12 @@
 // qdxctl read, write, show and diff against a running qdxsim: the round trip,
 // the access check, refusals and exit codes.
 #include <QFile>
+#include "tests/support/full_disk.h"
 #include "tests/support/process_run.h"
 #include "tests/support/sim_process.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +41,12 @@ class TstConfigQdxctl : public QObject
     Run qdxctl(const QStringList &args, const QByteArray &input = {})
     {
         return qdx::test::qdxctl(args, input, m_env);
+    }
+
+    bool write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     }
 
     static QByteArray fileBytes(const QString &path)
@@ -181,8 +189,9 @@ private Q_SLOTS:
 
         QProcess p;
         p.setProcessEnvironment(m_env);
-        p.start(qEnvironmentVariable("QDXCTL"), {"write", path("zeros.Qdx"), "--port", sim.port(), "--model", "K",
-                                                 "--password-stdin"});
+        // The editor refuses many zeros; --force sends what the window would.
+        p.start(qEnvironmentVariable("QDXCTL"), {"write", path("zeros.Qdx"), "--force", "--port", sim.port(), "--model",
+                                                 "K", "--password-stdin"});
         p.write("KORVA\n");
         p.closeWriteChannel();
         QString err;
@@ -208,17 +217,158 @@ private Q_SLOTS:
                               "--password-stdin"},
                              "engineer-level-3\n");
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.startsWith("qdxctl: no valid configuration reply") && r.err.count('\n') == 1,
-                 qPrintable(r.err));
+        QCOMPARE(r.err, "qdxctl: module 1 on " + sim.port() + ": no answer within 1 s; nothing saved\n");
         QVERIFY(!QFile::exists(path("s.Qdx")));
+    }
+
+    // A value the editor refuses or changes is named on standard error; --raw
+    // keeps every value; a write refuses a file with refused values unless
+    // --force (the window's values) or --raw (the file's) is given.
+    void valuesThatDoNotComeThrough()
+    {
+        Sim source(m_dir.path(), "odd", {"--model", "K", "--auto-start"});
+        Sim target(m_dir.path(), "plain", {"--model", "K", "--auto-start"});
+        QVERIFY(source.started() && target.started());
+        source.console("param 52 40000"); // an output function far past its list
+        source.console("param 82 1");     // the oil pressure sender: user defined
+        source.console("param 125 777");  // a resistance of 77.7 ohm
+
+        Run r = qdxctl({"read", "--port", source.port(), "--model", "K", "--out", path("odd.Qdx"), "--password-stdin"},
+                       "engineer-level-3\n");
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains(QRegularExpression(
+                     "qdxctl: warning: parameter 52 \\(.+\\): the controller holds 40000, the file gets \\d+ "
+                     "\\(refused by the editor\\)\n")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("parameter 125 (") && r.err.contains("holds 777, the file gets 770 (curve resistances"),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QRegularExpression("qdxctl: warning: parameters 84 to [^(]* \\(calibration "
+                                                   "coefficients or spare registers\\) hold values that a "
+                                                   "configuration does not carry; the file gets 0 for them")),
+                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains("parameter 84 ("), qPrintable(r.err));
+        const QByteArray odd = fileBytes(path("odd.Qdx"));
+        QVERIFY(odd.mid(10 + 5 * 52, 5) != "40000");
+
+        r = qdxctl({"read", "--raw", "--port", source.port(), "--model", "K", "--out", path("raw.Qdx"),
+                    "--password-stdin"},
+                   "engineer-level-3\n");
+        QCOMPARE(r.code, 0);
+        QVERIFY2(!r.err.contains("warning"), qPrintable(r.err));
+        const QByteArray raw = fileBytes(path("raw.Qdx"));
+        QCOMPARE(raw.mid(10 + 5 * 52, 5), QByteArray("40000"));
+        QCOMPARE(raw.mid(10 + 5 * 125, 5), QByteArray("00777"));
+
+        // The raw file holds a value the editor refuses: nothing is written ...
+        r = qdxctl({"write", path("raw.Qdx"), "--port", target.port(), "--model", "K", "--password-stdin"},
+                   "engineer-level-3\n");
+        QCOMPARE(r.code, 5);
+        QVERIFY2(r.err.contains("qdxctl: parameter 52 (") && r.err.contains("the file holds 40000, which the editor refuses"),
+                 qPrintable(r.err));
+        for (const QString &line : target.log())
+            QVERIFY2(!line.contains(" func=6 "), qPrintable(line));
+
+        // ... --force sends what the window would, and says what ...
+        r = qdxctl({"write", path("raw.Qdx"), "--force", "--port", target.port(), "--model", "K", "--password-stdin"},
+                   "engineer-level-3\n");
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains("qdxctl: warning: parameter 52 (") && r.err.contains("the file holds 40000, the controller gets"),
+                 qPrintable(r.err));
+        // The auto start module's mains settings are skipped, and the user hears why.
+        QVERIFY2(r.err.contains("parameters 0 to 3 (the mains settings) are not written: an Auto Start Module"),
+                 qPrintable(r.err));
+        QStringList log = target.log();
+        QVERIFY(log.filter("func=6 start=52 ").size() == 1 && log.filter("func=6 start=52 value=40000 ").isEmpty());
+        QVERIFY(log.filter("func=6 start=125 value=770 ").size() == 1);
+        QVERIFY(log.filter("func=6 start=0 ").isEmpty());
+
+        // ... and --raw sends the file as it stands.
+        r = qdxctl({"write", path("raw.Qdx"), "--raw", "--port", target.port(), "--model", "K", "--password-stdin"},
+                   "engineer-level-3\n");
+        QCOMPARE(r.code, 0);
+        log = target.log();
+        QVERIFY(log.filter("func=6 start=52 value=40000 ").size() == 1);
+        QVERIFY(log.filter("func=6 start=125 value=777 ").size() == 1);
+        QCOMPARE(qdxctl({"write", path("raw.Qdx"), "--raw", "--force", "--port", target.port(), "--model", "K"}).code, 2);
+    }
+
+    // On a full disk a read fails with exit 5 and the earlier file stays whole.
+    void readOntoAFullDisk()
+    {
+        qdx::test::FullDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        Sim sim(m_dir.path(), "full", {});
+        QVERIFY(sim.started());
+        const QString out = disk.filePath("site.Qdx");
+        QFile earlier(out);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(QByteArray(782, '7')) == 782);
+        earlier.close();
+        QVERIFY(disk.fill());
+        const Run r = qdxctl({"read", "--port", sim.port(), "--model", "K", "--out", out, "--password-stdin"},
+                             "engineer-level-3\n");
+        QCOMPARE(r.code, 5);
+        QVERIFY2(r.err.contains(out) && r.err.contains("No space left on device"), qPrintable(r.err));
+        QCOMPARE(fileBytes(out), QByteArray(782, '7'));
+    }
+
+    // Cut and damaged files are refused by show, diff and write alike, with the
+    // reason; diff answers as diff(1) does; other mistakes are usage errors.
+    void damagedFilesAndExitCodes()
+    {
+        QByteArray k = "QDX7200K00";
+        for (int n = 0; n < 154; ++n)
+            k += "00010";
+        k.replace(10 + 5 * 99, 5, "00000");
+        QVERIFY(write("whole.Qdx", k));
+        QVERIFY(write("cut.Qdx", k.left(700)));
+        QByteArray letters = k;
+        letters.replace(10 + 5 * 12, 5, "12a45");
+        QVERIFY(write("letters.Qdx", letters));
+
+        for (const QStringList &args : {QStringList{"show", path("cut.Qdx")}, QStringList{"diff", path("whole.Qdx"), path("cut.Qdx")},
+                                        QStringList{"write", path("cut.Qdx"), "--port", "/dev/null", "--model", "K",
+                                                    "--password-stdin"}}) {
+            const Run r = qdxctl(args, "engineer-level-3\n");
+            QCOMPARE(r.code, 5);
+            QVERIFY2(r.err.contains("holds 138 of 154 parameters") && r.err.count('\n') == 1, qPrintable(r.err));
+        }
+        Run r = qdxctl({"show", path("letters.Qdx")});
+        QCOMPARE(r.code, 5);
+        QVERIFY2(r.err.contains("parameter 12 holds \"12a45\""), qPrintable(r.err));
+        r = qdxctl({"show", path("letters.Qdx"), "--lang", "zh"});
+        QCOMPARE(r.code, 5);
+        QVERIFY2(r.err.contains("12a45") && r.err.contains(QString::fromUtf8("参数")), qPrintable(r.err));
+
+        QCOMPARE(qdxctl({"diff", path("whole.Qdx"), path("whole.Qdx")}).code, 0);
+
+        // A file whose header and module type code disagree is shown, with a warning.
+        QByteArray mixed = k;
+        mixed.replace(10 + 5 * 99, 5, "00011");
+        QVERIFY(write("mixed.Qdx", mixed));
+        r = qdxctl({"show", path("mixed.Qdx")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.count('\n'), 155);
+        QVERIFY2(r.err.startsWith("qdxctl: warning: ") && r.err.contains("header is of the QDX7200K")
+                     && r.err.contains("module type code 11, of the QDX7200U/E") && r.err.count('\n') == 1,
+                 qPrintable(r.err));
+        r = qdxctl({"diff", path("whole.Qdx"), path("mixed.Qdx")});
+        QCOMPARE(r.code, 1);
+
+        // Ports are COM1 to COM16; the write's address defaults to the file's.
+        for (const char *port : {"COM17", "com0", "COM99"}) {
+            r = qdxctl({"read", "--port", port, "--model", "K", "--out", path("x.Qdx"), "--password-stdin"}, "x\n");
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.contains("COM1 to COM16"), qPrintable(r.err));
+        }
+        r = qdxctl({"write", "--help"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.simplified().contains("default: the file's, parameter 71"), qPrintable(r.out));
+        QVERIFY(!r.out.contains("(default 1)"));
     }
 
     void showAndDiff()
     {
-        const auto write = [&](const QString &name, const QByteArray &bytes) {
-            QFile f(path(name));
-            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-        };
         QByteArray k = "QDX7200K00";
         for (int n = 0; n < 154; ++n)
             k += "00000";
@@ -263,7 +413,7 @@ private Q_SLOTS:
         QVERIFY2(r.out.contains(QStringLiteral("自定义电阻型\n  0      25.0 ohm")), qPrintable(r.out));
 
         r = qdxctl({"diff", path("k1.Qdx"), path("k2.Qdx")});
-        QCOMPARE(r.code, 0);
+        QCOMPARE(r.code, 1);
         const QStringList diff = r.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(diff.size(), 2);
         QVERIFY2(diff[0].simplified() == "27 Generator Under Frequency 45.0 Hz -> 45.5 Hz", qPrintable(diff[0]));

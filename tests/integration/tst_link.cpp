@@ -57,6 +57,8 @@ qint64 timed(const std::function<void()> &f)
 
 } // namespace
 
+Q_DECLARE_METATYPE(qdx::sim::Faults)
+
 class TstLink : public QObject
 {
     Q_OBJECT
@@ -77,19 +79,22 @@ private Q_SLOTS:
         QCOMPARE(b.link.crc.VH, quint8(b.link.buffer()[204]));
     }
 
-    // Anything but exactly the expected length fails, and only after the time-out.
+    // Anything but exactly the expected length fails, and only after the time-out;
+    // the failure says what came back.
     void wrongLengthsWaitForTheTimeout_data()
     {
         QTest::addColumn<int>("shortBy");
         QTest::addColumn<int>("longBy");
-        QTest::newRow("204 bytes") << 1 << 0;
-        QTest::newRow("206 bytes") << 0 << 1;
-        QTest::newRow("far too long") << 0 << 300;
+        QTest::addColumn<QString>("says");
+        QTest::newRow("204 bytes") << 1 << 0 << "204 of 205 bytes came back within 1 s";
+        QTest::newRow("206 bytes") << 0 << 1 << "206 bytes came back instead of 205";
+        QTest::newRow("far too long") << 0 << 300 << "505 bytes came back instead of 205";
     }
     void wrongLengthsWaitForTheTimeout()
     {
         QFETCH(int, shortBy);
         QFETCH(int, longBy);
+        QFETCH(QString, says);
         Bench b;
         QVERIFY(b.opened);
         b.controller.setFaults(sim::Faults().setShortBy(shortBy).setLongBy(longBy));
@@ -97,9 +102,11 @@ private Q_SLOTS:
         const qint64 ms = timed([&] { result = b.link.Read(1, 3, 52, 100, 205); });
         QCOMPARE(result, kFailure);
         QVERIFY2(ms >= 950 && ms < 3000, qPrintable(QString::number(ms)));
+        QCOMPARE(b.link.lastFailure(), says);
         // What the bad reply left behind does not spoil the next exchange.
         b.controller.clearFaults();
         QCOMPARE(b.link.Read(1, 3, 52, 100, 205), kSuccess);
+        QCOMPARE(b.link.lastFailure(), QString());
     }
 
     void silentControllerFailsAfterTheTimeout()
@@ -111,6 +118,7 @@ private Q_SLOTS:
         const qint64 ms = timed([&] { result = b.link.Read(1, 3, 151, 1, 7); });
         QCOMPARE(result, kFailure);
         QVERIFY2(ms >= 950 && ms < 2500, qPrintable(QString::number(ms)));
+        QCOMPARE(b.link.lastFailure(), QString("no answer within 1 s"));
     }
 
     void timeoutIsRoundedToMilliseconds()
@@ -139,16 +147,31 @@ private Q_SLOTS:
         QCOMPARE(b.link.Read(1, 3, 0, 52, 109), kFailure);
         QVERIFY(b.link.buffer().isEmpty());
         QCOMPARE(b.link.bytesWaiting(), 0);
+        QCOMPARE(b.link.lastFailure(), QString("a reply with wrong check bytes"));
         b.controller.clearFaults();
         QCOMPARE(b.link.Read(1, 3, 0, 52, 109), kSuccess);
     }
 
-    void exceptionReplyFails()
+    // A refusal ends the wait at once, for a read and for a write alike, and says
+    // why; the outcome stays a failure.
+    void exceptionReplyEndsTheWaitAtOnce()
     {
         Bench b;
         QVERIFY(b.opened);
+        b.link.setTimeoutSeconds(5);
         b.controller.setFaults(sim::Faults().setException(2));
-        QCOMPARE(b.link.Read(1, 3, 151, 1, 7), kFailure);
+        qint16 result = 1;
+        qint64 ms = timed([&] { result = b.link.Read(1, 3, 52, 100, 205); });
+        QCOMPARE(result, kFailure);
+        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        QCOMPARE(b.link.lastFailure(), QString("exception 02, illegal data address"));
+
+        b.presenter.answers = {MsgAnswer::Cancel};
+        ms = timed([&] { result = b.link.WriteConfig_Value(0, 6, 20, 118); });
+        QCOMPARE(result, kFailure);
+        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        QCOMPARE(b.presenter.shown.size(), 1);
+        QCOMPARE(b.link.lastFailure(), QString("exception 02, illegal data address"));
     }
 
     void negativeCountIsSentAsTwosComplement()
@@ -163,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(b.framesSent().size(), 1);
     }
 
-    void closingWriteSucceedsOnAnyEightBytes()
+    void closingWriteSucceedsOnItsEcho()
     {
         Bench b;
         QVERIFY(b.opened);
@@ -171,10 +194,83 @@ private Q_SLOTS:
         QCOMPARE(b.framesSent(), QList<QByteArray>{QByteArray::fromHex("0006009A000169F4")});
         QCOMPARE(b.controller.lastClosingWrite(), std::optional<quint16>(1));
         QVERIFY(b.presenter.shown.isEmpty());
+        // A remote command is acknowledged by the echo of its coil.
+        QCOMPARE(b.link.WriteConfig_Value(1, 5, 2, 0x00FF), kSuccess);
+    }
 
-        // The reply is counted, not examined.
-        b.controller.setFaults(sim::Faults().setWrongCrc());
-        QCOMPARE(b.link.WriteConfig_Value(0, 6, 10, 8), kSuccess);
+    // Eight bytes are not enough: only the request's own echo acknowledges it.
+    // Anything else takes the Retry/Cancel path and says what came back.
+    void writeFailsOnAnythingButItsEcho_data()
+    {
+        QTest::addColumn<sim::Faults>("faults");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("wrong check bytes") << sim::Faults().setWrongCrc() << "a reply with wrong check bytes";
+        QTest::newRow("eight random bytes") << sim::Faults().setShortBy(8).setLongBy(8) << "";
+        QTest::newRow("refused") << sim::Faults().setException(4) << "exception 04, slave device failure";
+    }
+    void writeFailsOnAnythingButItsEcho()
+    {
+        QFETCH(sim::Faults, faults);
+        QFETCH(QString, says);
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setFaults(faults);
+        b.presenter.answers = {MsgAnswer::Cancel};
+        QCOMPARE(b.link.WriteConfig_Value(0, 6, 10, 8), kFailure);
+        QCOMPARE(b.presenter.shown.size(), 1);
+        QCOMPARE(b.presenter.shown.first().text, QString("Communication failure!"));
+        QVERIFY(!b.link.lastFailure().isEmpty());
+        if (!says.isEmpty())
+            QCOMPARE(b.link.lastFailure(), says);
+        // The calibration's closing write holds to the same rule, without a question.
+        QCOMPARE(b.link.WriteCalibrate_Value(0, 6, 154, 0), kFailure);
+        QCOMPARE(b.presenter.shown.size(), 1);
+    }
+
+    // A reply that comes after its request gave up is not the answer to the next
+    // one: the late echo of parameter 153 does not acknowledge the closing write,
+    // a coefficient written through Read is checked as an echo, and a late
+    // register reply does not answer a bit read.
+    void lateReplyIsNotTheNextAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<bool>("secondIsWrite");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("echo of the previous write")
+            << QByteArray::fromHex("00060099") << QByteArray::fromHex("0006009A") << true
+            << "the echo of register 153, not 154";
+        QTest::newRow("coefficient through Read")
+            << QByteArray::fromHex("00060054") << QByteArray::fromHex("00060055") << false
+            << "the echo of register 84, not 85";
+        QTest::newRow("register reply to a bit read")
+            << QByteArray::fromHex("01030000") << QByteArray::fromHex("01010000") << false
+            << "a reply to function 3, not 1";
+    }
+    void lateReplyIsNotTheNextAnswer()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(bool, secondIsWrite);
+        QFETCH(QString, says);
+        const auto field = [](const QByteArray &b, int i) { return quint8(b[i]); };
+        const auto start = [](const QByteArray &b) { return qint16(quint8(b[2]) << 8 | quint8(b[3])); };
+        Bench b;
+        QVERIFY(b.opened);
+        b.presenter.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel};
+        // The first reply comes half a second after the link gave up; the second
+        // request is never answered, so only the late reply can arrive.
+        b.controller.setFaults(sim::Faults().setDelayMs(1500).silence(field(second, 1), quint16(start(second))));
+        const int count = field(first, 1) == 6 ? 5 : 1;
+        QCOMPARE(b.link.Read(field(first, 0), field(first, 1), start(first), count, field(first, 1) == 6 ? 8 : 7),
+                 kFailure);
+        b.controller.setFaults(sim::Faults().silence(field(second, 1), quint16(start(second))));
+        const qint16 result = secondIsWrite
+                                  ? b.link.WriteConfig_Value(field(second, 0), field(second, 1), start(second), 1)
+                                  : b.link.Read(field(second, 0), field(second, 1), start(second),
+                                                field(second, 1) == 6 ? 7 : 16, field(second, 1) == 6 ? 8 : 7);
+        QCOMPARE(result, kFailure);
+        QCOMPARE(b.link.lastFailure(), says);
     }
 
     void writeAsksOnEveryFailureUntilCancel()

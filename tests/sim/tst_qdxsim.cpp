@@ -12,7 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QElapsedTimer>
+
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace qdx;
 using qdx::test::exchange;
@@ -124,6 +130,77 @@ private Q_SLOTS:
         QVERIFY(entries[0].split(QLatin1Char(' ')).first().toLongLong() > 0);
     }
 
+    // A burst keeps the log whole: every request gets its line, in the order the
+    // requests came, with unanswered ones among them where they belong.
+    void logKeepsEveryRequestOfABurst()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("qdx"));
+        const QString log = dir.filePath(QStringLiteral("requests.log"));
+        QProcess p;
+        p.start(simulator(), {QStringLiteral("--link"), link, QStringLiteral("--log"), log, QStringLiteral("--quiet")});
+        QVERIFY(p.waitForStarted());
+        Output out(p);
+        QVERIFY(!out.waitFor([](const QString &l) { return l.startsWith(QLatin1String("link ")); }).isEmpty());
+
+        const int fd = ::open(QFile::encodeName(link).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(fd >= 0);
+        termios t{};
+        QVERIFY(::tcgetattr(fd, &t) == 0);
+        ::cfmakeraw(&t);
+        ::tcsetattr(fd, TCSANOW, &t);
+
+        // Register r answers, register 300 is past the map and is refused,
+        // address 9 is nobody. The requests go out as fast as the line takes
+        // them; the replies are read only when the line is full.
+        constexpr int kRequests = 20000;
+        const auto frameOf = [](int i) {
+            if (i % 1000 == 999)
+                return requestFrame(9, 3, 0, 1); // no reply
+            return requestFrame(1, 3, quint16(i % 997 == 0 ? 300 : i % 200), 1);
+        };
+        const auto answered = [](int i) { return i % 1000 != 999; };
+        QByteArray burst;
+        for (int i = 0; i < kRequests; ++i)
+            burst += frameOf(i);
+        qsizetype written = 0;
+        QElapsedTimer clock;
+        clock.start();
+        char buf[4096];
+        while (written < burst.size() && clock.elapsed() < 60000) {
+            const ssize_t n = ::write(fd, burst.constData() + written, size_t(burst.size() - written));
+            if (n > 0) {
+                written += n;
+                continue;
+            }
+            pollfd pfd{fd, POLLIN | POLLOUT, 0};
+            ::poll(&pfd, 1, 100);
+            while (::read(fd, buf, sizeof buf) > 0) {
+            }
+        }
+        QCOMPARE(written, burst.size());
+        const auto logLines = [&] {
+            while (::read(fd, buf, sizeof buf) > 0) {
+            }
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(logLines(), kRequests, 30000);
+        ::close(fd);
+
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(10000));
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.size() - 1, kRequests); // the last line ends with a newline too
+        for (int i = 0; i < kRequests; ++i) {
+            const QByteArray hex = hexBytes(frameOf(i)).toLatin1();
+            QVERIFY2(lines[i].contains(hex), qPrintable(QStringLiteral("line %1: %2").arg(i).arg(lines[i])));
+            QVERIFY2(lines[i].contains(answered(i) ? "answered" : "no reply"), lines[i].constData());
+        }
+    }
+
     void consoleAndEnding_data()
     {
         QTest::addColumn<QString>("ending");
@@ -173,7 +250,8 @@ private Q_SLOTS:
         QTest::newRow("model") << QStringList{QStringLiteral("--model"), QStringLiteral("X")};
         QTest::newRow("address 0") << QStringList{QStringLiteral("--address"), QStringLiteral("0")};
         QTest::newRow("address 255") << QStringList{QStringLiteral("--address"), QStringLiteral("255")};
-        QTest::newRow("version") << QStringList{QStringLiteral("--version"), QStringLiteral("four")};
+        QTest::newRow("version") << QStringList{QStringLiteral("--software-version"), QStringLiteral("four")};
+        QTest::newRow("version, older spelling") << QStringList{QStringLiteral("--version"), QStringLiteral("four")};
     }
 
     void badOptionsAreRefused()

@@ -114,12 +114,15 @@ private Q_SLOTS:
     void calibrationRunsExactlyOnAdjust();
     void editorEngineRunSubPage();
     void windowStaysLiveDuringProbe();
+    void longWaitIsShownAndFailureSaysWhy();
     void tickDuringProbeIsSkipped();
     void exitQuestion_data();
     void exitQuestion();
     void portListAndChoice();
     void portThatCannotOpen_data();
     void portThatCannotOpen();
+    void namedMissingPortStaysItself();
+    void malformedPortEntriesAreShown();
     void timeoutBox_data();
     void timeoutBox();
     void addressBox();
@@ -127,6 +130,8 @@ private Q_SLOTS:
     void curveButtonsOpenTheEditors_data();
     void curveButtonsOpenTheEditors();
     void passwordChange();
+    void emptyPasswordsArePointedOut_data();
+    void emptyPasswordsArePointedOut();
     void passwordChangeCancelledOrFailed();
     void sessionFromLoginToExit();
 };
@@ -435,6 +440,47 @@ void TestFrmMain::windowStaysLiveDuringProbe()
     QVERIFY(!w.pcTimeTimer()->isActive());
 }
 
+// A wait longer than half a second shows: a busy cursor and what the window
+// waits for, with the real time-out; both go when the reply is in. A failed
+// exchange says what came back.
+void TestFrmMain::longWaitIsShownAndFailureSaysWhy()
+{
+    Window win(3);
+    win.controller.answerWithModuleCode(0);
+    win.controller.replyDelayMs = 900;
+    FrmMain &w = win.start();
+    w.setupPage()->timeoutBox()->setText(QStringLiteral("2.5"));
+    Qt::CursorShape early = Qt::BusyCursor;
+    Qt::CursorShape late = Qt::ArrowCursor;
+    QString lateMessage;
+    QTimer::singleShot(250, &w, [&] { early = w.cursor().shape(); });
+    QTimer::singleShot(700, &w, [&] {
+        late = w.cursor().shape();
+        lateMessage = w.statusBar()->currentMessage();
+    });
+    win.pages()->setCurrentIndex(2);
+    QCOMPARE(w.Link_Fail(), qint16(0));
+    QCOMPARE(early, Qt::ArrowCursor);
+    QCOMPARE(late, Qt::BusyCursor);
+    QCOMPARE(lateMessage, QStringLiteral("waiting for the controller… (up to 2.5 s)"));
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(w.statusBar()->currentMessage() != lateMessage);
+
+    // A refusal: the status bar says which.
+    win.controller.replyDelayMs = 0;
+    win.controller.responder = [](const QByteArray &request) {
+        QByteArray reply = request.left(1);
+        reply.append(char(quint8(request[1]) | 0x80));
+        reply.append(char(2));
+        Crc16::append(reply);
+        return reply;
+    };
+    win.pages()->setCurrentIndex(3);
+    win.pages()->setCurrentIndex(2);
+    QCOMPARE(w.Link_Fail(), qint16(-1));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("COM1: exception 02, illegal data address"));
+}
+
 void TestFrmMain::tickDuringProbeIsSkipped()
 {
     Window win(3);
@@ -518,13 +564,16 @@ void TestFrmMain::portListAndChoice()
                                  + third.device().toLocal8Bit() + ";COM4=" + fourth.device().toLocal8Bit());
     FrmMain &w = win.start();
     auto *combo = child<QComboBox>(&w, "COM_Combo");
-    QVERIFY(combo->count() >= 3);
+    QVERIFY(combo->count() >= 4);
     QCOMPARE(combo->itemText(0), QStringLiteral("COM1"));
-    QCOMPARE(combo->itemText(1), QStringLiteral("COM3"));
-    QCOMPARE(combo->itemText(2), QStringLiteral("COM4"));
+    // A port the user named is listed even when its device is missing.
+    QCOMPARE(combo->itemText(1), QStringLiteral("COM2"));
+    QCOMPARE(combo->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("/nonexistent/qdx (missing)"));
+    QCOMPARE(combo->itemText(2), QStringLiteral("COM3"));
+    QCOMPARE(combo->itemText(3), QStringLiteral("COM4"));
     QCOMPARE(combo->currentIndex(), 0);
     QCOMPARE(child<QLabel>(&w, "COM_Device_Label")->text(), win.controller.device());
-    QCOMPARE(combo->itemData(1, Qt::ToolTipRole).toString(), third.device());
+    QCOMPARE(combo->itemData(2, Qt::ToolTipRole).toString(), third.device());
     QCOMPARE(int(w.appState().PortNumber), 1);
     // The first port is open after start-up, even on page 0 until it is entered.
     win.pages()->setCurrentIndex(3);
@@ -532,8 +581,8 @@ void TestFrmMain::portListAndChoice()
 
     // Choosing another entry closes the old port and opens the new one.
     w.sampleTimer()->start();
-    combo->setCurrentIndex(1);
-    Q_EMIT combo->activated(1);
+    combo->setCurrentIndex(2);
+    Q_EMIT combo->activated(2);
     QCOMPARE(w.link()->device(), third.device());
     QCOMPARE(int(w.appState().PortNumber), 3);
     QVERIFY(!win.polling());
@@ -570,10 +619,10 @@ void TestFrmMain::portThatCannotOpen()
                                  + link.toLocal8Bit());
     FrmMain &w = win.start();
     auto *combo = child<QComboBox>(&w, "COM_Combo");
-    QCOMPARE(combo->itemText(1), QStringLiteral("COM3"));
+    QCOMPARE(combo->itemText(2), QStringLiteral("COM3"));
     QVERIFY(QFile::remove(link));
-    combo->setCurrentIndex(1);
-    Q_EMIT combo->activated(1);
+    combo->setCurrentIndex(2);
+    Q_EMIT combo->activated(2);
     QCOMPARE(win.presenter.shown.size(), 1);
     QCOMPARE(win.presenter.shown[0].title, title);
     QCOMPARE(win.presenter.shown[0].text, text);
@@ -585,6 +634,39 @@ void TestFrmMain::portThatCannotOpen()
     win.pages()->setCurrentIndex(3);
     QVERIFY(!w.link()->isOpen());
     QCOMPARE(win.presenter.shown.size(), 1);
+}
+
+void TestFrmMain::namedMissingPortStaysItself()
+{
+    // COM1 is named but its device is gone; the controller is on COM2. The
+    // window must not open COM2 in COM1's place.
+    Window win(3);
+    qputenv("QDXTOOL_PORTS", "COM1=/nonexistent/qdx;COM2=" + win.controller.device().toLocal8Bit());
+    FrmMain &w = win.start();
+    auto *combo = child<QComboBox>(&w, "COM_Combo");
+    QCOMPARE(combo->itemText(0), QStringLiteral("COM1"));
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(int(w.appState().PortNumber), 1);
+    QVERIFY(!w.link()->isOpen());
+    QCOMPARE(win.presenter.shown.size(), 1);
+    QCOMPARE(win.presenter.shown[0].text, QStringLiteral("The Com1 can't open! Please select other one!"));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("COM1 (/nonexistent/qdx) does not exist"));
+    win.pages()->setCurrentIndex(2);
+    QVERIFY(!w.link()->isOpen());
+    QVERIFY(win.controller.frames.isEmpty());
+}
+
+void TestFrmMain::malformedPortEntriesAreShown()
+{
+    Window win(3);
+    qputenv("QDXTOOL_PORTS", "COM1=" + win.controller.device().toLocal8Bit() + ";COM2:/dev/x;COM17=/dev/y");
+    FrmMain &w = win.start();
+    auto *problems = child<QLabel>(&w, "PortTableProblems");
+    QCOMPARE(problems->text(), QStringLiteral("QDXTOOL_PORTS: \"COM2:/dev/x\" is not COMn=DEVICE; ignored\n"
+                                              "QDXTOOL_PORTS: COM17 is not one of COM1 to COM16; ignored"));
+    QVERIFY(problems->isVisible());
+    // The good entry holds.
+    QCOMPARE(child<QLabel>(&w, "COM_Device_Label")->text(), win.controller.device());
 }
 
 void TestFrmMain::timeoutBox_data()
@@ -804,6 +886,65 @@ void TestFrmMain::passwordChange()
     QCOMPARE(int(win.store.checkAccess(QStringLiteral("old")).level), 0);
     QCOMPARE(int(win.store.checkAccess(QStringLiteral("op")).level), 1);
     QCOMPARE(int(win.store.checkAccess(QStringLiteral("eng")).level), 3);
+    // Every level has a password: nothing more is said.
+    QVERIFY(child<QLabel>(&w, "EmptyPasswords_Label")->isHidden());
+}
+
+// Levels without a password are pointed out on the Setup page and after each
+// change: an empty password opens the highest of them.
+void TestFrmMain::emptyPasswordsArePointedOut_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("afterOperator");
+    QTest::addColumn<QString>("afterEngineer");
+    QTest::newRow("English") << kEnglish
+                             << "No password is set for: Operator, Technician, Engineer. An empty password logs in as "
+                                "Engineer."
+                             << "No password is set for: Technician, Engineer. An empty password logs in as Engineer."
+                             << "No password is set for: Technician. An empty password logs in as Technician.";
+    QTest::newRow("Chinese") << kChinese << QStringLiteral("以下级别尚未设置口令：操作员、技术员、工程师。空口令即可以工程师身份登录。")
+                             << QStringLiteral("以下级别尚未设置口令：技术员、工程师。空口令即可以工程师身份登录。")
+                             << QStringLiteral("以下级别尚未设置口令：技术员。空口令即可以技术员身份登录。");
+}
+
+void TestFrmMain::emptyPasswordsArePointedOut()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, first);
+    QFETCH(QString, afterOperator);
+    QFETCH(QString, afterEngineer);
+    Window win(3, language);
+    FrmMain &w = win.start();
+    win.pages()->setCurrentIndex(3);
+    auto *note = child<QLabel>(&w, "EmptyPasswords_Label");
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), first);
+
+    const auto change = [&](const char *button, const QString &password) {
+        QTimer::singleShot(0, &w, [password] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword"), password);
+                QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword_Re"), password);
+                QTest::mouseClick(child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(child<QPushButton>(&w, button), Qt::LeftButton);
+    };
+    change("OperatorPass_Command", "op");
+    QCOMPARE(note->text(), afterOperator);
+    QCOMPARE(win.presenter.shown.size(), 1);
+    QCOMPARE(win.presenter.shown[0].id, QString("empty-passwords"));
+    QCOMPARE(win.presenter.shown[0].text, afterOperator);
+    // The login rule holds: an empty password still opens the Engineer level.
+    QCOMPARE(int(win.store.checkAccess(QString()).level), 3);
+
+    change("EngineerPass_Command", "eng");
+    QCOMPARE(note->text(), afterEngineer);
+    QCOMPARE(int(win.store.checkAccess(QString()).level), 2);
+    change("TechnicianPass_Command", "tech");
+    QVERIFY(note->isHidden());
+    QCOMPARE(win.presenter.shown.size(), 2); // no message once every level has a password
 }
 
 void TestFrmMain::passwordChangeCancelledOrFailed()

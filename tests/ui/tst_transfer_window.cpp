@@ -18,8 +18,10 @@
 #include "ui/transfer/deliver_dialog.h"
 #include "ui/transfer/reminder.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -139,6 +141,57 @@ private Q_SLOTS:
         QCOMPARE(win.controller.parameter(23), quint16(299));
         QCOMPARE(win.controller.lastClosingWrite(), std::optional<quint16>(1));
         QCOMPARE(win.presenter.shown.size(), 1);
+    }
+
+    // After a read or a load, one message names the values the editor did not
+    // take: the user knows which controls do not show them.
+    void valuesNotTakenAreNamed_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("fromController");
+        QTest::addColumn<QString>("fromFile");
+        QTest::newRow("English") << kEnglish << "These values of the controller were not taken"
+                                 << "These values of the file were not taken";
+        QTest::newRow("Chinese") << kChinese << QString::fromUtf8("控制器的以下数值未被接受")
+                                 << QString::fromUtf8("文件的以下数值未被接受");
+    }
+    void valuesNotTakenAreNamed()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, fromController);
+        QFETCH(QString, fromFile);
+        Window win(language);
+        QVERIFY(win.opened);
+        win.controller.setParameter(52, 40000);
+        win.controller.setParameter(21, 0); // shown as 4 by design: not named
+
+        QTest::mouseClick(win.page()->readButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shown.size(), 2);
+        QCOMPARE(win.presenter.shown[1].id, QString("values-not-taken"));
+        QVERIFY2(win.presenter.shown[1].text.startsWith(fromController), qPrintable(win.presenter.shown[1].text));
+        QVERIFY(win.presenter.shown[1].text.contains(QRegularExpression("[:：]40000|: 40000")));
+        QCOMPARE(win.presenter.shown[1].text.count('\n'), 1);
+
+        // A file the editor takes whole says nothing more.
+        QTemporaryDir files;
+        win.files.saveName = files.filePath("taken.Qdx");
+        QTest::mouseClick(win.page()->saveButton(), Qt::LeftButton);
+        win.files.openName = win.files.saveName;
+        win.presenter.shown.clear();
+        QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
+        QVERIFY(win.presenter.shown.isEmpty());
+
+        QFile f(win.files.saveName);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray text = f.readAll();
+        text.replace(10 + 5 * 70, 5, "00003");
+        QVERIFY(f.seek(0) && f.write(text) == text.size());
+        f.close();
+        QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shown.size(), 1);
+        QVERIFY2(win.presenter.shown[0].text.startsWith(fromFile), qPrintable(win.presenter.shown[0].text));
+        QVERIFY(win.presenter.shown[0].text.contains(QRegularExpression("(：|: )3($|\\n)")));
+        QCOMPARE(win.fileLabel(), QString("taken.Qdx"));
     }
 
     void saveAndLoadWithTheButtons_data()

@@ -180,8 +180,9 @@ void FrmAccess::accessCheck()
     }
     m_state.AccessLevel = 0;
     m_password->clear();
-    // An unreadable password file has been explained already.
-    if (!result.hasIssue(AccessIssueKind::PasswordFileUnreadable))
+    // An unreadable password or settings file has been explained already.
+    if (!result.hasIssue(AccessIssueKind::PasswordFileUnreadable)
+        && !result.hasIssue(AccessIssueKind::SettingsUnreadable))
         m_presenter->show(AccessMessages::passwordError());
     m_password->setFocus();
 }

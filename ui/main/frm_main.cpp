@@ -10,10 +10,12 @@
 #include "core/link/link_messages.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
+#include "core/version/build_version.h"
 #include "ui/adjust/adjust_page.h"
 #include "ui/curves/op_curve.h"
 #include "ui/curves/tem_fuel_curve.h"
 #include "ui/editor/edit_config_page.h"
+#include "ui/main/link_activity.h"
 #include "ui/password/frm_password.h"
 #include "ui/setup/setup_page.h"
 #include "ui/supervision/supervision_page.h"
@@ -35,6 +37,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace qdx {
 
@@ -84,6 +88,8 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     connect(m_alarmsTimer, &QTimer::timeout, this, &FrmMain::alarmsTick);
     connect(m_pcTimeTimer, &QTimer::timeout, this, &FrmMain::pcTimeTick);
     connect(m_adjustTimer, &QTimer::timeout, this, &FrmMain::adjustTick);
+    new LinkActivity(m_link, this, statusBar(),
+                     [this] { return PortTable::entryText(m_state.PortNumber); }, this);
     connect(m_link, &Link::portLost, this, [this](const QString &reason) {
         statusBar()->showMessage(
             describePortError(PortTable::entryText(m_state.PortNumber), m_link->device(),
@@ -233,7 +239,7 @@ void FrmMain::centreOnScreen()
 void FrmMain::applyModelSetup()
 {
     const QString model = m_state.ueModel() ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K");
-    setWindowTitle(QStringLiteral("%1 V%2.%3").arg(model).arg(QDXTOOL_VERSION_MAJOR).arg(QDXTOOL_VERSION_MINOR));
+    setWindowTitle(QStringLiteral("%1 V%2").arg(model, buildVersion()));
     // The editor applies the rest: the sensor-open actions, the voltage and
     // magnetic-pickup limits and the "Maintenance" sub-page; the supervision
     // page hides its maintenance time for the K model.
@@ -259,6 +265,7 @@ void FrmMain::scanPorts()
 {
     QSettings settings(m_store.settingsPath(), QSettings::IniFormat);
     m_portTable = PortTable::discover(&settings);
+    showPortTableProblems(m_portTable.problems());
     const QList<ProbedPort> ports = ProbePorts(m_portTable);
     m_state.PortNumber = PortTable::kLast; // where the scan ends
     m_setupPage->setPorts(ports);
@@ -270,6 +277,19 @@ void FrmMain::scanPorts()
     }
     m_setupPage->showPort(0);
     portChoice(0);
+}
+
+void FrmMain::showPortTableProblems(const QStringList &problems)
+{
+    // Ignored entries of the port table stay in sight beside the passing port
+    // messages, and go to standard error once for whoever started the tool.
+    if (problems.isEmpty())
+        return;
+    for (const QString &problem : problems)
+        std::fprintf(stderr, "qdxtool: %s\n", problem.toLocal8Bit().constData());
+    auto *label = new QLabel(problems.join(QLatin1Char('\n')), statusBar());
+    label->setObjectName(QStringLiteral("PortTableProblems"));
+    statusBar()->addPermanentWidget(label);
 }
 
 void FrmMain::applyDefaults()
@@ -303,6 +323,8 @@ void FrmMain::applyAccessLevel()
     m_pages->setTabVisible(EditorPage, !operatorOnly);
     m_pages->setTabVisible(AdjustView, level >= 5);
     m_setupPage->changePasswordFrame()->setVisible(level >= 3);
+    if (level >= 3)
+        showEmptyPasswords();
     m_configPage->accessLabel()->setText(AccessMessages::levelName(level));
     m_pages->setCurrentIndex(operatorOnly ? SupervisionView : ConfigPage);
 }
@@ -472,6 +494,12 @@ void FrmMain::adjustTick()
 // ---------------------------------------------------------------------------
 // Password change
 
+void FrmMain::showEmptyPasswords()
+{
+    const auto empty = m_store.levelsWithoutPassword();
+    m_setupPage->setEmptyPasswordsNote(empty ? AccessMessages::emptyPasswordsNote(*empty) : QString());
+}
+
 void FrmMain::changePassword(int line)
 {
     FrmPassword dialog(m_presenter, this);
@@ -484,8 +512,15 @@ void FrmMain::changePassword(int line)
     if (!confirmed)
         return;
     const PasswordChangeResult result = m_store.changePassword(line, password);
-    if (!result.ok())
+    if (!result.ok()) {
         m_presenter->show(AccessMessages::passwordNotChanged(result));
+        return;
+    }
+    // An empty password opens every level that has none: say which, plainly.
+    const auto empty = m_store.levelsWithoutPassword();
+    showEmptyPasswords();
+    if (empty && !empty->isEmpty())
+        m_presenter->show(AccessMessages::emptyPasswords(*empty));
 }
 
 // ---------------------------------------------------------------------------

@@ -110,6 +110,8 @@ public Q_SLOTS:
     void portChoice(int index);
     // Change of password for line 1 (operator), 2 (technician) or 3 (engineer).
     void changePassword(int line);
+    // The Setup page's note of the levels without a password.
+    void showEmptyPasswords();
 
     // Timer ticks. A tick that falls due while a transaction waits is skipped.
     void sampleTick();
@@ -141,6 +143,7 @@ private:
     void subPageChanged(int index);
     void bindPollingCycle();
     void showPortStatus(int number, const PortStatus &status);
+    void showPortTableProblems(const QStringList &problems);
     void stopEverything();
 
     AppState &m_state;

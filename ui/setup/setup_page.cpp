@@ -105,6 +105,11 @@ SetupPage::SetupPage(QWidget *parent)
         connect(button, &QPushButton::clicked, this, [this, line] { Q_EMIT changePasswordRequested(line); });
         passwordButtons->addWidget(button);
     }
+    m_emptyPasswords = new QLabel(m_changePassword);
+    m_emptyPasswords->setObjectName(QStringLiteral("EmptyPasswords_Label"));
+    m_emptyPasswords->setWordWrap(true);
+    m_emptyPasswords->hide();
+    passwordButtons->addWidget(m_emptyPasswords);
     auto *securityLayout = new QVBoxLayout(security);
     securityLayout->addWidget(m_changePassword);
     securityLayout->addStretch();
@@ -125,7 +130,10 @@ void SetupPage::setPorts(const QList<ProbedPort> &ports)
     m_ports->clear();
     for (const ProbedPort &port : ports) {
         m_ports->addItem(PortTable::entryText(port.number), port.device);
-        const QString tip = port.busy ? tr("%1 (held by another program)").arg(port.device) : port.device;
+        // A port the user named is listed whatever its state; the tip says it.
+        const QString tip = port.busy                            ? tr("%1 (held by another program)").arg(port.device)
+                            : port.status.error == PortError::None ? port.device
+                                                                   : QStringLiteral("%1 (%2)").arg(port.device, portStateText(port.status));
         m_ports->setItemData(m_ports->count() - 1, tip, Qt::ToolTipRole);
     }
     m_ports->setCurrentIndex(-1);
@@ -147,6 +155,12 @@ void SetupPage::showDevice()
     const int index = m_ports->currentIndex();
     m_device->setText(index < 0 ? QString() : m_ports->itemData(index, Qt::ToolTipRole).toString());
     m_ports->setToolTip(m_device->text());
+}
+
+void SetupPage::setEmptyPasswordsNote(const QString &text)
+{
+    m_emptyPasswords->setText(text);
+    m_emptyPasswords->setVisible(!text.isEmpty());
 }
 
 double SetupPage::timeoutSeconds() const

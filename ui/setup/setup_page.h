@@ -29,6 +29,10 @@ public:
     QLineEdit *timeoutBox() const { return m_timeout; }       // Communications_Delay
     BoundSpinButton *timeoutSpin() const { return m_timeoutSpin; } // UpDown4
     QGroupBox *changePasswordFrame() const { return m_changePassword; } // Frame2(83)
+    // Below the password buttons: which levels still have no password; hidden
+    // when the text is empty.
+    QLabel *emptyPasswordsLabel() const { return m_emptyPasswords; } // EmptyPasswords_Label
+    void setEmptyPasswordsNote(const QString &text);
 
     // Lists the ports found, "COMn" in rising order, each with its device as
     // tooltip; a port held by another program says so. Selects nothing.
@@ -57,6 +61,7 @@ private:
     QLineEdit *m_timeout;
     BoundSpinButton *m_timeoutSpin;
     QGroupBox *m_changePassword;
+    QLabel *m_emptyPasswords;
 };
 
 } // namespace qdx

@@ -2,6 +2,7 @@
 
 #include "core/access/app_state.h"
 #include "core/config/transfer_messages.h"
+#include "core/editor/value_changes.h"
 #include "core/editor/editor_model.h"
 #include "core/link/link.h"
 #include "core/link/module_address.h"
@@ -89,8 +90,10 @@ void ConfigManagerActions::readFromController()
     const ConfigRead::Result result = read.run();
     if (result.imageRead)
         m_image = result.image;
-    if (result.outcome == ConfigRead::Outcome::Shown)
+    if (result.outcome == ConfigRead::Outcome::Shown) {
         Q_EMIT fileLabelChanged(TransferMessages::moduleCurrentConfig());
+        reportValuesNotTaken(result.image, false);
+    }
     Q_EMIT readFinished(result.outcome);
 }
 
@@ -128,10 +131,19 @@ void ConfigManagerActions::loadFromDisk()
     if (result.ok()) {
         m_image = result.image;
         Q_EMIT fileLabelChanged(ConfigFile::fileTitle(path));
+        reportValuesNotTaken(result.image, true);
     } else {
         m_host.presenter->show(ConfigFile::message(result, path));
     }
     Q_EMIT loadFinished(result.status);
+}
+
+void ConfigManagerActions::reportValuesNotTaken(const ParameterImage &image, bool fromFile)
+{
+    // The editor keeps what a control refuses; the user hears which, once.
+    const QList<ValueChange> refused = ValueChanges::refused(ValueChanges::of(image, *m_host.editor));
+    if (!refused.isEmpty())
+        m_host.presenter->show(ValueChanges::notTaken(refused, fromFile));
 }
 
 void ConfigManagerActions::saveToDisk()

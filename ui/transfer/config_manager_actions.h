@@ -88,6 +88,8 @@ Q_SIGNALS:
 private:
     class WindowFeedback;
     TransferContext context() const;
+    // After a read or a load: one message naming the values the editor refused.
+    void reportValuesNotTaken(const ParameterImage &image, bool fromFile);
     FileNameProvider *provider() const;
 
     Host m_host;

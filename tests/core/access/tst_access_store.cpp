@@ -1,12 +1,18 @@
 #include "core/access/access_store.h"
 #include "core/access/password_file.h"
 #include "core/access/superuser_hash.h"
+#include "tests/support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qdx;
 
@@ -61,6 +67,14 @@ private Q_SLOTS:
     void changeRefusesWhatCannotBeStored();
     void failedChangeLeavesFileAlone();
     void superuserPasswordsComeFromSettings();
+    void unreadableSettingsRefuseTheSuperuserLevels_data();
+    void unreadableSettingsRefuseTheSuperuserLevels();
+    void superuserPasswordKeepsTheRestOfTheSettings();
+    void onlyRegularFilesAreUsed();
+    void largeFilesAreNotReadWhole();
+    void fullDiskLosesNothing();
+    void programFolderRule_data();
+    void programFolderRule();
 };
 
 void TestAccessStore::scrambledFormIsStable()
@@ -261,8 +275,8 @@ void TestAccessStore::superuserPasswordsComeFromSettings()
 {
     QTemporaryDir dir;
     AccessStore store(dir.path());
-    QVERIFY(store.setSuperuserPassword(4, QStringLiteral("N3w-pass")));
-    QVERIFY(SuperuserHash::isWellFormed(store.superuserHash(4)));
+    QVERIFY(store.setSuperuserPassword(4, QStringLiteral("N3w-pass")).ok);
+    QVERIFY(SuperuserHash::isWellFormed(store.superuserSettings().level4));
     {
         QSettings ini(store.settingsPath(), QSettings::IniFormat);
         const QString stored = ini.value("access/level4").toString();
@@ -280,6 +294,225 @@ void TestAccessStore::superuserPasswordsComeFromSettings()
     }
     QCOMPARE(int(store.checkAccess(QStringLiteral("BRIMTO")).level), 0);
     QVERIFY(!SuperuserHash::isWellFormed("pbkdf2-sha256$1$AAAA$AAAA"));
+}
+
+void TestAccessStore::unreadableSettingsRefuseTheSuperuserLevels_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // empty: qdxtool.ini is a folder
+    QTest::addColumn<QString>("reason");
+    const QByteArray level5 = "level5=" + SuperuserHash::make("own5").toUtf8() + "\n";
+    QTest::newRow("a folder") << QByteArray() << "it is a folder";
+    QTest::newRow("damaged hash") << QByteArray("[access]\n" + level5 + "level4=pbkdf2-sha256$1$AAAA$AAAA\n")
+                                  << "its key level4 in [access] is not a password hash";
+    QTest::newRow("stray line in [access]")
+        << QByteArray("[ports]\nCOM1=/dev/x\n[access]\n" + level5 + "level4\n") << "line 5 is neither a key";
+    QTest::newRow("unclosed quote") << QByteArray("[access]\nlevel5=\"pbkdf2-sha256$\n") << "not closed";
+}
+
+// A settings file that exists but cannot be read or parsed never lets the
+// factory superuser passwords in, nor its own; it says why, and levels 1 to 3
+// are not affected.
+void TestAccessStore::unreadableSettingsRefuseTheSuperuserLevels()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    AccessStore store(dir.path());
+    writeFile(store.passwordFilePath(), passwordFile({"op", "tech", "eng"}));
+    if (settings.isEmpty())
+        QVERIFY(QDir(dir.path()).mkdir(AccessStore::kSettingsName));
+    else
+        writeFile(store.settingsPath(), settings);
+
+    for (const char *password : {"BRIMTO", "KORVA", "own5"}) {
+        const AccessResult result = store.checkAccess(QString::fromLatin1(password));
+        QCOMPARE(int(result.level), 0);
+        QCOMPARE(result.issues.size(), 1);
+        QCOMPARE(result.issues[0].kind, AccessIssueKind::SettingsUnreadable);
+        QCOMPARE(result.issues[0].path, store.settingsPath());
+        QVERIFY2(result.issues[0].detail.contains(reason), qPrintable(result.issues[0].detail));
+    }
+    const AccessResult engineer = store.checkAccess(QStringLiteral("eng"));
+    QCOMPARE(int(engineer.level), 3);
+    QVERIFY(engineer.issues.isEmpty());
+    QCOMPARE(int(store.checkAccess(QStringLiteral("op")).level), 1);
+
+    // Nor is a new superuser password written over a file that cannot be read.
+    if (settings.isEmpty()) {
+        const SettingsWriteResult saved = store.setSuperuserPassword(5, QStringLiteral("new5"));
+        QVERIFY(!saved.ok);
+        QVERIFY(saved.error.contains("folder"));
+        QVERIFY(QFileInfo(store.settingsPath()).isDir());
+    }
+}
+
+void TestAccessStore::superuserPasswordKeepsTheRestOfTheSettings()
+{
+    QTemporaryDir dir;
+    AccessStore store(dir.path());
+    const QByteArray head = "; site settings, kept by hand\r\n[ports]\r\nCOM2=/dev/ttyUSB0  ; the red adapter\r\n\r\n";
+    const QByteArray tail = "\r\n# more\r\n[other]\r\nkey = value\r\n";
+    writeFile(store.settingsPath(), head + "[access]\r\nlevel4=" + SuperuserHash::make("four").toUtf8() + tail);
+
+    QVERIFY(store.setSuperuserPassword(5, QStringLiteral("five")).ok);
+    QByteArray text = readFile(store.settingsPath());
+    QVERIFY2(text.startsWith(head + "[access]\r\nlevel4="), text.constData());
+    QVERIFY2(text.endsWith(tail), text.constData());
+    QCOMPARE(text.count("level5="), 1);
+    QCOMPARE(int(store.checkAccess(QStringLiteral("five")).level), 5);
+    QCOMPARE(int(store.checkAccess(QStringLiteral("four")).level), 4);
+
+    // A second change replaces its own line, and Qt's own reader agrees.
+    QVERIFY(store.setSuperuserPassword(4, QStringLiteral("FOUR")).ok);
+    text = readFile(store.settingsPath());
+    QVERIFY(text.startsWith(head + "[access]\r\nlevel4="));
+    QVERIFY(text.endsWith(tail));
+    QCOMPARE(text.count("level4="), 1);
+    QSettings ini(store.settingsPath(), QSettings::IniFormat);
+    QVERIFY(SuperuserHash::verify("FOUR", ini.value("access/level4").toString()));
+    QVERIFY(SuperuserHash::verify("five", ini.value("access/level5").toString()));
+    QCOMPARE(ini.value("ports/COM2").toString(), QString("/dev/ttyUSB0"));
+
+    // A new file is the owner's alone.
+    QTemporaryDir fresh;
+    AccessStore other(fresh.path());
+    QVERIFY(other.setSuperuserPassword(4, QStringLiteral("x")).ok);
+    QCOMPARE(QFile::permissions(other.settingsPath()) & kOwnerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A pipe or a link to nothing under the name of pw.dat or the setup log is
+// reported and left alone; no login waits on it, and no login adds a log line
+// for a password file it cannot see.
+void TestAccessStore::onlyRegularFilesAreUsed()
+{
+    QTemporaryDir dir;
+    AccessStore store(dir.path());
+    QVERIFY(::mkfifo(QFile::encodeName(store.passwordFilePath()).constData(), 0600) == 0);
+    QElapsedTimer clock;
+    clock.start();
+    AccessResult result = store.checkAccess(QString());
+    QCOMPARE(int(result.level), 0);
+    QVERIFY(result.hasIssue(AccessIssueKind::PasswordFileUnreadable));
+    QVERIFY(result.issues[0].detail.contains("not a regular file"));
+    QCOMPARE(store.changePassword(1, QStringLiteral("x")).error, PasswordChangeError::Unreadable);
+    QVERIFY(QFile::remove(store.passwordFilePath()));
+
+    // The log as a pipe: the first login goes on, says so, and creates pw.dat.
+    QVERIFY(::mkfifo(QFile::encodeName(store.installLogPath()).constData(), 0600) == 0);
+    result = store.checkAccess(QString());
+    QCOMPARE(int(result.level), 3);
+    QVERIFY(result.hasIssue(AccessIssueKind::InstallLogNotUpdated));
+    QVERIFY(QFileInfo(store.passwordFilePath()).isFile());
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(QFile::remove(store.installLogPath()));
+    QVERIFY(QFile::remove(store.passwordFilePath()));
+
+    // pw.dat a link to nothing: every login says so, none touches the log.
+    writeFile(store.installLogPath(), "setup\r\n");
+    QVERIFY(QFile::link(dir.filePath("gone/pw.dat"), store.passwordFilePath()));
+    for (int i = 0; i < 2; ++i) {
+        result = store.checkAccess(QString());
+        QCOMPARE(int(result.level), 0);
+        QVERIFY(result.hasIssue(AccessIssueKind::PasswordFileUnreadable));
+        QVERIFY(result.issues[0].detail.contains("link"));
+    }
+    QCOMPARE(readFile(store.installLogPath()), QByteArray("setup\r\n"));
+}
+
+// The setup log is appended to and pw.dat read only as far as its three lines:
+// neither is read whole, however large it is. Both files here are a gigabyte
+// of holes, which costs no disk.
+void TestAccessStore::largeFilesAreNotReadWhole()
+{
+    constexpr qint64 kHuge = qint64(1) << 30;
+    QTemporaryDir dir;
+    AccessStore store(dir.path());
+    writeFile(store.installLogPath(), "setup\r\n");
+    QVERIFY(::truncate(QFile::encodeName(store.installLogPath()).constData(), kHuge) == 0);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(int(store.checkAccess(QString()).level), 3);
+    // The log's last line had no end, so the entry starts a line of its own.
+    const QByteArray added = "\r\n" + store.installLogEntry() + "\r\n";
+    QCOMPARE(QFileInfo(store.installLogPath()).size(), kHuge + added.size());
+    QFile log(store.installLogPath());
+    QVERIFY(log.open(QIODevice::ReadOnly) && log.seek(kHuge));
+    QCOMPARE(log.readAll(), added);
+
+    writeFile(store.passwordFilePath(), passwordFile({"op", "tech", "eng"}));
+    QVERIFY(::truncate(QFile::encodeName(store.passwordFilePath()).constData(), kHuge) == 0);
+    QCOMPARE(int(store.checkAccess(QStringLiteral("tech")).level), 2);
+    QVERIFY(store.changePassword(1, QStringLiteral("OP")).ok());
+    QCOMPARE(int(store.checkAccess(QStringLiteral("OP")).level), 1);
+    QCOMPARE(int(store.checkAccess(QStringLiteral("eng")).level), 3);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// On a full disk every save fails, says why, and leaves the old file whole:
+// pw.dat, the setup log and qdxtool.ini.
+void TestAccessStore::fullDiskLosesNothing()
+{
+    test::FullDisk disk;
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    AccessStore store(disk.path());
+    const QByteArray passwords = passwordFile({"op", "tech", "eng"}) + QByteArray(1001, 'f') + "\r\n";
+    writeFile(store.passwordFilePath(), passwords);
+    const QByteArray settings = "[ports]\nCOM1=/dev/pts/3\n[access]\nlevel5=" + SuperuserHash::make("five").toUtf8() + "\n";
+    writeFile(store.settingsPath(), settings);
+    QVERIFY(disk.fill());
+
+    const PasswordChangeResult changed = store.changePassword(2, QStringLiteral("new"));
+    QCOMPARE(changed.error, PasswordChangeError::WriteFailed);
+    QVERIFY2(changed.detail.contains("No space left"), qPrintable(changed.detail));
+    QCOMPARE(readFile(store.passwordFilePath()), passwords);
+    QCOMPARE(int(store.checkAccess(QStringLiteral("tech")).level), 2);
+    QCOMPARE(int(store.checkAccess(QString()).level), 0);
+
+    const SettingsWriteResult saved = store.setSuperuserPassword(4, QStringLiteral("four"));
+    QVERIFY(!saved.ok);
+    QVERIFY2(saved.error.contains("No space left"), qPrintable(saved.error));
+    QCOMPARE(readFile(store.settingsPath()), settings);
+    QCOMPARE(int(store.checkAccess(QStringLiteral("five")).level), 5);
+
+    // The first login with a log that fills its last block: the log stays as it was.
+    QVERIFY(QFile::remove(store.passwordFilePath()));
+    QFile::remove(store.settingsPath());
+    disk.release();
+    const QByteArray setupLog = QByteArray(4094, 's') + "\r\n";
+    writeFile(store.installLogPath(), setupLog);
+    QVERIFY(disk.fill());
+    const AccessResult first = store.checkAccess(QString());
+    QVERIFY(first.hasIssue(AccessIssueKind::InstallLogNotUpdated));
+    QCOMPARE(readFile(store.installLogPath()), setupLog);
+}
+
+void TestAccessStore::programFolderRule_data()
+{
+    QTest::addColumn<bool>("home");
+    QTest::addColumn<bool>("passwordFileBesideProgram");
+    QTest::addColumn<bool>("executableFolderCounts");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("QDXTOOL_HOME first") << true << true << true << "home";
+    QTest::newRow("a portable copy") << false << true << true << "exe";
+    QTest::newRow("a writable folder alone is not one") << false << false << true << "data";
+    QTest::newRow("the build tree is not one") << false << true << false << "data";
+}
+
+void TestAccessStore::programFolderRule()
+{
+    QFETCH(bool, home);
+    QFETCH(bool, passwordFileBesideProgram);
+    QFETCH(bool, executableFolderCounts);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString exe = dir.filePath("exe");
+    QVERIFY(QDir().mkpath(exe));
+    if (passwordFileBesideProgram)
+        writeFile(exe + "/pw.dat", "");
+    const QString folder = AccessStore::programFolder(home ? dir.filePath("home") : QString(),
+                                                      executableFolderCounts ? exe : QString(), dir.filePath("data"));
+    QCOMPARE(folder, dir.filePath(expected));
 }
 
 QTEST_GUILESS_MAIN(TestAccessStore)

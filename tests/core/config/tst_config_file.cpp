@@ -4,9 +4,11 @@
 #include "core/config/parameter_table.h"
 #include "core/link/link.h"
 #include "tests/support/editor_fixture.h"
+#include "tests/support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -140,8 +142,6 @@ private Q_SLOTS:
         text.replace(10 + 5 * 17, 5, "70000");
         QTest::newRow("field above 65535") << text << 0 << int(ConfigFile::Status::FieldOutOfRange) << 17;
         text = configText("QDX7200K00", big);
-        text.replace(10 + 5 * 140, 5, "-0012");
-        QTest::newRow("negative field") << text << 0 << int(ConfigFile::Status::FieldOutOfRange) << 140;
         auto other = v;
         other[99] = 11;
         QTest::newRow("QDX72000 with a U/E code, K program")
@@ -165,57 +165,70 @@ private Q_SLOTS:
         QCOMPARE(r.parameter, parameter);
     }
 
-    // Short and strange texts after a good header still load: what is missing or
-    // holds no number counts 0.
-    void shortAndStrangeTextsLoad_data()
+    // A cut or damaged file is refused with its reason, never read as zeros: the
+    // count of complete fields, or the first field that is no number. Blanks,
+    // leading zeros and one decimal point are what a field may hold besides digits.
+    void damagedFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("p0");
-        QTest::addColumn<int>("p1");
-        QTest::addColumn<int>("p153");
-        QTest::newRow("header only") << QByteArray("QDX7200K00") << 0 << 0 << 0;
-        QTest::newRow("header and line end") << QByteArray("QDX7200K00\r\n") << 0 << 0 << 0;
-        QTest::newRow("cut inside field 1") << QByteArray("QDX7200K00" "00001" "000") << 1 << 0 << 0;
-        QTest::newRow("binary after the header") << QByteArray("QDX7200K00\x00\xff\x01\x80\x7f" "00042", 20) << 0 << 42 << 0;
-        QTest::newRow("non-digits") << QByteArray("QDX7200K00abcde0003x") << 0 << 3 << 0;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QString>("reason");
+        const QByteArray k = configText("QDX7200K00", defaults(0));
+        const int incomplete = int(ConfigFile::Status::Incomplete);
+        const int notANumber = int(ConfigFile::Status::NotANumber);
+        QTest::newRow("header only") << QByteArray("QDX7200K00") << incomplete << -1 << 0 << "holds 0 of 154 parameters";
+        QTest::newRow("header and line end") << QByteArray("QDX7200K00\r\n") << incomplete << -1 << 0 << "holds 0 of 154";
+        QTest::newRow("cut to 700 characters") << k.left(700) << incomplete << -1 << 138 << "holds 138 of 154 parameters";
+        QTest::newRow("cut inside the last field") << k.left(779) + "\r\n" << incomplete << -1 << 153 << "holds 153 of 154";
+        QTest::newRow("line end inside the fields") << k.left(400) + "\n" + k.mid(400) << incomplete << -1 << 78
+                                                     << "holds 78 of 154";
+        // The whole file with field n replaced.
+        const auto withField = [&k](int n, const QByteArray &field) {
+            QByteArray text = k;
+            return text.replace(10 + 5 * n, 5, field);
+        };
+        QTest::newRow("letters") << withField(12, "12a45") << notANumber << 12 << -1 << "parameter 12 holds \"12a45\"";
+        QTest::newRow("only blanks") << withField(30, "     ") << notANumber << 30 << -1
+                                     << "parameter 30 holds \"     \"";
+        QTest::newRow("a sign") << withField(140, "-0012") << notANumber << 140 << -1 << "parameter 140 holds \"-0012\"";
+        QTest::newRow("two points") << withField(3, "1.2.3") << notANumber << 3 << -1 << "\"1.2.3\"";
+        QTest::newRow("binary") << withField(0, QByteArray("\x00\xff\x01\x80\x7f", 5)) << notANumber << 0 << -1
+                                << "parameter 0 holds \"\\x00";
+        QTest::newRow("tab in the last field") << withField(153, "0001\t") << notANumber << 153 << -1 << "\"0001\\x09\"";
     }
-    void shortAndStrangeTextsLoad()
+    void damagedFilesAreRefused()
     {
         QFETCH(QByteArray, text);
-        QFETCH(int, p0);
-        QFETCH(int, p1);
-        QFETCH(int, p153);
+        QFETCH(int, status);
+        QFETCH(int, parameter);
+        QFETCH(int, fields);
+        QFETCH(QString, reason);
         const ConfigFile::Result r = ConfigFile::parse(QString::fromLatin1(text), 0);
-        QVERIFY(r.ok());
-        QCOMPARE(int(r.image.value(0)), p0);
-        QCOMPARE(int(r.image.value(1)), p1);
-        QCOMPARE(int(r.image.value(153)), p153);
+        QCOMPARE(int(r.status), status);
+        QCOMPARE(r.parameter, parameter);
+        QCOMPARE(r.fields, fields);
+        const QString message = ConfigFile::message(r, "x.Qdx").text;
+        QVERIFY2(message.contains(reason), qPrintable(message));
     }
 
-    // A header-only K file shows all zeros as far as the controls take them.
-    void headerOnlyFileLoadsAsZeros()
+    // What a field may hold besides digits: blanks anywhere and one point; the
+    // value is then read as before.
+    void blanksAndFractionsStillLoad()
     {
-        EditorFixture f(0);
-        const QString path = m_dir.filePath("header-only.Qdx");
-        QVERIFY(writeFile(path, "QDX7200K00"));
-        QVERIFY(ConfigFile::load(path, f.m()).ok());
-        EditorModel &m = f.m();
-        QCOMPARE(m.value(ctl::Start_Timers_HScroll(0)), 0);  // minimum 0: takes 0
-        QCOMPARE(m.value(ctl::Start_Timers_HScroll(4)), 8);  // minimum 3: keeps its position
-        QCOMPARE(m.value(ctl::Mains_LV_HScroll), 184);        // minimum 30
-        QCOMPARE(m.text(ctl::StartNum_Text), QString("0"));
-        QCOMPARE(m.text(ctl::CT_Prinary_Text), QString("0"));
-        QCOMPARE(m.text(ctl::Generator), QString("4"));
-        QCOMPARE(m.value(ctl::Edit_Out_Combo(0)), 0);
-        QCOMPARE(m.value(ctl::Edit_TemIn_Combo), 0);
-        QCOMPARE(m.value(ctl::Option1), 1);
-        QCOMPARE(m.value(ctl::Module_Option(1)), 1);
-        QCOMPARE(m.moduleType(), ModuleType::amf());
-        for (int i = 0; i < SenderCurves::kPoints; ++i) {
-            QCOMPARE(m.curves().cellText(SenderCurves::TemRes, i, SenderCurves::kCustom), QString("0"));
-            QCOMPARE(m.curves().cellText(SenderCurves::OilKpa, i, SenderCurves::kCustom), QString("0"));
-            QCOMPARE(m.curves().cellText(SenderCurves::FuelVal, i, SenderCurves::kCustom), QString("0"));
-        }
+        auto values = defaults(0);
+        QByteArray text = configText("QDX7200K00", values);
+        text.replace(10 + 5 * 8, 5, "  7  ");
+        text.replace(10 + 5 * 20, 5, " 1 2 ");
+        text.replace(10 + 5 * 46, 5, "12.5 ");
+        text.replace(10 + 5 * 47, 5, "0013.");
+        const ConfigFile::Result r = ConfigFile::parse(QString::fromLatin1(text + "\n"), 0);
+        QVERIFY(r.ok());
+        QCOMPARE(int(r.image.value(8)), 7);
+        QCOMPARE(int(r.image.value(20)), 12);
+        QCOMPARE(int(r.image.value(46)), 12);
+        QCOMPARE(int(r.image.value(47)), 13);
     }
 
     // Every refused file leaves the editor exactly as it was.
@@ -236,6 +249,11 @@ private Q_SLOTS:
         QTest::newRow("huge") << (configText("QDX7200K00", k) + QByteArray(ConfigFile::kMaxFileSize, ' ')) << 0
                               << int(ConfigFile::Status::TooLarge);
         QTest::newRow("binary") << QByteArray(4000, '\xA5') << 0 << int(ConfigFile::Status::WrongHeader);
+        QTest::newRow("header only") << QByteArray("QDX7200K00") << 0 << int(ConfigFile::Status::Incomplete);
+        QTest::newRow("cut short") << configText("QDX7200K00", k).left(700) << 0 << int(ConfigFile::Status::Incomplete);
+        QByteArray letters = configText("QDX7200K00", k);
+        letters.replace(10 + 5 * 71, 5, "0000x");
+        QTest::newRow("letters in the address") << letters << 0 << int(ConfigFile::Status::NotANumber);
     }
     void refusedFilesChangeNothing()
     {
@@ -365,6 +383,35 @@ private Q_SLOTS:
         QCOMPARE(readFile(path), QByteArray("earlier content"));
         // No temporary file is left behind.
         QCOMPARE(QDir(m_dir.path()).entryList({"*.Qdx*"}, QDir::Files | QDir::Hidden).filter("kept").size(), 1);
+    }
+
+    // On a full disk a save fails, says so, and the earlier file stays whole;
+    // so does a save through a link, which stays a link.
+    void fullDiskSaveKeepsTheOldFile()
+    {
+        test::FullDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        EditorFixture f(0);
+        const QString path = disk.filePath("site.Qdx");
+        const QByteArray earlier = QByteArray(300, '1');
+        QVERIFY(writeFile(path, earlier));
+        const QString link = disk.filePath("current.Qdx");
+        QVERIFY(QFile::link(path, link));
+        QVERIFY(disk.fill());
+
+        for (const QString &name : {path, link}) {
+            const ConfigFile::Result r = ConfigFile::save(name, f.m());
+            QCOMPARE(r.status, ConfigFile::Status::WriteFailed);
+            QVERIFY2(r.detail.contains("No space left"), qPrintable(r.detail));
+            QCOMPARE(readFile(path), earlier);
+        }
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+
+        disk.release();
+        QVERIFY(ConfigFile::save(link, f.m()).ok());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(path).size(), ConfigFile::kTextLength + 2);
     }
 
     void fileTitleIsTheNameWithoutFolder()

@@ -311,6 +311,20 @@ private Q_SLOTS:
         f.m().setValue(ctl::Soft_Addr_HScroll(1), 9);
         QCOMPARE(f.address.value(), 7);
         QCOMPARE(f.m().SaveConfigVal1()->mid(10 + 71 * 5, 5), QStringLiteral("00009"));
+
+        // A configuration of the address already in use brings "Setting" back
+        // to it too: what is saved or written next is the address talked to.
+        QVERIFY(f.m().EditConfig_Value(image));
+        QCOMPARE(f.address.value(), 7);
+        QCOMPARE(f.m().value(ctl::Soft_Addr_HScroll(1)), 7);
+        QCOMPARE(f.m().SaveConfigVal1()->mid(10 + 71 * 5, 5), QStringLiteral("00007"));
+
+        // A refused address leaves both as they were.
+        f.m().setValue(ctl::Soft_Addr_HScroll(1), 9);
+        image.setValue(71, 0);
+        QVERIFY(f.m().EditConfig_Value(image));
+        QCOMPARE(f.address.value(), 7);
+        QCOMPARE(f.m().value(ctl::Soft_Addr_HScroll(1)), 9);
     }
 
     void sensorActionsBelongToTheUeModel()

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -56,6 +58,40 @@ private Q_SLOTS:
         QCOMPARE(t.device(6), QString("/dev/ttyS1"));
         QVERIFY(!t.has(7));
         QVERIFY(!t.has(17));
+        QCOMPARE(t.problems(), (QStringList{"QDXTOOL_PORTS: \"junk\" is not COMn=DEVICE; ignored",
+                                            "QDXTOOL_PORTS: COM17 is not one of COM1 to COM16; ignored"}));
+    }
+
+    // Every entry that is ignored is told, once; the good ones around it hold.
+    void malformedEntriesAreTold_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("problems");
+        QTest::addColumn<QString>("com2");
+        QTest::newRow("colon for equals") << "COM1:/dev/x;COM2=/dev/b"
+                                          << QStringList{"QDXTOOL_PORTS: \"COM1:/dev/x\" is not COMn=DEVICE; ignored"}
+                                          << "/dev/b";
+        QTest::newRow("number out of range") << "COM17=/dev/a;COM0=/dev/z;COM2=/dev/b"
+                                             << QStringList{"QDXTOOL_PORTS: COM17 is not one of COM1 to COM16; ignored",
+                                                            "QDXTOOL_PORTS: COM0 is not one of COM1 to COM16; ignored"}
+                                             << "/dev/b";
+        QTest::newRow("no device") << "COM2=" << QStringList{"QDXTOOL_PORTS: COM2 names no device; ignored"} << "";
+        QTest::newRow("named twice") << "COM2=/dev/b;com2=/dev/c"
+                                     << QStringList{"QDXTOOL_PORTS: COM2 is named twice; /dev/b holds"} << "/dev/b";
+        QTest::newRow("not a COM name") << "PORT2=/dev/c;COMx=/dev/d"
+                                        << QStringList{"QDXTOOL_PORTS: \"PORT2=/dev/c\" is not COMn=DEVICE; ignored",
+                                                       "QDXTOOL_PORTS: \"COMx=/dev/d\" is not COMn=DEVICE; ignored"}
+                                        << "";
+        QTest::newRow("all good, blanks and commas") << " COM2 = /dev/b , COM3=/dev/c;" << QStringList{} << "/dev/b";
+    }
+    void malformedEntriesAreTold()
+    {
+        QFETCH(QString, value);
+        QFETCH(QStringList, problems);
+        QFETCH(QString, com2);
+        const PortTable t = PortTable::build(value, {}, {});
+        QCOMPARE(t.problems(), problems);
+        QCOMPARE(t.device(2), com2);
     }
 
     void settingsGroup()
@@ -64,11 +100,24 @@ private Q_SLOTS:
         QSettings s(dir.filePath("qdxtool.ini"), QSettings::IniFormat);
         s.setValue("ports/COM2", "/dev/serial/by-id/usb-x");
         s.setValue("ports/COM99", "/dev/ignored");
+        s.setValue("ports/COM5", "/dev/loses-to-the-environment");
         qputenv("QDXTOOL_PORTS", "COM5=/dev/pts/9");
-        const PortTable t = PortTable::discover(&s);
+        // Only the named ports: the system is not asked.
+        const PortTable t = PortTable::named(&s);
         qunsetenv("QDXTOOL_PORTS");
-        QCOMPARE(t.device(2), QString("/dev/serial/by-id/usb-x"));
-        QCOMPARE(t.device(5), QString("/dev/pts/9"));
+        QCOMPARE(t.devices(), (QMap<int, QString>{{2, "/dev/serial/by-id/usb-x"}, {5, "/dev/pts/9"}}));
+        QVERIFY(t.isNamed(2) && t.isNamed(5));
+        QCOMPARE(t.problems(),
+                 QStringList{s.fileName() + " [ports]: COM99 is not one of COM1 to COM16; ignored"});
+    }
+
+    void comNumbers()
+    {
+        QCOMPARE(PortTable::comNumber("COM3"), 3);
+        QCOMPARE(PortTable::comNumber(" com12 "), 12);
+        QCOMPARE(PortTable::comNumber("/dev/ttyS0"), 0);
+        QCOMPARE(PortTable::comNumber("COM"), 0);
+        QCOMPARE(PortTable::comNumber("run/COM3"), 0);
     }
 
     void entryNumbers_data()
@@ -122,24 +171,49 @@ private Q_SLOTS:
         QCOMPARE(testOpen(pty.slave).error, PortError::None);
     }
 
-    void probeListsPresentAndBusyPorts()
+    // Free and busy ports are listed; so is a port the user named, whatever its
+    // state, so that no other port takes its place. A system device that is
+    // gone is left out.
+    void probeListsFreeBusyAndNamedPorts()
     {
         Pty a, b, c;
-        PortTable t;
+        PortTable t = PortTable::build("COM2=/dev/qdx-no-such-device", {}, {});
         t.set(1, a.slave);
-        t.set(2, "/dev/qdx-no-such-device");
         t.set(3, b.slave);
-        t.set(4, c.slave);
+        t.addSystemDevices({c.slave, "/dev/qdx-gone-system-device"});
+        QCOMPARE(t.device(4), c.slave);
+        QCOMPARE(t.device(5), QString("/dev/qdx-gone-system-device"));
         QSerialPort holder;
         holder.setPortName(b.slave);
         QVERIFY(holder.open(QIODevice::ReadWrite));
         const auto found = ProbePorts(t);
-        QCOMPARE(found.size(), 3);
+        QCOMPARE(found.size(), 4);
         QCOMPARE(found[0].number, 1);
-        QVERIFY(!found[0].busy);
-        QCOMPARE(found[1].number, 3);
-        QVERIFY(found[1].busy);
-        QCOMPARE(found[2].number, 4);
+        QCOMPARE(portStateText(found[0].status), QString("free"));
+        QCOMPARE(found[1].number, 2);
+        QCOMPARE(found[1].device, QString("/dev/qdx-no-such-device"));
+        QCOMPARE(portStateText(found[1].status), QString("missing"));
+        QCOMPARE(found[2].number, 3);
+        QVERIFY(found[2].busy);
+        QCOMPARE(portStateText(found[2].status), QString("busy"));
+        QCOMPARE(found[3].number, 4);
+    }
+
+    // A symbolic link and its target are one port: held under one name, the
+    // port is busy under the other.
+    void oneLockForALinkAndItsTarget()
+    {
+        Pty pty;
+        QTemporaryDir dir;
+        const QString link = dir.filePath("controller");
+        QVERIFY(QFile::link(pty.slave, link));
+        QCOMPARE(openablePath(link), pty.slave);
+        for (const auto &[held, tried] : {std::pair{link, pty.slave}, std::pair{pty.slave, link}}) {
+            QSerialPort holder;
+            holder.setPortName(openablePath(held));
+            QVERIFY(holder.open(QIODevice::ReadWrite));
+            QCOMPARE(testOpen(tried).error, PortError::Busy);
+        }
     }
 
     void messages()
@@ -148,7 +222,15 @@ private Q_SLOTS:
         QVERIFY(busy.contains("COM3"));
         QVERIFY(busy.contains("/dev/ttyUSB1"));
         QVERIFY(busy.contains("another program"));
-        QVERIFY(describePortError("COM1", "/dev/ttyS0", {PortError::PermissionDenied, {}}).contains("dialout"));
+        PortStatus denied(PortError::PermissionDenied);
+        denied.group = "uucp";
+        QCOMPARE(describePortError("COM1", "/dev/ttyS0", denied),
+                 QString("COM1 (/dev/ttyS0): permission denied; add your user to the uucp group "
+                         "(sudo usermod -aG uucp $USER) and log in again"));
+        denied.group.clear();
+        denied.owner = "root";
+        QCOMPARE(describePortError("COM1", "/dev/ttyS0", denied),
+                 QString("COM1 (/dev/ttyS0): permission denied; only root can open it"));
     }
 };
 
