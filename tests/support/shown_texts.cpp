@@ -179,9 +179,12 @@ QStringList englishWords(const QString &text)
     }();
     // A path or a device name is the system's, not a caption.
     static const QRegularExpression path(QStringLiteral("(?:[A-Za-z]:)?[/\\\\][^\\s\"“”'，。：、]*"));
+    // So is a group of a settings file, as in "[access]".
+    static const QRegularExpression group(QStringLiteral("\\[[A-Za-z0-9_]+\\]"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
     QString rest = text;
     rest.replace(path, QStringLiteral(" "));
+    rest.replace(group, QStringLiteral(" "));
     QStringList words;
     for (auto it = word.globalMatch(rest); it.hasNext();) {
         const QString w = it.next().captured();

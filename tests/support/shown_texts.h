@@ -32,7 +32,7 @@ bool hasChinese(const QString &text);
 // The words of `text` that are English: runs of Latin letters that are not
 // among the names that read the same in both interfaces (units, phase and
 // line names, model names, protocol and signal names). Numbers, signs, file
-// paths and single letters are not words.
+// paths, settings groups ("[access]") and single letters are not words.
 QStringList englishWords(const QString &text);
 
 // "where [property]: text", for failure messages.
