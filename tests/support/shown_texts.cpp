@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -136,13 +138,22 @@ QList<ShownText> shownTexts(QWidget *root)
     QList<ShownText> all;
     QList<QWidget *> widgets{root};
     widgets += root->findChildren<QWidget *>();
-    for (QWidget *w : std::as_const(widgets))
+    for (QWidget *w : std::as_const(widgets)) {
+        const qsizetype first = all.size();
         addWidget(all, w, pathOf(w, root));
+        for (qsizetype i = first; i < all.size(); ++i)
+            all[i].widget = w;
+    }
     QList<ShownText> out;
     for (const ShownText &s : std::as_const(all))
         if (!s.text.trimmed().isEmpty())
             out.append(s);
     return out;
+}
+
+bool drawsChinese(const QWidget *widget)
+{
+    return QFontDatabase::families(QFontDatabase::SimplifiedChinese).contains(QFontInfo(widget->font()).family());
 }
 
 bool hasChinese(const QString &text)

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+#include <QWidget>
 
 namespace qdx::test {
 
@@ -15,6 +16,7 @@ struct ShownText
     QString where;
     QString property;
     QString text;
+    QPointer<QWidget> widget = nullptr; // the widget that shows it
 };
 
 // Every text of `root` and of every widget below it in the object tree, hidden
@@ -25,6 +27,10 @@ struct ShownText
 // progress bar formats, and the texts a widget paints itself, which it
 // publishes in its dynamic property "shownTexts" (a QStringList).
 QList<ShownText> shownTexts(QWidget *root);
+
+// Whether `widget`'s font draws Chinese: its first family writes simplified
+// Chinese, so Han characters and the Latin ones beside them come from one face.
+bool drawsChinese(const QWidget *widget);
 
 // Whether `text` holds a Han character, a full-width form or CJK punctuation.
 bool hasChinese(const QString &text);

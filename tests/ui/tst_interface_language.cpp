@@ -22,10 +22,13 @@
 #include "ui/supervision/supervision_page.h"
 #include "ui/transfer/deliver_dialog.h"
 #include "ui/transfer/reminder.h"
+#include "ui/widgets/interface_fonts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -44,7 +47,8 @@ using qdx::test::ShownText;
 namespace {
 
 // The texts of `window` that break the language's rule: in Chinese any
-// English word, in English any Chinese character.
+// English word or a Chinese text in a face without Chinese glyphs, in English
+// any Chinese character.
 QStringList wrongTexts(QWidget *window, const QString &language)
 {
     QStringList wrong;
@@ -54,6 +58,10 @@ QStringList wrongTexts(QWidget *window, const QString &language)
             if (!words.isEmpty())
                 wrong << test::describe(s) + QStringLiteral(" (") + words.join(QLatin1Char(' '))
                              + QLatin1Char(')');
+            else if (test::hasChinese(s.text) && s.widget && !test::drawsChinese(s.widget))
+                wrong << test::describe(s) + QStringLiteral(" (drawn in %1, which has no Chinese glyphs; "
+                                                                "scripts/install-deps installs one)")
+                                                 .arg(QFontInfo(s.widget->font()).family());
         } else if (test::hasChinese(s.text)) {
             wrong << test::describe(s);
         }
@@ -69,6 +77,8 @@ struct Findings
 
     void walk(QWidget *window)
     {
+        // What the user sees: font and layout changes have been delivered.
+        QCoreApplication::processEvents();
         if (qEnvironmentVariableIsSet("DUMPTEXTS"))
             for (const ShownText &s : test::shownTexts(window))
                 printf("%s\n", qPrintable(test::describe(s).replace(QLatin1Char('\n'), QStringLiteral("\\n"))));
@@ -95,9 +105,8 @@ struct Findings
     void verify() const
     {
         if (!wrong.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1 texts in the %2 interface:\n  %3")
-                                 .arg(isChinese(language) ? QStringLiteral("English") : QStringLiteral("Chinese"),
-                                      language, wrong.join(QStringLiteral("\n  ")))));
+            QFAIL(qPrintable(QStringLiteral("texts that do not belong in the %1 interface:\n  %2")
+                                 .arg(language, wrong.join(QStringLiteral("\n  ")))));
     }
 };
 
@@ -193,6 +202,7 @@ private Q_SLOTS:
 void TestInterfaceLanguage::cleanup()
 {
     applyInterfaceLanguage(kEnglish);
+    InterfaceFonts::applyToApplication(kEnglish);
 }
 
 void TestInterfaceLanguage::mainWindow_data()
@@ -260,6 +270,9 @@ void TestInterfaceLanguage::dialogs()
     {
         FrmPassword password(&window.presenter, &w);
         findings.walk(&password);
+        // The password fields are set in a Chinese face in either language.
+        for (const char *field : {"txtPassword", "txtPassword_Re"})
+            QVERIFY2(test::drawsChinese(password.findChild<QLineEdit *>(QLatin1String(field))), field);
     }
     {
         DeliverDialog progress(window.state, &w);
@@ -271,6 +284,8 @@ void TestInterfaceLanguage::dialogs()
     {
         Reminder reminder(&w);
         QObject::connect(&reminder, &Reminder::shown, &reminder, [&] { findings.walk(&reminder); });
+        // So is the hint's text.
+        QVERIFY(test::drawsChinese(reminder.findChild<QLabel *>(QStringLiteral("Label110"))));
         reminder.showAndWait();
     }
     const QList<std::function<CurveWindow *()>> curves = {
@@ -298,6 +313,7 @@ void TestInterfaceLanguage::messages()
 {
     QFETCH(QString, language);
     applyInterfaceLanguage(language);
+    InterfaceFonts::applyToApplication(language);
     Findings findings{language, {}};
     for (const test::MessageSample &sample : test::messageSamples()) {
         // The box as the tool shows it: title, text and standard buttons.
