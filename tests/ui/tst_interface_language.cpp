@@ -24,10 +24,12 @@
 #include "ui/transfer/reminder.h"
 #include "ui/widgets/interface_fonts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -170,6 +172,136 @@ void visitEveryTab(QWidget *root, const std::function<void()> &onEach)
     }
 }
 
+// One text of the main window's set: where it is shown and its two texts.
+enum class Shown { Caption, Tab, ToolTip };
+struct SetEntry
+{
+    const char *control; // the control, or "TabWidget(page)" for a tab caption
+    Shown shown;
+    const char16_t *english;
+    const char16_t *chinese;
+};
+
+// The main window's texts that carry its structure: page and sub-page titles,
+// main buttons, frame titles, state labels, the module and power-on options and
+// the curve and address tooltips.
+const SetEntry kMainWindowSet[] = {
+    {"SSTab1(0)", Shown::Tab, u" Config Manager ", u"配置管理"},
+    {"SSTab1(1)", Shown::Tab, u" Edit Config ", u"编辑配置"},
+    {"SSTab1(2)", Shown::Tab, u"Remote supervision", u"远程监控"},
+    {"SSTab1(3)", Shown::Tab, u"Setup ", u"安装"},
+    {"SSTab1(4)", Shown::Tab, u"Adjust", u"校准"},
+    {"Label2(23)", Shown::Caption, u"Module type", u"模块类型"},
+    {"Label2(132)", Shown::Caption, u"Access level", u"操作级别"},
+    {"Label2(133)", Shown::Caption, u"File loaded", u"载入文件"},
+    {"Load_Command", Shown::Caption, u"Load from disk", u"载入配置"},
+    {"Save_Command", Shown::Caption, u"Save to disk", u"保存配置"},
+    {"Read_Command", Shown::Caption, u"Read from controller", u"读取配置"},
+    {"Write_Command", Shown::Caption, u"Write to controller", u"写入配置"},
+    {"Exit_Command", Shown::Caption, u"Exit program", u"退出"},
+    {"FileLoad_Label", Shown::Caption, u"Default", u"默认"},
+    {"SSTab2(0)", Shown::Tab, u" Module ", u"  模块  "},
+    {"SSTab2(1)", Shown::Tab, u"   Misc   ", u"  杂项  "},
+    {"SSTab2(2)", Shown::Tab, u"Inputs/Outputs  ", u"  输入/输出\u3000"},
+    {"SSTab2(3)", Shown::Tab, u"  Timers  ", u"  定时器  "},
+    {"SSTab2(4)", Shown::Tab, u" Threshold  ", u"  阈值  "},
+    {"SSTab2(5)", Shown::Tab, u"Engine  Run", u"  发电机运行  "},
+    {"SSTab2(6)", Shown::Tab, u"Maintenance", u"  维护  "},
+    {"Frame2(101)", Shown::Caption, u"Module Address", u"模块地址"},
+    {"Frame3", Shown::Caption, u"Module Type", u"模块类型"},
+    {"Module_Option(0)", Shown::Caption, u"Auto Start Module", u"自起动模块"},
+    {"Module_Option(1)", Shown::Caption, u"AMF Module", u"带检测市电模块"},
+    {"Frame9", Shown::Caption, u"Module power on ", u"上电模式选择"},
+    {"Option1", Shown::Caption, u"Stop mode", u"停机模式"},
+    {"Option2", Shown::Caption, u"Manual mode", u"手动模式"},
+    {"Option3", Shown::Caption, u"Auto mode", u"自动模式"},
+    {"Frame1", Shown::Caption, u"Crank disconnect", u"起动成功条件选择"},
+    {"Frame2(39)", Shown::Caption, u"Load current", u"发电机电流"},
+    {"Frame2(2)", Shown::Caption, u"Sensing options", u"机组选项"},
+    {"Frame2(0)", Shown::Caption, u"Language", u"语言"},
+    {"Frame2(3)", Shown::Caption, u"AC options", u"交流选项"},
+    {"Frame2(5)", Shown::Caption, u"Starting options", u"起动选项"},
+    {"SSTab3(0)", Shown::Tab, u"Analogue inputs", u"  模拟量输入"},
+    {"SSTab3(1)", Shown::Tab, u"Digital inputs", u"  开关量输入"},
+    {"SSTab3(2)", Shown::Tab, u"Digital outputs", u"  开关量输出"},
+    {"Frame2(16)", Shown::Caption, u"Digital inputs", u"开关量输入"},
+    {"Frame2(18)", Shown::Caption, u"Relay outputs", u"模块继电器输出"},
+    {"SSTab6(0)", Shown::Tab, u"Start Timers", u"  开机定时器"},
+    {"SSTab6(1)", Shown::Tab, u"Load/Stopping Timers", u"  带载/停机定时器"},
+    {"SSTab4(0)", Shown::Tab, u"Threshold 1", u"  阈值1"},
+    {"SSTab4(1)", Shown::Tab, u"Threshold 2", u"  阈值2"},
+    {"SSTab9(0)", Shown::Tab, u" Mimic display ", u" 模拟显示屏 "},
+    {"SSTab9(1)", Shown::Tab, u" State display", u" 状态显示 "},
+    {"Remote_Command(0)", Shown::Caption, u"Start", u"起动"},
+    {"Remote_Command(1)", Shown::Caption, u"Stop", u"停机"},
+    {"Remote_Command(2)", Shown::Caption, u"Test", u"试机"},
+    {"Remote_Command(3)", Shown::Caption, u"Auto", u"自动"},
+    {"Remote_Command(4)", Shown::Caption, u"Manual", u"手动"},
+    {"Frame201(91)", Shown::Caption, u"Engine Hours Run", u"发电机运行时间"},
+    {"Frame2(92)", Shown::Caption, u"Hours run", u"设置发电机运行时间"},
+    {"RuntimeSet_Command", Shown::Caption, u"Set", u"设置"},
+    {"Frame2(94)", Shown::Caption, u"Current module reading", u"当前模块"},
+    {"Frame201(48)", Shown::Caption, u"Generator energy", u"发电机电能"},
+    {"Frame2(108)", Shown::Caption, u"Set Generator energy to", u"设置发电机电能"},
+    {"RunEnergySet_Command", Shown::Caption, u"Set", u"设置"},
+    {"Frame2(49)", Shown::Caption, u"Current module reading", u"当前模块"},
+    {"Frame2(102)", Shown::Caption, u"Number of starts", u"起动次数"},
+    {"Frame2(95)", Shown::Caption, u"Set number of starts to", u"设置起动次数"},
+    {"Frame2(97)", Shown::Caption, u"Current module reading", u"当前模块"},
+    {"RunNumSet_Command", Shown::Caption, u"Set", u"设置"},
+    {"Frame201(0)", Shown::Caption, u"Maintenance set", u"维护"},
+    {"StateName_Label", Shown::Caption, u"Module runing state", u"模块运行状态"},
+    {"NORMAL_Label", Shown::Caption, u"NORMAL", u"正  常"},
+    {"Frame2(51)", Shown::Caption, u"Module State (if present)", u"模块状态"},
+    {"Frame2(1)", Shown::Caption, u"Module information", u"模块信息"},
+    {"GENS_State_Label", Shown::Caption, u"GENS STATE", u"发电状态"},
+    {"MAINS_State_Label", Shown::Caption, u"MAINS STATE", u"市电状态"},
+    {"WARN_Label(0)", Shown::Caption, u"WARNING", u"警告"},
+    {"SHUTDOWN_Label(0)", Shown::Caption, u"SHUTDOWN", u"停机"},
+    {"WARN_Label(1)", Shown::Caption, u"WARNING", u"警告"},
+    {"SHUTDOWN_Label(1)", Shown::Caption, u"SHUTDOWN", u"停机"},
+    {"Frame2(54)", Shown::Caption, u"Digital Inputs", u"开关量输入"},
+    {"Frame2(55)", Shown::Caption, u"Digital Outputs", u"继电器输出"},
+    {"Frame2(81)", Shown::Caption, u"Communications settings", u"通信设置"},
+    {"Frame2(82)", Shown::Caption, u"Security settings", u"安全设置"},
+    {"Frame2(83)", Shown::Caption, u"Change password", u"修改密码"},
+    {"OperatorPass_Command", Shown::Caption, u"Operator", u"操作员"},
+    {"TechnicianPass_Command", Shown::Caption, u"Technician", u"技术员"},
+    {"EngineerPass_Command", Shown::Caption, u"Engineer", u"工程师"},
+    {"OPCurve_Command", Shown::ToolTip, u"Look Curve", u"查看曲线"},
+    {"TemFuelCurve_Command", Shown::ToolTip, u"Loop Curve", u"查看曲线"},
+    {"Analog1_Command", Shown::ToolTip, u"Look Curve", u"查看曲线"},
+    {"Soft_ADDR_TextBox", Shown::ToolTip, u"Module Addr", u"模块地址"},
+    {"Label55(0)", Shown::ToolTip, u"Module type", u"模块类型"},
+    {"Soft_ADDR_UpDown", Shown::ToolTip, u"Module Addr", u"模块地址"},
+};
+
+// The text `entry` names, as the window shows it; a null string when the
+// control is not there.
+QString shownText(QWidget *window, const SetEntry &entry)
+{
+    const QString control = QString::fromLatin1(entry.control);
+    if (entry.shown == Shown::Tab) {
+        static const QRegularExpression page(QStringLiteral("^(\\w+)\\((\\d+)\\)$"));
+        const QRegularExpressionMatch m = page.match(control);
+        auto *tabs = window->findChild<QTabWidget *>(m.captured(1));
+        const int index = m.captured(2).toInt();
+        return tabs && index < tabs->count() ? tabs->tabText(index) : QString();
+    }
+    auto *w = window->findChild<QWidget *>(control);
+    if (!w)
+        return {};
+    if (entry.shown == Shown::ToolTip)
+        return w->toolTip();
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->text();
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        return group->title();
+    return {};
+}
+
 QStringList translationFiles()
 {
     QStringList files;
@@ -190,6 +322,8 @@ private Q_SLOTS:
     void cleanup();
     void mainWindow_data();
     void mainWindow();
+    void mainWindowSet_data();
+    void mainWindowSet();
     void dialogs_data();
     void dialogs();
     void messages_data();
@@ -251,6 +385,29 @@ void TestInterfaceLanguage::mainWindow()
     for (const Message &m : std::as_const(window.presenter.shown))
         findings.message(m);
     findings.verify();
+}
+
+void TestInterfaceLanguage::mainWindowSet_data()
+{
+    dialogs_data();
+}
+
+void TestInterfaceLanguage::mainWindowSet()
+{
+    QFETCH(QString, language);
+    // The U/E model at the highest level, where every page and frame is shown.
+    Window window(language, 5, 1);
+    FrmMain &w = window.start();
+    QStringList wrong;
+    for (const SetEntry &entry : kMainWindowSet) {
+        const QString expected = QString::fromUtf16(isChinese(language) ? entry.chinese : entry.english);
+        const QString shown = shownText(&w, entry);
+        if (shown != expected)
+            wrong << QStringLiteral("%1: \"%2\", not \"%3\"")
+                         .arg(QString::fromLatin1(entry.control), shown.isNull() ? QStringLiteral("(missing)") : shown,
+                              expected);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n  "))));
 }
 
 void TestInterfaceLanguage::dialogs_data()
