@@ -482,14 +482,14 @@ void TestInterfaceLanguage::messages()
 void TestInterfaceLanguage::everyMessageHasASample()
 {
     // Each function that builds a message box is declared as
-    // "static Message name(...)" in a core/*/*_messages.h header; the samples
+    // "static Message name(...)" in a header under core/; the samples
     // must show each of them, so a new message is walked in both languages.
     QStringList sampled;
     for (const test::MessageSample &s : test::messageSamples())
         sampled << s.function;
     static const QRegularExpression declaration(QStringLiteral("static\\s+Message\\s+(\\w+)\\s*\\("));
     QStringList missing;
-    QDirIterator it(QStringLiteral(QDX_SOURCE_DIR "/core"), {QStringLiteral("*_messages.h")}, QDir::Files,
+    QDirIterator it(QStringLiteral(QDX_SOURCE_DIR "/core"), {QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     int headers = 0;
     while (it.hasNext()) {
