@@ -10,7 +10,7 @@
 #include "tests/support/message_samples.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/shown_texts.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/sim_window.h"
 #include "ui/curves/op_curve.h"
 #include "ui/curves/tem_fuel_curve.h"
 #include "ui/editor/edit_config_page.h"
@@ -113,48 +113,11 @@ struct Findings
 };
 
 // A main window on a simulated controller at COM1, at an access level and model.
-struct Window
+struct Window : test::SimWindow
 {
-    QTemporaryDir dir;
-    AccessStore store{dir.path()};
-    AppState state;
-    test::ScriptedPresenter presenter;
-    test::SimFixture sim;
-    std::unique_ptr<FrmMain> w;
-
     Window(const QString &language, int level, int model)
-        : sim(simOptions(model))
-    {
-        state.AccessLevel = qint16(level);
-        state.InterfaceLanguage = language;
-        state.ModuleModel = quint8(model);
-        qputenv("QDXTOOL_PORTS", "COM1=" + sim.devicePath().toLocal8Bit() + ";COM2=/nonexistent/qdx");
-    }
-
-    static sim::Options simOptions(int model)
-    {
-        sim::Options o;
-        o.model = model;
-        return o;
-    }
-
-    FrmMain &start()
-    {
-        w = std::make_unique<FrmMain>(state, store, &presenter);
-        w->setupPage()->timeoutBox()->setText(QStringLiteral("1"));
-        w->startUp();
-        return *w;
-    }
-
-    bool nextPoll()
-    {
-        bool polled = false;
-        const auto c = QObject::connect(w->pollingCycle(), &PollingCycle::polled, w.get(),
-                                        [&](const PollingCycle::Tick &t) { polled = t.liveOk && t.bitsOk; });
-        const bool ok = QTest::qWaitFor([&] { return polled; }, 5000);
-        QObject::disconnect(c);
-        return ok;
-    }
+        : SimWindow(sim::Options{.model = model}, language, level)
+    {}
 };
 
 // Every tab of every tab widget below `root`, one after the other, so each page
