@@ -345,6 +345,11 @@ void TestInterfaceLanguage::mainWindow()
             window.nextPoll();
         findings.walkAll();
     });
+    // The auto start module renames list entries and hides the mains side.
+    auto *autoStart = w.findChild<QRadioButton *>(QStringLiteral("Module_Option(0)"));
+    QVERIFY(autoStart);
+    autoStart->click();
+    findings.walkAll();
     for (const Message &m : std::as_const(window.presenter.shown))
         findings.message(m);
     findings.verify();
