@@ -163,6 +163,11 @@ PlainFile::Kind PlainFile::kind(const QString &path, QString *error)
     return Kind::Unknown;
 }
 
+QString PlainFile::systemWords(const QString &words)
+{
+    return QCoreApplication::translate("PlainFile", words.toUtf8().constData());
+}
+
 QString PlainFile::refusal(Kind kind)
 {
     switch (kind) {

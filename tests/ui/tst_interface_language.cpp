@@ -5,6 +5,7 @@
 // translation files themselves.
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
+#include "core/files/plain_file.h"
 #include "core/i18n/language.h"
 #include "core/supervision/polling_cycle.h"
 #include "tests/support/message_samples.h"
@@ -41,6 +42,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <memory>
 
 using namespace qdx;
@@ -292,6 +294,7 @@ private Q_SLOTS:
     void messages_data();
     void messages();
     void everyMessageHasASample();
+    void systemWordsInChinese();
     void translationFilesComplete_data();
     void translationFilesComplete();
 };
@@ -475,6 +478,22 @@ void TestInterfaceLanguage::everyMessageHasASample()
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("messages without a sample in tests/support/"
                                                           "message_samples.cpp: ")
                                            + missing.join(QStringLiteral(", "))));
+}
+
+void TestInterfaceLanguage::systemWordsInChinese()
+{
+    // The failures a user meets with files and ports, as the system words them,
+    // reach a Chinese message in Chinese; anything else passes through.
+    applyInterfaceLanguage(kChinese);
+    for (int error : {EACCES, EPERM, ENOENT, ENOTDIR, EISDIR, ENOSPC, EDQUOT, EROFS, EEXIST, ENAMETOOLONG, ELOOP,
+                      EMFILE, ENFILE, EIO, EBUSY, ETXTBSY}) {
+        const QString words = qt_error_string(error);
+        const QString shown = PlainFile::systemWords(words);
+        QVERIFY2(test::hasChinese(shown) && test::englishWords(shown).isEmpty(), qPrintable(words + " -> " + shown));
+    }
+    QCOMPARE(PlainFile::systemWords(QStringLiteral("Unknown error 4711")), QStringLiteral("Unknown error 4711"));
+    applyInterfaceLanguage(kEnglish);
+    QCOMPARE(PlainFile::systemWords(qt_error_string(EACCES)), qt_error_string(EACCES));
 }
 
 void TestInterfaceLanguage::translationFilesComplete_data()
