@@ -1,3 +1,4 @@
+#include "app/app_icon.h"
 #include "core/access/access_store.h"
 #include "core/version/build_version.h"
 #include "ui/main/tool_session.h"
@@ -94,6 +95,8 @@ int main(int argc, char **argv)
     replayStartMessages();
     QApplication::setApplicationName(QStringLiteral("qdxtool"));
     QApplication::setApplicationVersion(qdx::buildVersion());
+    QApplication::setWindowIcon(qdx::applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(QDX_APP_ID));
     // The run ends by "&EXIT" or the exit question, not by the login dialog
     // closing on its way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);

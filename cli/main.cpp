@@ -15,7 +15,7 @@ const char *const kUsage =
     "Usage: qdxctl COMMAND [OPTIONS]\n"
     "\n"
     "Commands:\n"
-    "  ports        list COM1..COM16 with their devices, free or busy\n"
+    "  ports        list COM1..COM16 with their devices and their states\n"
     "  probe        ask a controller for its module type\n"
     "  registers    dump registers or status bits of a controller\n"
     "  read         read a controller's configuration into a file (.Qdx)\n"
