@@ -246,12 +246,30 @@ SuperuserSettings AccessStore::superuserSettings() const
 
 SettingsWriteResult AccessStore::setSuperuserPassword(int level, const QString &password) const
 {
-    SettingsWriteResult result;
-    result.path = settingsPath();
     if (level != 4 && level != 5) {
+        SettingsWriteResult result;
+        result.path = settingsPath();
         result.error = tr("only levels 4 and 5 have superuser passwords");
         return result;
     }
+    return setSettings(kAccessGroup, {{settingsKey(level), SuperuserHash::make(password)}});
+}
+
+std::optional<QString> AccessStore::setting(const QString &group, const QString &key) const
+{
+    const PlainFile::ReadResult file = PlainFile::read(settingsPath(), kMaxSettingsBytes);
+    if (!file.ok || file.cut)
+        return std::nullopt;
+    QString error;
+    const std::optional<QString> value = IniText::value(file.bytes, group, key, &error);
+    return error.isEmpty() ? value : std::nullopt;
+}
+
+SettingsWriteResult AccessStore::setSettings(const QString &group,
+                                             const QList<std::pair<QString, QString>> &values) const
+{
+    SettingsWriteResult result;
+    result.path = settingsPath();
     const PlainFile::ReadResult file = PlainFile::read(result.path, kMaxSettingsBytes);
     if (!file.ok && !file.missing) {
         result.error = file.error;
@@ -261,8 +279,9 @@ SettingsWriteResult AccessStore::setSuperuserPassword(int level, const QString &
         result.error = tr("it is larger than %1 bytes").arg(kMaxSettingsBytes);
         return result;
     }
-    const QByteArray text
-        = IniText::withValue(file.bytes, kAccessGroup, settingsKey(level), SuperuserHash::make(password));
+    QByteArray text = file.bytes;
+    for (const auto &[key, value] : values)
+        text = IniText::withValue(text, group, key, value);
     const PlainFile::Result saved = PlainFile::replace(result.path, text, file.missing ? kOwnerOnly : -1);
     result.ok = saved.ok;
     result.error = saved.error;

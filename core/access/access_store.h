@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 namespace qdx {
 
@@ -138,6 +139,14 @@ public:
     // file that cannot be read is not touched; one that cannot be written stays
     // as it was.
     SettingsWriteResult setSuperuserPassword(int level, const QString &password) const;
+
+    // The value of `key` in `group` of qdxtool.ini; nothing when the file, the
+    // group or the key is missing, or when the file cannot be read.
+    std::optional<QString> setting(const QString &group, const QString &key) const;
+    // Sets keys of `group` in qdxtool.ini in one save, keeping every other line
+    // of the file. A file that cannot be read is not touched; one that cannot be
+    // written stays as it was. A new file is readable by its owner only.
+    SettingsWriteResult setSettings(const QString &group, const QList<std::pair<QString, QString>> &values) const;
 
     // The line the setup log gains at the first login (without CR LF).
     QByteArray installLogEntry() const;

@@ -350,4 +350,22 @@ QList<ProbedPort> ProbePorts(const PortTable &table)
     return found;
 }
 
+int startupPortEntry(const QList<ProbedPort> &ports, const QString &rememberedEntry, const QString &rememberedDevice)
+{
+    if (ports.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < ports.size(); ++i) {
+        // A port named in the table stays listed when its device has gone; it
+        // is no reason to greet the user with an error.
+        if (ports[i].status.error == PortError::Missing)
+            continue;
+        const bool same = rememberedDevice.isEmpty()
+                              ? !rememberedEntry.isEmpty() && PortTable::entryText(ports[i].number) == rememberedEntry
+                              : ports[i].device == rememberedDevice;
+        if (same)
+            return int(i);
+    }
+    return 0;
+}
+
 } // namespace qdx

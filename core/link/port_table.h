@@ -113,6 +113,14 @@ struct ProbedPort
 // whatever state, so that a named port is never silently replaced by another.
 QList<ProbedPort> ProbePorts(const PortTable &table);
 
+// The entry of `ports` that start-up selects: the port the user chose in an
+// earlier run when it is still listed, else the first one; -1 when the list is
+// empty. The remembered port is recognised by its device, under whatever number
+// it is listed now; one remembered without a device, by its entry text. A port
+// listed only because the table names it, its device missing, is not taken.
+int startupPortEntry(const QList<ProbedPort> &ports, const QString &rememberedEntry,
+                     const QString &rememberedDevice);
+
 // Opens and closes `device` once to see whether it can be used.
 PortStatus testOpen(const QString &device);
 // The name under which `device` is opened: a relative path is taken from the

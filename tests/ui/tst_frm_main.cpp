@@ -121,6 +121,7 @@ private Q_SLOTS:
     void portListAndChoice();
     void portThatCannotOpen_data();
     void portThatCannotOpen();
+    void portAndPlaceKeptBetweenRuns();
     void namedMissingPortStaysItself();
     void malformedPortEntriesAreShown();
     void timeoutBox_data();
@@ -593,6 +594,47 @@ void TestFrmMain::portListAndChoice()
     win.pages()->setCurrentIndex(2);
     QCOMPARE(w.Link_Fail(), qint16(0));
     QVERIFY(win.controller.frames.isEmpty());
+}
+
+// The port the user chose and the window's size and position come back in the
+// next run; a remembered port that is no longer listed gives way to the first.
+void TestFrmMain::portAndPlaceKeptBetweenRuns()
+{
+    Window win(3);
+    PtyPeer second;
+    const QByteArray both = "COM1=" + win.controller.device().toLocal8Bit() + ";COM2=" + second.device().toLocal8Bit();
+    qputenv("QDXTOOL_PORTS", both);
+    FrmMain &first = win.start();
+    auto *combo = child<QComboBox>(&first, "COM_Combo");
+    QCOMPARE(combo->currentText(), QStringLiteral("COM1"));
+    // The first port picked at start-up is not a choice of the user's.
+    QVERIFY(!QFile::exists(win.store.settingsPath()));
+    combo->setCurrentIndex(1);
+    Q_EMIT combo->activated(1);
+    QCOMPARE(first.link()->device(), second.device());
+    const QRect place(40, 30, first.minimumSizeHint().width() + 57, first.minimumSizeHint().height() + 31);
+    first.setGeometry(place);
+    win.presenter.answers = {MsgAnswer::Ok};
+    QVERIFY(first.close());
+
+    win.start();
+    FrmMain &again = *win.w;
+    combo = child<QComboBox>(&again, "COM_Combo");
+    QCOMPARE(combo->currentText(), QStringLiteral("COM2"));
+    QCOMPARE(int(again.appState().PortNumber), 2);
+    win.pages()->setCurrentIndex(3);
+    QCOMPARE(again.link()->device(), second.device());
+    QCOMPARE(again.size(), place.size());
+    win.presenter.answers = {MsgAnswer::Ok};
+    QVERIFY(again.close());
+
+    // The port has gone: the first entry is taken, and the memory stays for
+    // the day it comes back.
+    qputenv("QDXTOOL_PORTS", "COM1=" + win.controller.device().toLocal8Bit() + ";COM2=/nonexistent/qdx");
+    win.start();
+    QCOMPARE(child<QComboBox>(win.w.get(), "COM_Combo")->currentText(), QStringLiteral("COM1"));
+    QCOMPARE(WindowMemory(win.store).port().device, second.device());
+    QVERIFY(win.presenter.shown.size() == 2); // the two exit questions
 }
 
 void TestFrmMain::portThatCannotOpen_data()

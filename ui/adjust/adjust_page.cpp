@@ -29,12 +29,14 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
         grids[g]->setColumnStretch(4, 1);
     }
     int rowInGroup[kGroups] = {};
+    int captionWidth = 0;
     for (int k = 0; k < kChannels; ++k) {
         const CalibrationChannel &channel = Calibration::channel(k);
         const int g = channel.group;
         QGroupBox *box = groups[g];
         auto *caption = new QLabel(Calibration::channelCaption(k), box);
         caption->setObjectName(QStringLiteral("LblCaption(%1)").arg(k));
+        captionWidth = qMax(captionWidth, caption->sizeHint().width());
         m_measured[k] = new QLabel(box);
         m_measured[k]->setObjectName(QStringLiteral("LblAdjDis(%1)").arg(k));
         m_measured[k]->setFrameShape(QFrame::Panel);
@@ -66,7 +68,10 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
         grids[g]->addLayout(entry, row, 2);
         grids[g]->addWidget(m_set[k], row, 3);
     }
+    // The captions take one width in every group, so that the measured values,
+    // true values and Set buttons of the groups above one another line up.
     for (int g = 0; g < kGroups; ++g) {
+        grids[g]->setColumnMinimumWidth(0, captionWidth);
         m_setAll[g] = new QPushButton(tr("Set All"), groups[g]);
         m_setAll[g]->setObjectName(QStringLiteral("Command3(%1)").arg(g));
         m_default[g] = new QPushButton(tr("Default"), groups[g]);

@@ -66,6 +66,7 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     : QMainWindow(parent)
     , m_state(state)
     , m_store(store)
+    , m_memory(store)
     , m_presenter(presenter)
     , m_link(new Link(this))
     , m_address(new ModuleAddress(this))
@@ -132,7 +133,10 @@ void FrmMain::buildWindow()
 
     connect(m_configPage, &ConfigManagerPage::exitRequested, this, &QWidget::close);
     buildConfigManagerActions();
-    connect(m_setupPage, &SetupPage::portChosen, this, &FrmMain::portChoice);
+    connect(m_setupPage, &SetupPage::portChosen, this, [this](int index) {
+        portChoice(index);
+        rememberPortChoice();
+    });
     connect(m_setupPage, &SetupPage::timeoutChanged, m_link, &Link::setTimeoutSeconds);
     connect(m_setupPage, &SetupPage::changePasswordRequested, this, &FrmMain::changePassword);
     connect(m_editPage->subPages(), &QTabWidget::currentChanged, this, &FrmMain::subPageChanged);
@@ -212,7 +216,7 @@ void FrmMain::buildConfigManagerActions()
 
 void FrmMain::startUp()
 {
-    centreOnScreen();      // 1
+    placeOnScreen();       // 1
     applyModelSetup();     // 2
     applyInterfaceTexts(); // 3
     fillOptionLists();     // 4
@@ -225,6 +229,15 @@ void FrmMain::startUp()
     // 10
     m_sampleTimer->stop();
     QCoreApplication::processEvents();
+}
+
+void FrmMain::placeOnScreen()
+{
+    // restoreGeometry() brings a window whose screen has gone back onto one
+    // that is there.
+    const QByteArray geometry = m_memory.geometry();
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        centreOnScreen();
 }
 
 void FrmMain::centreOnScreen()
@@ -277,8 +290,10 @@ void FrmMain::scanPorts()
                                      .arg(QDir::toNativeSeparators(m_store.settingsPath())));
         return;
     }
-    m_setupPage->showPort(0);
-    portChoice(0);
+    const WindowMemory::Port remembered = m_memory.port();
+    const int entry = startupPortEntry(ports, remembered.entry, remembered.device);
+    m_setupPage->showPort(entry);
+    portChoice(entry);
 }
 
 void FrmMain::showPortTableProblems(const QStringList &problems)
@@ -458,6 +473,18 @@ void FrmMain::portChoice(int index)
         m_presenter->show(LinkMessages::portCannotOpen(number));
 }
 
+void FrmMain::rememberPortChoice()
+{
+    if (!m_link->isOpen())
+        return;
+    const SettingsWriteResult saved
+        = m_memory.savePort({PortTable::entryText(m_state.PortNumber), m_portTable.device(m_state.PortNumber)});
+    if (!saved.ok)
+        statusBar()->showMessage(tr("%1 opened; it could not be kept for the next run in %2: %3")
+                                     .arg(PortTable::entryText(m_state.PortNumber),
+                                          QDir::toNativeSeparators(saved.path), saved.error));
+}
+
 void FrmMain::showPortStatus(int number, const PortStatus &status)
 {
     // Success is news for a moment; a failure stays until the next port event.
@@ -540,6 +567,12 @@ void FrmMain::closeEvent(QCloseEvent *event)
     }
     m_exiting = true;
     stopEverything();
+    // The program ends here: a size and position that cannot be kept is only
+    // worth a line on the console.
+    const SettingsWriteResult saved = m_memory.saveGeometry(saveGeometry());
+    if (!saved.ok)
+        qWarning("qdxtool: the window's size and position could not be kept in %s: %s", qPrintable(saved.path),
+                 qPrintable(saved.error));
     event->accept();
     Q_EMIT exitConfirmed();
 }

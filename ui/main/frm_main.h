@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/access/window_memory.h"
 #include "core/config/module_type.h"
 #include "core/link/port_table.h"
 
@@ -46,8 +47,9 @@ public:
             QWidget *parent = nullptr);
     ~FrmMain() override;
 
-    // The start-up sequence: centre, model setup, texts, option lists, port scan
-    // (the first port is opened), defaults, sender curves, first sub-pages, then
+    // The start-up sequence: the size and position of the last run (else
+    // centred), model setup, texts, option lists, port scan (the port chosen in
+    // the last run is opened when it is still listed, else the first one), defaults, sender curves, first sub-pages, then
     // the window is shown and the access level picks the first page, whose entry
     // runs at once.
     void startUp();
@@ -130,6 +132,8 @@ protected:
 
 private:
     void buildWindow();
+    // The size and position of the last run, else the centre of the screen.
+    void placeOnScreen();
     void centreOnScreen();
     void applyModelSetup();
     void applyInterfaceTexts();
@@ -143,11 +147,14 @@ private:
     void subPageChanged(int index);
     void bindPollingCycle();
     void showPortStatus(int number, const PortStatus &status);
+    // A port the user picked and that opened is remembered for the next run.
+    void rememberPortChoice();
     void showPortTableProblems(const QStringList &problems);
     void stopEverything();
 
     AppState &m_state;
     const AccessStore &m_store;
+    WindowMemory m_memory;
     MessagePresenter *m_presenter;
 
     Link *m_link;

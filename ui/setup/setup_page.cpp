@@ -82,6 +82,9 @@ SetupPage::SetupPage(QWidget *parent)
         commsGrid->addWidget(makeLabel(name + QStringLiteral("_Label"), line.value, comms), row++, 1);
     }
     commsGrid->setColumnStretch(1, 1);
+    // The frame may be taller than its lines (it stands beside the security
+    // settings): the spare room goes below them, not between them.
+    commsGrid->setRowStretch(row, 1);
 
     // Security settings.
     auto *security = new QGroupBox(tr("Security settings"), this);

@@ -5,6 +5,7 @@
 #include "ui/supervision/reading_label.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/named_label.h"
+#include "ui/widgets/signal_colour.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -110,7 +111,7 @@ MimicPage::MimicPage(QWidget *parent)
     QFont bold = m_normal->font();
     bold.setBold(true);
     m_normal->setFont(bold);
-    m_normal->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
+    setSignalColour(m_normal, SignalColour::Normal);
     // It comes and goes with the common alarm without moving its neighbours.
     QSizePolicy keepPlace = m_normal->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);

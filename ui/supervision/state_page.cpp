@@ -5,6 +5,7 @@
 #include "ui/supervision/contact_picture.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/named_label.h"
+#include "ui/widgets/signal_colour.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -74,7 +75,7 @@ StatePage::StatePage(QWidget *parent)
         stateGrid->addWidget(m_lists[i], 1, i);
         stateGrid->setColumnStretch(i, 1);
     }
-    m_listTitles[int(StatusList::Warnings)]->setStyleSheet(QStringLiteral("color: rgb(192, 96, 0);"));
+    setSignalColour(m_listTitles[int(StatusList::Warnings)], SignalColour::Warning);
     m_listTitles[int(StatusList::Shutdowns)]->setContentsMargins(6, 0, 6, 0);
 
     // Digital inputs: a contact picture and the input's caption.

@@ -10,6 +10,7 @@
 #include "ui/widgets/bound_spin_button.h"
 #include "ui/widgets/clickable_label.h"
 #include "ui/widgets/lamp.h"
+#include "ui/widgets/signal_colour.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -86,7 +87,7 @@ SupervisionPage::SupervisionPage(QWidget *parent)
         label->hide();
         connect(label, &ClickableLabel::clicked, this, [this] { m_tabs->setCurrentWidget(m_state); });
     }
-    m_warn->setStyleSheet(QStringLiteral("color: rgb(192, 96, 0);"));
+    setSignalColour(m_warn, SignalColour::Warning);
     m_date = makeField(QStringLiteral("PCDate_Label"), strip);
     m_time = makeField(QStringLiteral("PCTime_Label"), strip);
     m_date->setAlignment(Qt::AlignCenter);

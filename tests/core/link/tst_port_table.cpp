@@ -216,6 +216,37 @@ private Q_SLOTS:
         }
     }
 
+    // Start-up selects the port of the last run when it is still listed, found
+    // by its device whatever number it has now; otherwise the first entry.
+    void startupEntry_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("nothing remembered") << "" << "" << 0;
+        QTest::newRow("still listed") << "COM3" << "/dev/ttyUSB0" << 1;
+        QTest::newRow("listed under a new number") << "COM2" << "/dev/ttyUSB1" << 2;
+        QTest::newRow("number taken by another device") << "COM3" << "/dev/ttyACM0" << 0;
+        QTest::newRow("gone") << "COM7" << "/dev/ttyUSB7" << 0;
+        QTest::newRow("entry without device") << "COM4" << "" << 2;
+        QTest::newRow("entry not listed") << "COM9" << "" << 0;
+        QTest::newRow("listed but missing") << "COM5" << "/dev/ttyUSB5" << 0;
+    }
+
+    void startupEntry()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, device);
+        QFETCH(int, selected);
+        // COM5 is named in the port table but its device is gone.
+        const QList<ProbedPort> ports{{1, "/dev/ttyS0", false, {}},
+                                      {3, "/dev/ttyUSB0", false, {}},
+                                      {4, "/dev/ttyUSB1", true, {PortError::Busy, {}}},
+                                      {5, "/dev/ttyUSB5", false, {PortError::Missing, {}}}};
+        QCOMPARE(startupPortEntry(ports, entry, device), selected);
+        QCOMPARE(startupPortEntry({}, entry, device), -1);
+    }
+
     void messages()
     {
         const QString busy = describePortError("COM3", "/dev/ttyUSB1", {PortError::Busy, {}});

@@ -1,0 +1,39 @@
+#include "core/access/window_memory.h"
+
+namespace qdx {
+
+namespace {
+
+const QString kGroup = QStringLiteral("window");
+const QString kGeometry = QStringLiteral("geometry");
+const QString kPort = QStringLiteral("port");
+const QString kDevice = QStringLiteral("device");
+
+} // namespace
+
+QByteArray WindowMemory::geometry() const
+{
+    const std::optional<QString> text = m_store.setting(kGroup, kGeometry);
+    if (!text)
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
+
+SettingsWriteResult WindowMemory::saveGeometry(const QByteArray &geometry) const
+{
+    return m_store.setSettings(kGroup, {{kGeometry, QString::fromLatin1(geometry.toBase64())}});
+}
+
+WindowMemory::Port WindowMemory::port() const
+{
+    return {m_store.setting(kGroup, kPort).value_or(QString()).trimmed(),
+            m_store.setting(kGroup, kDevice).value_or(QString())};
+}
+
+SettingsWriteResult WindowMemory::savePort(const Port &port) const
+{
+    return m_store.setSettings(kGroup, {{kPort, port.entry}, {kDevice, port.device}});
+}
+
+} // namespace qdx

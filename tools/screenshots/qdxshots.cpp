@@ -1,0 +1,398 @@
+// qdxshots: a tour of qdxtool's windows for the eye. It logs in through the real
+// security access dialog in one interface language and access level, reads the
+// configuration from the controller on COM1 (scripts/screenshots starts qdxsim
+// there), visits every page and sub-page of the main window, opens the password
+// change, the write progress, the write hint and the curve editors, shows every
+// message box the tool has, and saves each window as a PNG, grabbed in-process.
+#include "core/access/access_store.h"
+#include "core/access/app_state.h"
+#include "core/i18n/language.h"
+#include "tests/support/message_samples.h"
+#include "ui/editor/edit_config_page.h"
+#include "ui/login/frm_access.h"
+#include "ui/main/frm_main.h"
+#include "ui/main/tool_session.h"
+#include "ui/messages/message_box.h"
+#include "ui/password/frm_password.h"
+#include "ui/transfer/deliver_dialog.h"
+#include "ui/transfer/reminder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QSet>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using namespace qdx;
+
+namespace {
+
+// The passwords the tour sets for levels 1 to 3; 4 and 5 keep the factory ones.
+const char *const kPasswords[] = {"", "tour-one", "tour-two", "tour-three", "KORVA", "BRIMTO"};
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        settle(20);
+    }
+    return true;
+}
+
+// A dark desktop theme as Fusion draws it.
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230), disabled(128, 128, 128);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, disabled);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Light, QColor(70, 70, 74));
+    p.setColor(QPalette::Midlight, QColor(60, 60, 64));
+    p.setColor(QPalette::Mid, QColor(40, 40, 42));
+    p.setColor(QPalette::Dark, QColor(25, 25, 26));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(90, 160, 240));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+// Every message goes on the record and is answered without a box: the tour
+// shows the boxes itself, one at a time.
+class RecordingPresenter : public MessagePresenter
+{
+public:
+    MsgAnswer show(const Message &message) override
+    {
+        shown.append(message);
+        return message.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    }
+    QList<Message> shown;
+};
+
+class Tour
+{
+public:
+    Tour(const QString &folder, const QString &outFolder, bool minimumSize)
+        : m_out(outFolder)
+        , m_minimumSize(minimumSize)
+        , m_session(folder, &m_presenter)
+    {}
+
+    int run(bool chinese, int level, int model);
+
+private:
+    void save(QWidget *widget, const QString &name);
+    void saveShownMessages(QWidget *parent);
+    void visitPages(FrmMain &w);
+    void visitSubPages(QWidget *page, const QString &name);
+    void openDialogs(FrmMain &w);
+    void openCurve(FrmMain &w, const QString &name, const std::function<void()> &request, const char *windowName);
+    void showMessages(FrmMain &w);
+    void click(QWidget *root, const char *name);
+
+    QDir m_out;
+    bool m_minimumSize;
+    RecordingPresenter m_presenter;
+    ToolSession m_session;
+    QSet<QString> m_savedMessages;
+    int m_saved = 0;
+    int m_failures = 0;
+};
+
+void Tour::save(QWidget *widget, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QString path = m_out.filePath(name + QStringLiteral(".png"));
+    if (widget->grab().save(path)) {
+        ++m_saved;
+    } else {
+        std::fprintf(stderr, "qdxshots: could not save %s\n", qPrintable(path));
+        ++m_failures;
+    }
+}
+
+void Tour::click(QWidget *root, const char *name)
+{
+    auto *button = root->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    if (!button) {
+        std::fprintf(stderr, "qdxshots: no button %s\n", name);
+        ++m_failures;
+        return;
+    }
+    button->click();
+}
+
+// The boxes that the steps so far have brought up, each once.
+void Tour::saveShownMessages(QWidget *parent)
+{
+    const QList<Message> shown = std::exchange(m_presenter.shown, {});
+    for (const Message &message : shown) {
+        if (m_savedMessages.contains(message.id))
+            continue;
+        m_savedMessages.insert(message.id);
+        const std::unique_ptr<QMessageBox> box = MessageBoxPresenter::build(message, parent);
+        box->show();
+        settle(50);
+        save(box.get(), QStringLiteral("message-") + message.id);
+    }
+}
+
+int Tour::run(bool chinese, int level, int model)
+{
+    for (int line = 1; line <= 3; ++line)
+        if (!m_session.store().changePassword(line, QString::fromLatin1(kPasswords[line])).ok()) {
+            std::fprintf(stderr, "qdxshots: cannot set the tour's passwords in %s\n",
+                         qPrintable(m_session.store().folder()));
+            return 1;
+        }
+
+    m_session.start();
+    FrmAccess *login = m_session.loginDialog();
+    click(login, chinese ? "Language_Option(1)" : "Language_Option(0)");
+    click(login, model == 1 ? "Option1(1)" : "Option1(0)");
+    settle(100);
+    save(login, QStringLiteral("login"));
+    // A wrong password first, for its message.
+    login->passwordBox()->setText(QStringLiteral("not-a-password"));
+    click(login, "cmdOK");
+    saveShownMessages(login);
+
+    bool ready = false;
+    QObject::connect(&m_session, &ToolSession::mainWindowReady, [&ready] { ready = true; });
+    login->passwordBox()->setText(QString::fromLatin1(kPasswords[level]));
+    click(login, "cmdOK");
+    if (!waitFor([&ready] { return ready; }, 20000)) {
+        std::fprintf(stderr, "qdxshots: the main window did not open\n");
+        return 1;
+    }
+    FrmMain &w = *m_session.mainWindow();
+    saveShownMessages(&w);
+    if (m_minimumSize) {
+        w.resize(w.minimumSizeHint());
+        settle(200);
+    }
+    const QSize minimum = w.minimumSizeHint();
+    const QSize screen = w.screen() ? w.screen()->availableSize() : QSize();
+    std::printf("main window: %dx%d, minimum %dx%d, screen %dx%d\n", w.width(), w.height(), minimum.width(),
+                minimum.height(), screen.width(), screen.height());
+
+    // The editor shows the controller's configuration rather than the defaults.
+    if (level >= 2) {
+        w.pages()->setCurrentIndex(FrmMain::ConfigPage);
+        click(&w, "Read_Command");
+        settle(300);
+        saveShownMessages(&w);
+    }
+    visitPages(w);
+    openDialogs(w);
+    showMessages(w);
+    std::printf("saved %d screenshots in %s\n", m_saved, qPrintable(QDir::toNativeSeparators(m_out.path())));
+    return m_failures == 0 ? 0 : 1;
+}
+
+void Tour::visitPages(FrmMain &w)
+{
+    static const char *const names[] = {"config", "editor", "supervision", "setup", "adjust"};
+    QTabWidget *pages = w.pages();
+    for (int page = 0; page < pages->count(); ++page) {
+        if (!pages->isTabVisible(page))
+            continue;
+        bool entered = pages->currentIndex() == page;
+        const auto connection
+            = QObject::connect(&w, &FrmMain::pageEntered, [&entered, page](int p) { entered = entered || p == page; });
+        pages->setCurrentIndex(page);
+        waitFor([&entered] { return entered; }, 15000);
+        QObject::disconnect(connection);
+        // Two polls, so that live values and lamps show.
+        settle(2200);
+        const QString name = QStringLiteral("main-%1-%2").arg(page).arg(QLatin1String(names[page]));
+        save(&w, name);
+        visitSubPages(pages->widget(page), name);
+        saveShownMessages(&w);
+    }
+}
+
+// Each tab of every tab widget on `page`, and within each tab its own tab
+// widgets, the tab that holds them selected.
+void Tour::visitSubPages(QWidget *page, const QString &name)
+{
+    const QList<QTabWidget *> tabs = page->findChildren<QTabWidget *>();
+    for (QTabWidget *sub : tabs) {
+        // Only the outermost tab widgets here; nested ones with their tab.
+        QWidget *above = sub->parentWidget();
+        while (above && above != page && !qobject_cast<QTabWidget *>(above))
+            above = above->parentWidget();
+        if (above != page)
+            continue;
+        const int shown = sub->currentIndex();
+        for (int i = 0; i < sub->count(); ++i) {
+            if (!sub->isTabVisible(i))
+                continue;
+            const QString subName = QStringLiteral("%1-%2-%3").arg(name, sub->objectName()).arg(i);
+            if (i != shown) {
+                sub->setCurrentIndex(i);
+                // The engine-run sub-page polls: the port opens on the first
+                // tick and the readings come with the second.
+                const bool polls = sub->objectName() == QLatin1String("SSTab2") && i == FrmMain::kEngineRunSubPage;
+                settle(polls ? 3200 : 1200);
+                save(page->window(), subName);
+            }
+            visitSubPages(sub->widget(i), subName);
+        }
+        sub->setCurrentIndex(shown);
+    }
+}
+
+void Tour::openCurve(FrmMain &w, const QString &name, const std::function<void()> &request, const char *windowName)
+{
+    request();
+    QWidget *window = nullptr;
+    waitFor(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == QLatin1String(windowName))
+                    window = top;
+            return window != nullptr;
+        },
+        5000);
+    if (!window) {
+        std::fprintf(stderr, "qdxshots: %s did not open\n", windowName);
+        ++m_failures;
+        return;
+    }
+    settle(300);
+    save(window, name);
+    click(window, "Cancel_Command");
+    waitFor([&w] { return w.isEnabled(); }, 5000);
+}
+
+void Tour::openDialogs(FrmMain &w)
+{
+    AppState &state = m_session.state();
+    if (state.AccessLevel >= 3) {
+        w.pages()->setCurrentIndex(FrmMain::SetupView);
+        FrmPassword password(&m_presenter, &w);
+        password.show();
+        settle(200);
+        save(&password, QStringLiteral("password-change"));
+        password.close();
+    }
+    if (state.AccessLevel >= 2) {
+        w.pages()->setCurrentIndex(FrmMain::ConfigPage);
+        DeliverDialog progress(state, &w);
+        progress.start();
+        progress.setProgress(42);
+        settle(200);
+        save(&progress, QStringLiteral("write-progress"));
+        progress.hide();
+        Reminder hint(&w);
+        hint.show();
+        settle(200);
+        save(&hint, QStringLiteral("write-hint"));
+        hint.hide();
+
+        w.pages()->setCurrentIndex(FrmMain::EditorPage);
+        EditConfigPage *editor = w.editConfigPage();
+        openCurve(w, QStringLiteral("curve-oil-pressure"), [editor] { Q_EMIT editor->oilPressureCurveRequested(); },
+                  "OPCurve");
+        openCurve(w, QStringLiteral("curve-temperature"), [editor] { Q_EMIT editor->temperatureCurveRequested(); },
+                  "TemFuelCurve");
+        openCurve(w, QStringLiteral("curve-fuel-level"), [editor] { Q_EMIT editor->fuelLevelCurveRequested(); },
+                  "TemFuelCurve");
+    }
+    saveShownMessages(&w);
+}
+
+// Every message box of the tool, each variant once.
+void Tour::showMessages(FrmMain &w)
+{
+    QMap<QString, int> variants;
+    for (const test::MessageSample &sample : test::messageSamples()) {
+        const int n = variants[sample.function]++;
+        const std::unique_ptr<QMessageBox> box = MessageBoxPresenter::build(sample.message, &w);
+        box->show();
+        settle(50);
+        save(box.get(), n == 0 ? QStringLiteral("box-") + sample.function
+                               : QStringLiteral("box-%1-%2").arg(sample.function).arg(n + 1));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qdxshots"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Saves every window of qdxtool as a PNG. COM1 must lead to a controller (QDXTOOL_PORTS); the program "
+        "folder (QDXTOOL_HOME) gets the tour's passwords for levels 1 to 3."));
+    parser.addHelpOption();
+    const QCommandLineOption out({QStringLiteral("o"), QStringLiteral("out")}, QStringLiteral("Folder for the PNGs."),
+                                 QStringLiteral("folder"));
+    const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("en or zh (default en)."),
+                                      QStringLiteral("language"), QStringLiteral("en"));
+    const QCommandLineOption level(QStringLiteral("level"), QStringLiteral("Access level 1 to 5 (default 5)."),
+                                   QStringLiteral("level"), QStringLiteral("5"));
+    const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("K or UE (default K)."),
+                                   QStringLiteral("model"), QStringLiteral("K"));
+    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Fusion with a dark palette."));
+    const QCommandLineOption minimum(QStringLiteral("minimum"),
+                                     QStringLiteral("Shrink the main window to its minimum size first."));
+    parser.addOptions({out, language, level, model, dark, minimum});
+    parser.process(app);
+
+    const int accessLevel = parser.value(level).toInt();
+    const QString languageName = parser.value(language);
+    const QString modelName = parser.value(model).toUpper();
+    if (!parser.isSet(out) || accessLevel < 1 || accessLevel > 5 || (languageName != "en" && languageName != "zh")
+        || (modelName != "K" && modelName != "UE")) {
+        std::fputs(qPrintable(parser.helpText()), stderr);
+        return 2;
+    }
+    if (!QDir().mkpath(parser.value(out))) {
+        std::fprintf(stderr, "qdxshots: cannot create %s\n", qPrintable(parser.value(out)));
+        return 1;
+    }
+    if (parser.isSet(dark)) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(darkPalette());
+    }
+    Tour tour(AccessStore::resolveProgramFolder(), parser.value(out), parser.isSet(minimum));
+    return tour.run(languageName == "zh", accessLevel, modelName == "UE" ? 1 : 0);
+}
