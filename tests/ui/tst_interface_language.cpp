@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -265,6 +266,39 @@ QString shownText(QWidget *window, const SetEntry &entry)
     if (auto *group = qobject_cast<QGroupBox *>(w))
         return group->title();
     return {};
+}
+
+// The entries of a translation file that are unfinished, obsolete or empty.
+QStringList openEntries(const QString &path, QString *error)
+{
+    QFile ts(path);
+    if (!ts.open(QIODevice::ReadOnly)) {
+        *error = path + QStringLiteral(": ") + ts.errorString();
+        return {};
+    }
+    QXmlStreamReader xml(&ts);
+    QStringList open;
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"name")
+            context = xml.readElementText();
+        else if (xml.name() == u"source")
+            source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        else if (xml.name() == u"translation") {
+            const QString type = xml.attributes().value(QStringLiteral("type")).toString();
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (!type.isEmpty() || text.isEmpty())
+                open << QStringLiteral("%1: \"%2\" (%3)").arg(context, source,
+                                                               type.isEmpty() ? QStringLiteral("empty") : type);
+        }
+    }
+    if (xml.hasError())
+        *error = path + QStringLiteral(": ") + xml.errorString();
+    return open;
 }
 
 QStringList translationFiles()
@@ -506,30 +540,39 @@ void TestInterfaceLanguage::translationFilesComplete_data()
 void TestInterfaceLanguage::translationFilesComplete()
 {
     QFETCH(QString, file);
-    QFile ts(file);
-    QVERIFY(ts.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&ts);
-    QStringList open;
-    QString context;
-    QString source;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"name")
-            context = xml.readElementText();
-        else if (xml.name() == u"source")
-            source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        else if (xml.name() == u"translation") {
-            const QString type = xml.attributes().value(QStringLiteral("type")).toString();
-            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (!type.isEmpty() || text.isEmpty())
-                open << QStringLiteral("%1: \"%2\" (%3)").arg(context, source,
-                                                               type.isEmpty() ? QStringLiteral("empty") : type);
-        }
-    }
-    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QString error;
+    const QStringList open = openEntries(file, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY2(open.isEmpty(), qPrintable(QStringLiteral("entries left open:\n  ") + open.join(QStringLiteral("\n  "))));
+
+    // The same file refreshed from the code (on a copy): a text added to the
+    // code without its Chinese comes in unfinished.
+    const QString name = QFileInfo(file).fileName();
+    QStringList sources;
+    QFile map(QStringLiteral(QDX_TS_SOURCES_FILE));
+    QVERIFY2(map.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(map.fileName()));
+    for (const QByteArray &line : map.readAll().split('\n')) {
+        const QStringList words = QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!words.isEmpty() && words.first() == name)
+            sources = words.mid(1);
+    }
+    QVERIFY2(!sources.isEmpty(), qPrintable(name + QStringLiteral(" has no sources in ") + map.fileName()));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(name);
+    QVERIFY(QFile::copy(file, copy));
+    QProcess lupdate;
+    lupdate.setWorkingDirectory(QStringLiteral(QDX_SOURCE_DIR));
+    lupdate.start(QStringLiteral(QDX_LUPDATE), QStringList{QStringLiteral("-I"), QStringLiteral(QDX_SOURCE_DIR),
+                                                           QStringLiteral("-locations"), QStringLiteral("none"),
+                                                           QStringLiteral("-no-obsolete"), QStringLiteral("-silent")}
+                                                   + sources + QStringList{QStringLiteral("-ts"), copy});
+    QVERIFY2(lupdate.waitForFinished(60000), qPrintable(lupdate.errorString()));
+    QVERIFY2(lupdate.exitCode() == 0, lupdate.readAllStandardError().constData());
+    const QStringList missing = openEntries(copy, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("texts of the code without their Chinese (run the "
+                                                          "update_translations target, then fill them):\n  ")
+                                           + missing.join(QStringLiteral("\n  "))));
 }
 
 QTEST_MAIN(TestInterfaceLanguage)
