@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -331,6 +332,7 @@ private Q_SLOTS:
     void systemWordsInChinese();
     void translationFilesComplete_data();
     void translationFilesComplete();
+    void everyTextHasATranslationFile();
 };
 
 void TestInterfaceLanguage::cleanup()
@@ -573,6 +575,40 @@ void TestInterfaceLanguage::translationFilesComplete()
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("texts of the code without their Chinese (run the "
                                                           "update_translations target, then fill them):\n  ")
                                            + missing.join(QStringLiteral("\n  "))));
+}
+
+void TestInterfaceLanguage::everyTextHasATranslationFile()
+{
+    // A source file with texts for the interface is among the sources of a
+    // translation file, or its texts would never be offered for translation.
+    QStringList covered;
+    QFile map(QStringLiteral(QDX_TS_SOURCES_FILE));
+    QVERIFY2(map.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(map.fileName()));
+    for (const QByteArray &line : map.readAll().split('\n'))
+        covered += QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+    static const QRegularExpression text(
+        QStringLiteral("\\btr\\(\\s*\"|QT_TR_NOOP|QT_TRANSLATE_NOOP|\\btranslate\\(\\s*\""));
+    const QDir root(QStringLiteral(QDX_SOURCE_DIR));
+    QStringList uncovered;
+    for (const QString &top : {QStringLiteral("core"), QStringLiteral("ui")}) {
+        QDirIterator it(root.filePath(top), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile source(it.next());
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            if (!text.match(QString::fromUtf8(source.readAll())).hasMatch())
+                continue;
+            const QString path = root.relativeFilePath(source.fileName());
+            const bool listed = std::any_of(covered.cbegin(), covered.cend(), [&](const QString &c) {
+                return path == c || path.startsWith(c + QLatin1Char('/'));
+            });
+            if (!listed)
+                uncovered << path;
+        }
+    }
+    QVERIFY2(uncovered.isEmpty(), qPrintable(QStringLiteral("texts in files no translation file reads (name them in "
+                                                            "core/CMakeLists.txt, QDX_TS_SOURCES_...): ")
+                                             + uncovered.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestInterfaceLanguage)
