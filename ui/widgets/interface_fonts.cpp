@@ -85,6 +85,10 @@ QFont InterfaceFonts::withChinese(const QFont &base, Face face, bool chineseFirs
 void InterfaceFonts::applyToApplication(const QString &interfaceLanguage)
 {
     QApplication::setFont(withChinese(startFont(), Face::Plain, isChinese(interfaceLanguage)));
+    // The windows that exist already take the face now, not at the next turn
+    // of the event loop: a window applying its language builds its pages, and
+    // measures them, in the face they are shown in.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
 }
 
 QFont InterfaceFonts::song(const QFont &base)
