@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -14,11 +14,11 @@
     <message>
         <source>Warning</source>
         <comment>port choice</comment>
-        <extracomment>%1 is the port number; the Chinese text reads "Com%1口打开错误！请重新设置！"</extracomment>
+        <extracomment>%1 is the port number; the Chinese text reads &quot;Com%1口打开错误！请重新设置！&quot;</extracomment>
         <translation>通讯口设置错误</translation>
     </message>
     <message>
-        <source>The Com%1 can't open! Please select other one!</source>
+        <source>The Com%1 can&apos;t open! Please select other one!</source>
         <translation>Com%1口打开错误！请重新设置！</translation>
     </message>
     <message>
@@ -27,7 +27,7 @@
     </message>
     <message>
         <source>%1 within %2 s</source>
-        <extracomment>%1 says how many bytes came, e.g. "3 of 7 bytes came back"</extracomment>
+        <extracomment>%1 says how many bytes came, e.g. &quot;3 of 7 bytes came back&quot;</extracomment>
         <translation>%2 秒内%1</translation>
     </message>
     <message>
@@ -134,7 +134,7 @@
         <translation>无法打开</translation>
     </message>
     <message>
-        <source>%1: "%2" is not COMn=DEVICE; ignored</source>
+        <source>%1: &quot;%2&quot; is not COMn=DEVICE; ignored</source>
         <translation>%1：“%2”不是 COMn=设备 的形式；已忽略</translation>
     </message>
     <message>

@@ -46,6 +46,10 @@
         <source>No serial port found. Map one with QDXTOOL_PORTS or in the [ports] group of %1.</source>
         <translation>未找到串口。请用 QDXTOOL_PORTS 或在 %1 的 [ports] 组中指定串口。</translation>
     </message>
+    <message>
+        <source>%1 opened; it could not be kept for the next run in %2: %3</source>
+        <translation>%1 已打开，但无法记入 %2 以供下次运行使用：%3</translation>
+    </message>
 </context>
 <context>
     <name>qdx::SetupPage</name>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ConfigFileDialog</name>
+    <message>
+        <source>Config Files (*.Qdx)</source>
+        <translation>配置文件 (*.Qdx)</translation>
+    </message>
+</context>
+<context>
     <name>TransferMessages</name>
     <message>
         <source>Complete</source>

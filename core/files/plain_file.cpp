@@ -14,9 +14,32 @@ namespace qdx {
 
 namespace {
 
+// The system's reason, in the interface language: the reasons a user meets
+// with files have their Chinese texts; the English ones are the system's own
+// words. The rare rest stays in the system's words.
 QString systemReason(int error)
 {
-    return qt_error_string(error);
+    const char *reason = nullptr;
+    switch (error) {
+    case EACCES: reason = QT_TRANSLATE_NOOP("PlainFile", "Permission denied"); break;
+    case EPERM: reason = QT_TRANSLATE_NOOP("PlainFile", "Operation not permitted"); break;
+    case ENOENT: reason = QT_TRANSLATE_NOOP("PlainFile", "No such file or directory"); break;
+    case ENOTDIR: reason = QT_TRANSLATE_NOOP("PlainFile", "Not a directory"); break;
+    case EISDIR: reason = QT_TRANSLATE_NOOP("PlainFile", "Is a directory"); break;
+    case ENOSPC: reason = QT_TRANSLATE_NOOP("PlainFile", "No space left on device"); break;
+    case EDQUOT: reason = QT_TRANSLATE_NOOP("PlainFile", "Disk quota exceeded"); break;
+    case EROFS: reason = QT_TRANSLATE_NOOP("PlainFile", "Read-only file system"); break;
+    case EEXIST: reason = QT_TRANSLATE_NOOP("PlainFile", "File exists"); break;
+    case ENAMETOOLONG: reason = QT_TRANSLATE_NOOP("PlainFile", "File name too long"); break;
+    case ELOOP: reason = QT_TRANSLATE_NOOP("PlainFile", "Too many levels of symbolic links"); break;
+    case EMFILE: reason = QT_TRANSLATE_NOOP("PlainFile", "Too many open files"); break;
+    case ENFILE: reason = QT_TRANSLATE_NOOP("PlainFile", "Too many open files in system"); break;
+    case EIO: reason = QT_TRANSLATE_NOOP("PlainFile", "Input/output error"); break;
+    case EBUSY: reason = QT_TRANSLATE_NOOP("PlainFile", "Device or resource busy"); break;
+    case ETXTBSY: reason = QT_TRANSLATE_NOOP("PlainFile", "Text file busy"); break;
+    default: return qt_error_string(error);
+    }
+    return QCoreApplication::translate("PlainFile", reason);
 }
 
 QByteArray native(const QString &path)
@@ -138,6 +161,11 @@ PlainFile::Kind PlainFile::kind(const QString &path, QString *error)
     if (error)
         *error = systemReason(statError);
     return Kind::Unknown;
+}
+
+QString PlainFile::systemWords(const QString &words)
+{
+    return QCoreApplication::translate("PlainFile", words.toUtf8().constData());
 }
 
 QString PlainFile::refusal(Kind kind)

@@ -51,6 +51,9 @@ public:
     // Why a name of this kind cannot be read or written as a file; empty for
     // Missing and Regular.
     static QString refusal(Kind kind);
+    // The system's own words for a failure (as qt_error_string or Qt's device
+    // classes give them) in the interface language, where the tool has them.
+    static QString systemWords(const QString &words);
 
     // Reads at most `maxBytes` of a regular file; `cut` tells whether it has more.
     // A missing file is not ok and has `missing` set.

@@ -47,12 +47,14 @@ bool applyInterfaceLanguage(const QString &interfaceLanguage)
         else
             ok = false;
     }
-    // Qt's own texts (standard buttons, file dialogs) in Chinese, where the system
-    // has them; the tool's texts do not depend on them.
-    auto qtbase = std::make_unique<QTranslator>();
-    if (qtbase->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        && QCoreApplication::installTranslator(qtbase.get()))
-        installed().push_back(std::move(qtbase));
+    // Qt's own texts (standard buttons, file dialogs, the serial port's reasons)
+    // in Chinese, where the system has them; the tool's texts do not depend on them.
+    for (const QString &qt : {QStringLiteral("qtbase_zh_CN"), QStringLiteral("qtserialport_zh_CN")}) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(qt, QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+            && QCoreApplication::installTranslator(translator.get()))
+            installed().push_back(std::move(translator));
+    }
     return ok;
 }
 

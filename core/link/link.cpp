@@ -1,5 +1,6 @@
 #include "core/link/link.h"
 
+#include "core/files/plain_file.h"
 #include "core/link/frame.h"
 #include "core/link/link_messages.h"
 #include "core/link/link_observer.h"
@@ -55,7 +56,7 @@ PortStatus Link::open(const QString &device)
                             && m_port.setStopBits(QSerialPort::TwoStop)
                             && m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!settingsOk) {
-        const QString why = m_port.errorString();
+        const QString why = PlainFile::systemWords(m_port.errorString());
         m_port.close();
         return {PortError::NotSerial, why};
     }
@@ -159,7 +160,7 @@ void Link::onPortError(QSerialPort::SerialPortError error)
         return;
     if (!m_port.isOpen())
         return;
-    const QString reason = m_port.errorString();
+    const QString reason = PlainFile::systemWords(m_port.errorString());
     m_portLost = true;
     m_lostReason = reason;
     m_port.close();
@@ -223,7 +224,7 @@ bool Link::transact(const Request &request, int length)
     const QByteArray frame = requestFrame(request.address, request.function, qint16(request.start),
                                           request.countOrValue);
     if (!sendFrame(frame)) {
-        setFailure(m_port.isOpen() ? LinkMessages::notSent(m_port.errorString()) : LinkMessages::portClosed());
+        setFailure(m_port.isOpen() ? LinkMessages::notSent(PlainFile::systemWords(m_port.errorString())) : LinkMessages::portClosed());
         return false;
     }
     const WaitEnd end = waitFor(length);

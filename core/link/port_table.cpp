@@ -1,5 +1,7 @@
 #include "core/link/port_table.h"
 
+#include "core/files/plain_file.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -296,8 +298,9 @@ PortStatus checkDevice(const QString &device)
     return {};
 }
 
-PortStatus classifyOpenFailure(const QString &device, int serialPortError, const QString &errorString)
+PortStatus classifyOpenFailure(const QString &device, int serialPortError, const QString &systemErrorString)
 {
+    const QString errorString = PlainFile::systemWords(systemErrorString);
     switch (QSerialPort::SerialPortError(serialPortError)) {
     case QSerialPort::DeviceNotFoundError:
         return {PortError::Missing, errorString};

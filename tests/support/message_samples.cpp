@@ -3,9 +3,14 @@
 #include "core/access/access_messages.h"
 #include "core/access/access_store.h"
 #include "core/calibration/calibration_messages.h"
+#include "core/config/config_file.h"
 #include "core/config/transfer_messages.h"
+#include "core/editor/value_changes.h"
 #include "core/files/plain_file.h"
 #include "core/link/link_messages.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace qdx::test {
 
@@ -27,19 +32,49 @@ QList<MessageSample> messageSamples()
         {QStringLiteral("writePortCannotOpen"), TransferMessages::writePortCannotOpen()},
         {QStringLiteral("writeModuleTypeMismatch"), TransferMessages::writeModuleTypeMismatch()},
         {QStringLiteral("loadWrongHeader"), TransferMessages::loadWrongHeader()},
+        {QStringLiteral("loadIncomplete"), TransferMessages::loadIncomplete(17, 154)},
+        {QStringLiteral("loadNotANumber"), TransferMessages::loadNotANumber(17, QStringLiteral("12a"))},
         {QStringLiteral("loadFieldOutOfRange"), TransferMessages::loadFieldOutOfRange(17, QStringLiteral("70000"))},
         {QStringLiteral("loadOtherModel"), TransferMessages::loadOtherModel(11)},
         {QStringLiteral("loadTooLarge"), TransferMessages::loadTooLarge(1 << 20)},
         {QStringLiteral("loadUnreadable"), TransferMessages::loadUnreadable(file, reason)},
+        {QStringLiteral("loadUnreadable"),
+         TransferMessages::loadUnreadable(file, PlainFile::read(QStringLiteral("/nonexistent/site.Qdx"), 1024).error)},
         {QStringLiteral("saveFailed"), TransferMessages::saveFailed(file, PlainFile::refusal(PlainFile::Kind::Folder))},
         {QStringLiteral("saveNothingToCollect"), TransferMessages::saveNothingToCollect(23)},
         {QStringLiteral("writeFailure"), LinkMessages::writeFailure()},
         {QStringLiteral("portCannotOpen"), LinkMessages::portCannotOpen(3)},
+        {QStringLiteral("emptyPasswords"), AccessMessages::emptyPasswords({1, 3})},
     };
+    {
+        // The editor's note on values it did not take, long enough to be cut.
+        QList<ValueChange> refused;
+        for (int parameter = 30; parameter < 60; ++parameter)
+            refused.append({parameter, quint16(60000), std::nullopt, ValueChange::Why::Refused});
+        s.append({QStringLiteral("notTaken"), ValueChanges::notTaken(refused.mid(0, 2), false)});
+        s.append({QStringLiteral("notTaken"), ValueChanges::notTaken(refused, true)});
+        // A file refused, through the file's own reasons.
+        ConfigFile::Result result;
+        result.status = ConfigFile::Status::Incomplete;
+        result.fields = 40;
+        s.append({QStringLiteral("message"), ConfigFile::message(result, file)});
+    }
     const QString folder = QStringLiteral("/opt/qdxtool");
     for (AccessIssueKind kind : {AccessIssueKind::PasswordFileNotCreated, AccessIssueKind::PasswordFileUnreadable,
-                                 AccessIssueKind::InstallLogNotUpdated})
+                                 AccessIssueKind::InstallLogNotUpdated, AccessIssueKind::SettingsUnreadable})
         s.append({QStringLiteral("issue"), AccessMessages::issue({kind, folder + QStringLiteral("/pw.dat"), reason})});
+    {
+        // A settings file the store cannot parse, with the store's own reason.
+        QTemporaryDir dir;
+        const AccessStore store(dir.path());
+        QFile ini(store.settingsPath());
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[access]\nlevel4 \"unclosed\n");
+        ini.close();
+        s.append({QStringLiteral("issue"), AccessMessages::issue({AccessIssueKind::SettingsUnreadable,
+                                                                   store.settingsPath(),
+                                                                   store.superuserSettings().error})});
+    }
     for (PasswordChangeError error : {PasswordChangeError::InvalidLine, PasswordChangeError::NotStorable,
                                       PasswordChangeError::Unreadable, PasswordChangeError::WriteFailed}) {
         PasswordChangeResult result;

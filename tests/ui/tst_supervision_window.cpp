@@ -10,6 +10,7 @@
 #include "core/supervision/polling_cycle.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/sim_fixture.h"
+#include "tests/support/sim_window.h"
 #include "tests/support/widget_lookup.h"
 #include "ui/editor/edit_config_page.h"
 #include "ui/main/frm_main.h"
@@ -37,50 +38,19 @@ using qdx::test::child;
 
 namespace {
 
-// A main window whose COM1 is a simulated controller, with a one-second
-// response time-out.
-struct Window
+// The window with the supervision page's helpers.
+struct Window : test::SimWindow
 {
-    QTemporaryDir dir;
-    AccessStore store{dir.path()};
-    AppState state;
-    test::ScriptedPresenter presenter;
-    test::SimFixture sim;
-    std::unique_ptr<FrmMain> w;
-
     explicit Window(const sim::Options &options, const QString &language = kEnglish, int level = 3)
-        : sim(options)
+        : SimWindow(options, language, level)
     {
-        state.AccessLevel = qint16(level);
-        state.InterfaceLanguage = language;
-        state.ModuleModel = quint8(options.model);
-        qputenv("QDXTOOL_PORTS", "COM1=" + sim.devicePath().toLocal8Bit() + ";COM2=/nonexistent/qdx");
         sim.controller().setEngineRunning(false);
     }
 
-    FrmMain &start()
-    {
-        w = std::make_unique<FrmMain>(state, store, &presenter);
-        w->setupPage()->timeoutBox()->setText(QStringLiteral("1"));
-        w->startUp();
-        return *w;
-    }
-
-    sim::Controller &controller() { return sim.controller(); }
     template<typename T>
     T *get(const QString &name) { return child<T>(w.get(), name); }
     QString text(const QString &name) { return get<QLabel>(name)->text(); }
     void showSupervision() { w->pages()->setCurrentIndex(FrmMain::SupervisionView); }
-    // Waits for the polling timer's next good poll.
-    bool nextPoll()
-    {
-        bool polled = false;
-        const auto c = QObject::connect(w->pollingCycle(), &PollingCycle::polled, w.get(),
-                                        [&](const PollingCycle::Tick &t) { polled = t.liveOk && t.bitsOk; });
-        const bool ok = QTest::qWaitFor([&] { return polled; }, 5000);
-        QObject::disconnect(c);
-        return ok;
-    }
 };
 
 } // namespace

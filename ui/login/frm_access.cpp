@@ -6,6 +6,7 @@
 #include "core/access/password_file.h"
 #include "core/i18n/language.h"
 #include "ui/widgets/clickable_label.h"
+#include "ui/widgets/interface_fonts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -150,6 +151,7 @@ void FrmAccess::languageRule()
 {
     m_state.InterfaceLanguage = m_languageOption[0]->isChecked() ? kEnglish : kChinese;
     applyInterfaceLanguage(m_state.InterfaceLanguage);
+    InterfaceFonts::applyToApplication(m_state.InterfaceLanguage);
     retranslate();
 }
 

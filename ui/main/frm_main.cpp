@@ -22,6 +22,7 @@
 #include "ui/transfer/config_manager_actions.h"
 #include "ui/transfer/config_manager_page.h"
 #include "ui/trends/supervision_tools.h"
+#include "ui/widgets/interface_fonts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -81,6 +82,7 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     // The window's texts are those of the interface language chosen at login.
     if (currentInterfaceLanguage() != (m_state.chinese() ? kChinese : kEnglish))
         applyInterfaceLanguage(m_state.InterfaceLanguage);
+    InterfaceFonts::applyToApplication(m_state.InterfaceLanguage);
     m_editor = new EditorModel(m_state, m_address, this);
     m_cycle = new PollingCycle(m_link, m_address, m_state.ModuleModel, this);
     m_calibration = new CalibrationCycle(*m_link, *m_presenter, [this] { return m_address->value(); }, this);

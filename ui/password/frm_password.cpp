@@ -2,6 +2,7 @@
 
 #include "core/access/access_messages.h"
 #include "core/access/password_file.h"
+#include "ui/widgets/interface_fonts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,6 +40,9 @@ FrmPassword::FrmPassword(MessagePresenter *presenter, QWidget *parent)
         boxes[i]->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
         boxes[i]->setValidator(new QRegularExpressionValidator(storable, boxes[i]));
         boxes[i]->setMinimumWidth(160);
+        // The password fields are set in a Song face, as on the controller's
+        // own Chinese screens.
+        boxes[i]->setFont(InterfaceFonts::song(boxes[i]->font()));
         m_label[i]->setBuddy(boxes[i]);
         grid->addWidget(m_label[i], i, 0);
         grid->addWidget(boxes[i], i, 1);

@@ -27,6 +27,8 @@ MimicDiagram::MimicDiagram(QWidget *parent)
     , m_onLoadText(tr("On load"))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The captions it paints, for whoever checks what the page shows.
+    setProperty("shownTexts", QStringList{m_mainsText, m_gensText, m_loadText, m_normalText, m_onLoadText});
 }
 
 void MimicDiagram::setLamps(const std::array<bool, 4> &lamps)

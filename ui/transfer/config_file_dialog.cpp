@@ -4,13 +4,16 @@
 
 namespace qdx {
 
-const QString ConfigFileDialog::kFilter = QStringLiteral("Config Files (*.Qdx)");
+QString ConfigFileDialog::filter()
+{
+    return tr("Config Files (*.Qdx)");
+}
 
 ConfigFileDialog::ConfigFileDialog(QWidget *parent)
     : m_dialog(new QFileDialog(parent))
 {
     m_dialog->setObjectName(QStringLiteral("CommonDialog1"));
-    m_dialog->setNameFilter(kFilter);
+    m_dialog->setNameFilter(filter());
     m_dialog->setWindowModality(Qt::ApplicationModal);
 }
 
@@ -38,7 +41,8 @@ QString ConfigFileDialog::run(bool save)
     m_dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     m_dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     m_dialog->setDefaultSuffix(save ? QStringLiteral("Qdx") : QString());
-    m_dialog->selectNameFilter(kFilter);
+    m_dialog->setNameFilter(filter());
+    m_dialog->selectNameFilter(filter());
     if (!m_last.isEmpty())
         m_dialog->selectFile(m_last);
     if (m_dialog->exec() != QDialog::Accepted)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 
@@ -25,8 +26,11 @@ public:
 // a name saved without an extension gets ".Qdx".
 class ConfigFileDialog : public FileNameProvider
 {
+    Q_DECLARE_TR_FUNCTIONS(ConfigFileDialog)
+
 public:
-    static const QString kFilter;
+    // "Config Files (*.Qdx)" in the interface language.
+    static QString filter();
 
     explicit ConfigFileDialog(QWidget *parent = nullptr);
     ~ConfigFileDialog() override;

@@ -1,6 +1,7 @@
 #include "ui/transfer/reminder.h"
 
 #include "ui/transfer/transient_window.h"
+#include "ui/widgets/interface_fonts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,8 +17,7 @@ Reminder::Reminder(QWidget *owner)
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("Label110"));
     m_text->setAlignment(Qt::AlignCenter);
-    QFont font = m_text->font();
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("NSimSun"), font.family()});
+    QFont font = InterfaceFonts::song(m_text->font());
     font.setPointSize(qMax(font.pointSize(), 11));
     m_text->setFont(font);
     auto *layout = new QVBoxLayout(this);
