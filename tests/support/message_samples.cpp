@@ -8,6 +8,7 @@
 #include "core/editor/value_changes.h"
 #include "core/files/plain_file.h"
 #include "core/link/link_messages.h"
+#include "core/trends/trend_messages.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,6 +46,9 @@ QList<MessageSample> messageSamples()
         {QStringLiteral("writeFailure"), LinkMessages::writeFailure()},
         {QStringLiteral("portCannotOpen"), LinkMessages::portCannotOpen(3)},
         {QStringLiteral("emptyPasswords"), AccessMessages::emptyPasswords({1, 3})},
+        {QStringLiteral("recordingNotStarted"), TrendMessages::recordingNotStarted(reason)},
+        {QStringLiteral("recordingStopped"), TrendMessages::recordingStopped(reason)},
+        {QStringLiteral("fileNotSaved"), TrendMessages::fileNotSaved(reason)},
     };
     {
         // The editor's note on values it did not take, long enough to be cut.

@@ -184,6 +184,8 @@ QStringList englishWords(const QString &text)
                  "vdo", "kvh", "kvd", "kvx", "curtis", "datcon", "volvo", "ec",
                  // the line, its ports and signals, character sets
                  "com", "txd", "rxd", "rtu", "modbus", "crc", "usb", "tty", "pts", "ascii",
+                 // file formats and keys
+                 "csv", "ctrl",
              })
             s.insert(QString::fromLatin1(name));
         return s;
@@ -193,7 +195,11 @@ QStringList englishWords(const QString &text)
     // So is a group of a settings file, as in "[access]".
     static const QRegularExpression group(QStringLiteral("\\[[A-Za-z0-9_]+\\]"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
+    // The markup of a rich text (a tooltip's table) is not shown; its cell texts are.
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     QString rest = text;
+    if (Qt::mightBeRichText(text))
+        rest.replace(tag, QStringLiteral(" "));
     rest.replace(path, QStringLiteral(" "));
     rest.replace(group, QStringLiteral(" "));
     QStringList words;

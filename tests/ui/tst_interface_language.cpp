@@ -23,6 +23,9 @@
 #include "ui/supervision/supervision_page.h"
 #include "ui/transfer/deliver_dialog.h"
 #include "ui/transfer/reminder.h"
+#include "ui/trends/alarm_history_window.h"
+#include "ui/trends/supervision_tools.h"
+#include "ui/trends/traffic_window.h"
 #include "ui/widgets/interface_fonts.h"
 
 #include <QAbstractButton>
@@ -462,6 +465,13 @@ void TestInterfaceLanguage::dialogs()
         findings.walk(curve);
         curve->reject();
         QTRY_VERIFY(curve.isNull());
+    }
+    // The alarm history and the traffic log, the windows of the Tools menu.
+    SupervisionTools &tools = *w.supervisionTools();
+    for (QWidget *tool : {static_cast<QWidget *>(tools.historyWindow()), static_cast<QWidget *>(tools.trafficWindow())}) {
+        tool->show();
+        findings.walk(tool);
+        tool->hide();
     }
     findings.verify();
 }
