@@ -16,6 +16,9 @@
 #include "ui/password/frm_password.h"
 #include "ui/transfer/deliver_dialog.h"
 #include "ui/transfer/reminder.h"
+#include "ui/trends/alarm_history_window.h"
+#include "ui/trends/supervision_tools.h"
+#include "ui/trends/traffic_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -334,6 +337,20 @@ void Tour::openDialogs(FrmMain &w)
                   "TemFuelCurve");
         openCurve(w, QStringLiteral("curve-fuel-level"), [editor] { Q_EMIT editor->fuelLevelCurveRequested(); },
                   "TemFuelCurve");
+    }
+    // The Tools menu's windows: the alarm history and the traffic log, after
+    // the polls of the tour have filled them.
+    if (SupervisionTools *tools = w.supervisionTools()) {
+        const QList<QPair<QWidget *, QString>> windows = {
+            {tools->historyWindow(), QStringLiteral("alarm-history")},
+            {tools->trafficWindow(), QStringLiteral("traffic-log")},
+        };
+        for (const auto &[window, name] : windows) {
+            window->show();
+            settle(1500);
+            save(window, name);
+            window->hide();
+        }
     }
     saveShownMessages(&w);
 }

@@ -16,6 +16,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const QString kCursorLayer = QStringLiteral("cursor");
+// Below this a pane's value axis has no room for two tick labels.
+constexpr int kMinimumPaneHeight = 40;
+constexpr int kMinimumPlotHeight = 260;
 
 // Colours that stay apart on white, in the order a pane's graphs take them.
 const QColor kColours[] = {QColor(31, 119, 180), QColor(214, 39, 40),  QColor(44, 160, 44),  QColor(255, 127, 14),
@@ -40,6 +43,10 @@ TrendPlot::TrendPlot(const TrendBuffer *buffer, QWidget *parent)
     , m_plot(new QCustomPlot(this))
 {
     m_plot->setObjectName(QStringLiteral("Trend_Plot"));
+    // The panes share whatever height the page has: how many readings are
+    // ticked must not raise the main window's minimum size past the screen.
+    m_plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_plot->setMinimumHeight(kMinimumPlotHeight);
     m_plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_plot->setNoAntialiasingOnDrag(true);
     // Each pane has a legend of its own.
@@ -107,7 +114,7 @@ void TrendPlot::rebuild()
         pane.rect = new QCPAxisRect(m_plot);
         m_plot->plotLayout()->addElement(int(i), 0, pane.rect);
         pane.rect->setMarginGroup(QCP::msLeft | QCP::msRight, m_margins);
-        pane.rect->setMinimumSize(100, 70);
+        pane.rect->setMinimumSize(100, kMinimumPaneHeight);
         QCPAxis *time = pane.rect->axis(QCPAxis::atBottom);
         QCPAxis *value = pane.rect->axis(QCPAxis::atLeft);
         time->setTicker(ticker);
