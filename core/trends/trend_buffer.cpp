@@ -174,7 +174,11 @@ void TrendBuffer::setCapacity(qsizetype capacity)
 
 qint64 TrendBuffer::lowerBound(qint64 timeMs) const
 {
-    qint64 lo = m_first, hi = m_end;
+    return lowerBound(timeMs, m_first, m_end);
+}
+
+qint64 TrendBuffer::lowerBound(qint64 timeMs, qint64 lo, qint64 hi) const
+{
     while (lo < hi) {
         const qint64 mid = lo + (hi - lo) / 2;
         if (timeOf(mid) < timeMs)
@@ -245,20 +249,10 @@ void TrendBuffer::decimate(std::span<const int> channels, qint64 fromMs, qint64 
         const double span = double(toMs - fromMs + 1) / columns;
         qint64 at = i0;
         for (int col = 0; col < columns && at < i1; ++col) {
-            qint64 next = i1;
-            if (col + 1 < columns) {
-                // First sample of the next column, searched from here on.
-                const qint64 edge = fromMs + qint64(std::ceil((col + 1) * span));
-                qint64 lo = at, hi = i1;
-                while (lo < hi) {
-                    const qint64 mid = lo + (hi - lo) / 2;
-                    if (timeOf(mid) < edge)
-                        lo = mid + 1;
-                    else
-                        hi = mid;
-                }
-                next = lo;
-            }
+            // The first sample of the next column, searched from here on.
+            const qint64 next = col + 1 < columns
+                                    ? lowerBound(fromMs + qint64(std::ceil((col + 1) * span)), at, i1)
+                                    : i1;
             if (next <= at)
                 continue;
             cover(at, next, m_pieces);

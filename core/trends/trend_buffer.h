@@ -102,6 +102,8 @@ private:
     }
     // The first sample at or after `timeMs`.
     qint64 lowerBound(qint64 timeMs) const;
+    // The same among the samples [lo, hi).
+    qint64 lowerBound(qint64 timeMs, qint64 lo, qint64 hi) const;
     // The fewest blocks and samples that cover [from, to).
     void cover(qint64 from, qint64 to, std::vector<Piece> &pieces) const;
     double scaled(int channel, quint32 raw) const;
