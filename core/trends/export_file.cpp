@@ -1,35 +1,30 @@
 #include "core/trends/export_file.h"
 
+#include "core/files/plain_file.h"
+
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace qdx {
 
 QString ExportFile::refusal(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return tr("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
-    return QString();
+    const PlainFile::Kind kind = PlainFile::kind(path);
+    if (kind == PlainFile::Kind::Missing || kind == PlainFile::Kind::Regular)
+        return QString();
+    return tr("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
 }
 
 bool ExportFile::write(const QString &path, const QByteArray &contents, QString *error)
 {
-    const QString shown = QDir::toNativeSeparators(path);
     if (const QString refused = refusal(path); !refused.isEmpty()) {
         if (error)
             *error = refused;
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit()) {
-        if (error)
-            *error = tr("Cannot write %1: %2").arg(shown, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const PlainFile::Result result = PlainFile::replace(path, contents);
+    if (!result.ok && error)
+        *error = tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), result.error);
+    return result.ok;
 }
 
 } // namespace qdx
