@@ -279,11 +279,20 @@ private Q_SLOTS:
         QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
                                                | QFileDevice::ExeOther);
+        // The build folder may be closed to other users (a clone in a folder of
+        // mode 0700): the second user runs a copy of qdxctl it may read.
+        QTemporaryDir bin;
+        const QFileDevice::Permissions readAndRun = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                    | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(bin.path(), readAndRun));
+        const QString qdxctl = bin.filePath("qdxctl");
+        QVERIFY(QFile::copy(qEnvironmentVariable("QDXCTL"), qdxctl));
+        QVERIFY(QFile::setPermissions(qdxctl, readAndRun));
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("QDXTOOL_PORTS", "COM1=" + device);
         env.insert("QDXTOOL_HOME", home.path());
-        const Run r = qdx::test::runProcess("runuser", {"-u", user, "--", qEnvironmentVariable("QDXCTL"), "ports"},
-                                            {}, env);
+        const Run r = qdx::test::runProcess("runuser", {"-u", user, "--", qdxctl, "ports"}, {}, env);
         stopSim();
         QCOMPARE(r.err, QString());
         QVERIFY2(r.out.startsWith("COM1   -> " + device + "  " + says.arg(device) + "\n"), qPrintable(r.out));
