@@ -13,7 +13,7 @@
 #include "core/access/access_store.h"
 #include "core/messages/message.h"
 #include "tests/support/pty_peer.h"
-#include "ui/login/frm_access.h"
+#include "ui/access/frm_access.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/tool_session.h"
 

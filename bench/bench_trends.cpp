@@ -28,7 +28,7 @@
 #include "ui/main/frm_main.h"
 #include "ui/setup/setup_page.h"
 #include "ui/supervision/supervision_page.h"
-#include "ui/trends/supervision_tools.h"
+#include "ui/tools/supervision_tools.h"
 #include "ui/trends/qcustomplot_include.h"
 #include "ui/trends/trend_page.h"
 #include "ui/trends/trend_plot.h"

@@ -4,7 +4,7 @@
 #include "core/i18n/language.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
-#include "core/trends/link_tap.h"
+#include "core/traffic/link_tap.h"
 #include "core/trends/poll_record.h"
 
 #include <QCoreApplication>

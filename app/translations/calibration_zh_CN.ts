@@ -65,4 +65,23 @@
         <translation>%1：真实值“%2”太大，未写入。</translation>
     </message>
 </context>
+<context>
+    <name>qdx::AdjustPage</name>
+    <message>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Set All</source>
+        <translation>设置全部</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>设置默认</translation>
+    </message>
+    <message>
+        <source>Com State:</source>
+        <translation>通讯状态：</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ExportFile</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>IniText</name>
     <message>
         <source>line %1 is neither a key nor a comment</source>
@@ -93,6 +100,10 @@
     <message>
         <source>Text file busy</source>
         <translation>文件正在使用中</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 不是普通文件。</translation>
     </message>
 </context>
 </TS>

@@ -2,25 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>qdx::AdjustPage</name>
-    <message>
-        <source>Set</source>
-        <translation>设置</translation>
-    </message>
-    <message>
-        <source>Set All</source>
-        <translation>设置全部</translation>
-    </message>
-    <message>
-        <source>Default</source>
-        <translation>设置默认</translation>
-    </message>
-    <message>
-        <source>Com State:</source>
-        <translation>通讯状态：</translation>
-    </message>
-</context>
-<context>
     <name>qdx::FrmMain</name>
     <message>
         <source> Config Manager </source>

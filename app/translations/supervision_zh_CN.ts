@@ -2,6 +2,48 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AlarmEventTexts</name>
+    <message>
+        <source>Appeared</source>
+        <translation>出现</translation>
+    </message>
+    <message>
+        <source>Cleared</source>
+        <translation>消除</translation>
+    </message>
+    <message>
+        <source>Mains state</source>
+        <translation>市电状态</translation>
+    </message>
+    <message>
+        <source>Generator state</source>
+        <translation>发电状态</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Shutdown</source>
+        <translation>停机</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmLog</name>
+    <message>
+        <source>Cannot rotate %1 to %2: %3</source>
+        <translation>无法将 %1 轮换为 %2：%3</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>SupervisionTexts</name>
     <message>
         <source>Mains voltage L1-N</source>

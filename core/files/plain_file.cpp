@@ -186,6 +186,14 @@ QString PlainFile::refusal(Kind kind)
     return {};
 }
 
+QString PlainFile::refusalOf(const QString &path)
+{
+    const Kind k = kind(path);
+    if (k == Kind::Missing || k == Kind::Regular)
+        return QString();
+    return tr("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
+}
+
 PlainFile::ReadResult PlainFile::read(const QString &path, qint64 maxBytes)
 {
     return readUntil(path, maxBytes, nullptr);

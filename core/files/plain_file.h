@@ -51,6 +51,11 @@ public:
     // Why a name of this kind cannot be read or written as a file; empty for
     // Missing and Regular.
     static QString refusal(Kind kind);
+    // Why `path` cannot be written as a file, naming it ("... is not a regular
+    // file."); empty when it is a regular file or nothing stands there. Files
+    // written as a stream (a recording, the alarm history) ask this before they
+    // open.
+    static QString refusalOf(const QString &path);
     // The system's own words for a failure (as qt_error_string or Qt's device
     // classes give them) in the interface language, where the tool has them.
     static QString systemWords(const QString &words);

@@ -4,6 +4,24 @@ namespace qdx {
 
 namespace {
 
+constexpr StatusList kRecordLists[] = {StatusList::MainsState, StatusList::GensState, StatusList::Warnings,
+                                       StatusList::Shutdowns};
+const char *const kRecordListKeys[] = {"mains_state", "gens_state", "warnings", "shutdowns"};
+
+} // namespace
+
+std::span<const StatusList> recordLists()
+{
+    return kRecordLists;
+}
+
+const char *recordListKey(StatusList list)
+{
+    return kRecordListKeys[std::size_t(list)];
+}
+
+namespace {
+
 using L = StatusList;
 
 // The status bits that carry a text, in bit order; a poll adds and removes them in

@@ -11,6 +11,11 @@ namespace qdx {
 enum class StatusList { MainsState, GensState, Warnings, Shutdowns };
 constexpr int kStatusListCount = 4;
 
+// The four lists in the order records (a recording, the alarm history, the
+// command line's output) give them, and their keys there.
+std::span<const StatusList> recordLists();
+const char *recordListKey(StatusList list);
+
 // A text to translate: its English source and the disambiguation that keeps two
 // Chinese texts of one English text apart.
 struct SourceText

@@ -1,16 +1,10 @@
 #include "core/trends/poll_record.h"
 
+#include "core/files/record_text.h"
+
 #include <QStringList>
 
 namespace qdx {
-
-namespace {
-
-constexpr StatusList kLists[] = {StatusList::MainsState, StatusList::GensState, StatusList::Warnings,
-                                 StatusList::Shutdowns};
-const char *const kListKeys[] = {"mains_state", "gens_state", "warnings", "shutdowns"};
-
-} // namespace
 
 QString PollRecordTexts::moduleOnPort(int address, const QString &port)
 {
@@ -66,21 +60,6 @@ std::optional<PollRecord> PollRecord::ofTick(const PollingCycle::Tick &tick, con
     return r;
 }
 
-std::span<const StatusList> recordLists()
-{
-    return kLists;
-}
-
-const char *recordListKey(StatusList list)
-{
-    return kListKeys[std::size_t(list)];
-}
-
-QString recordTimeText(const QDateTime &t)
-{
-    return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODateWithMs);
-}
-
 QString PollCsv::columnName(const LiveReading &r)
 {
     const QString unit = QString::fromUtf8(r.unit);
@@ -89,16 +68,6 @@ QString PollCsv::columnName(const LiveReading &r)
     QString slug = unit;
     slug.replace(QStringLiteral("°"), QStringLiteral("deg")).replace(QLatin1Char('%'), QStringLiteral("percent"));
     return QLatin1String(r.key) + QLatin1Char('_') + slug;
-}
-
-QString PollCsv::field(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')) && text.trimmed() == text)
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString PollCsv::header() const
@@ -110,23 +79,23 @@ QString PollCsv::header() const
     if (m_maintenance)
         cols << QStringLiteral("maintenance_time");
     cols << QStringLiteral("state");
-    for (StatusList l : kLists)
+    for (StatusList l : recordLists())
         cols << QLatin1String(recordListKey(l));
     return cols.join(QLatin1Char(','));
 }
 
 QString PollCsv::row(const PollRecord &r) const
 {
-    QStringList cols{recordTimeText(r.time), r.ok ? QStringLiteral("1") : QStringLiteral("0"), field(r.error)};
+    QStringList cols{recordTimeText(r.time), r.ok ? QStringLiteral("1") : QStringLiteral("0"), csvField(r.error)};
     const SupervisionDisplay &d = *r.display;
     for (const LiveReading &reading : liveReadings())
         cols << (r.haveReadings ? readingText(*d.live(), reading) : QString());
     cols << (r.haveReadings ? runTimeText(*d.live()) : QString());
     if (m_maintenance)
         cols << (r.haveReadings ? maintenanceText(*d.live()) : QString());
-    cols << (r.haveReadings ? field(d.text(SupervisionDisplay::StateDelay)) : QString());
-    for (StatusList l : kLists)
-        cols << (r.haveStatus ? field(d.lists().list(l).join(QStringLiteral("; "))) : QString());
+    cols << (r.haveReadings ? csvField(d.text(SupervisionDisplay::StateDelay)) : QString());
+    for (StatusList l : recordLists())
+        cols << (r.haveStatus ? csvField(d.lists().list(l).join(QStringLiteral("; "))) : QString());
     return cols.join(QLatin1Char(','));
 }
 

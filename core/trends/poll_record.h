@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/record_text.h"
 #include "core/supervision/polling_cycle.h"
 
 #include <QCoreApplication>
@@ -46,13 +47,6 @@ public:
     static QString noBitReply(const QString &where);
 };
 
-// The four lists in the order records give them, and their column keys.
-std::span<const StatusList> recordLists();
-const char *recordListKey(StatusList list);
-
-// ISO 8601 with milliseconds and the offset from UTC: 2024-05-01T14:02:11.123+02:00.
-QString recordTimeText(const QDateTime &time);
-
 // Polls as comma-separated values: a header line naming each column with its
 // unit in plain ASCII ("mains_l1_n_V", "fuel_level_percent"), then one line a
 // poll: time, ok (1 or 0), the failure, every reading, the running time (and
@@ -69,7 +63,6 @@ public:
     QString header() const;
     QString row(const PollRecord &record) const;
 
-    static QString field(const QString &text);
     static QString columnName(const LiveReading &reading);
 
 private:

@@ -1,6 +1,6 @@
 #include "core/trends/poll_recording.h"
 
-#include "core/trends/export_file.h"
+#include "core/files/plain_file.h"
 
 #include <QDir>
 
@@ -25,7 +25,7 @@ bool PollRecording::start(const QString &path, bool maintenance, QString *error)
     if (isRecording())
         stop();
     const QString shown = QDir::toNativeSeparators(path);
-    if (const QString refused = ExportFile::refusal(path); !refused.isEmpty()) {
+    if (const QString refused = PlainFile::refusalOf(path); !refused.isEmpty()) {
         if (error)
             *error = refused;
         return false;

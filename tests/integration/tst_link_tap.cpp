@@ -3,8 +3,8 @@
 // its lines in the log.
 #include "core/link/frame.h"
 #include "core/link/link.h"
-#include "core/trends/link_tap.h"
-#include "core/trends/traffic_log.h"
+#include "core/traffic/link_tap.h"
+#include "core/traffic/traffic_log.h"
 #include "sim/lib/controller.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/sim_fixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/transfer/config_file_dialog.h"
+#include "ui/config/config_file_dialog.h"
 
 #include <QString>
 

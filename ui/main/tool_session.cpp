@@ -1,6 +1,6 @@
 #include "ui/main/tool_session.h"
 
-#include "ui/login/frm_access.h"
+#include "ui/access/frm_access.h"
 #include "ui/main/frm_main.h"
 #include "ui/messages/message_box.h"
 

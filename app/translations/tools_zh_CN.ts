@@ -1,0 +1,169 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>qdx::AlarmHistoryWindow</name>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>条目</translation>
+    </message>
+    <message>
+        <source>Alarm history</source>
+        <translation>报警历史</translation>
+    </message>
+    <message>
+        <source>All lists</source>
+        <translation>全部列表</translation>
+    </message>
+    <message>
+        <source>Filter by text</source>
+        <translation>按文字筛选</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>导出 CSV…</translation>
+    </message>
+    <message>
+        <source>Write the rows shown to a CSV file</source>
+        <translation>将显示的行写入 CSV 文件</translation>
+    </message>
+    <message>
+        <source>Also kept in %1</source>
+        <translation>同时保存在 %1</translation>
+    </message>
+    <message>
+        <source>List:</source>
+        <translation>列表：</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::SupervisionTools</name>
+    <message>
+        <source> Trend </source>
+        <translation> 趋势 </translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>工具(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Record polls…</source>
+        <translation>记录轮询(&amp;R)…</translation>
+    </message>
+    <message>
+        <source>&amp;Trend</source>
+        <translation>趋势(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Alarm &amp;history…</source>
+        <translation>报警历史(&amp;H)…</translation>
+    </message>
+    <message>
+        <source>Traffic &amp;log…</source>
+        <translation>通信日志(&amp;L)…</translation>
+    </message>
+    <message>
+        <source>Alarm history: %1</source>
+        <translation>报警历史：%1</translation>
+    </message>
+    <message>
+        <source>Record polls to</source>
+        <translation>记录轮询到</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV 文件 (*.csv);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Recorded 1 poll to %1</source>
+        <translation>已将 1 次轮询记录到 %1</translation>
+    </message>
+    <message>
+        <source>Recorded %1 polls to %2</source>
+        <translation>已将 %1 次轮询记录到 %2</translation>
+    </message>
+    <message>
+        <source>Stop &amp;recording</source>
+        <translation>停止记录(&amp;R)</translation>
+    </message>
+    <message>
+        <source>● Recording %1: 1 row</source>
+        <translation>● 正在记录 %1：1 行</translation>
+    </message>
+    <message>
+        <source>● Recording %1: %2 rows</source>
+        <translation>● 正在记录 %1：%2 行</translation>
+    </message>
+    <message>
+        <source>Export the alarm history to</source>
+        <translation>报警历史导出到</translation>
+    </message>
+    <message>
+        <source>Save the traffic log to</source>
+        <translation>通信日志保存到</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.log);;All files (*)</source>
+        <translation>文本文件 (*.txt *.log);;所有文件 (*)</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::TrafficWindow</name>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Dir.</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>What they say</source>
+        <translation>含义</translation>
+    </message>
+    <message>
+        <source>Traffic log</source>
+        <translation>通信日志</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Stop adding lines; the line goes on</source>
+        <translation>停止添加行；通信照常进行</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Copy the selected lines, or all lines when none is selected</source>
+        <translation>复制所选的行；未选择时复制全部</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>保存…</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,235 @@
+// The configuration manager's four buttons in the main window, against the
+// simulated controller, in both interface languages.
+#include "core/access/access_store.h"
+#include "core/access/app_state.h"
+#include "core/editor/editor_model.h"
+#include "core/i18n/language.h"
+#include "core/link/link.h"
+#include "sim/lib/controller.h"
+#include "sim/lib/pty_server.h"
+#include "tests/support/control_guard.h"
+#include "tests/support/scripted_files.h"
+#include "tests/support/scripted_presenter.h"
+#include "tests/support/widget_lookup.h"
+#include "ui/config/config_file_dialog.h"
+#include "ui/config/config_manager_actions.h"
+#include "ui/config/config_manager_page.h"
+#include "ui/config/deliver_dialog.h"
+#include "ui/config/reminder.h"
+#include "ui/main/frm_main.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qdx;
+
+namespace {
+
+// A main window at level 3 on a simulated U/E auto start module (COM1).
+struct Window
+{
+    explicit Window(const QString &language)
+        : controller(options())
+        , server(&controller)
+    {
+        controller.setEngineRunning(false);
+        opened = server.open();
+        qputenv("QDXTOOL_PORTS", "COM1=" + server.devicePath().toLocal8Bit() + ";COM2=/nonexistent/qdx");
+        state.AccessLevel = 3;
+        state.ModuleModel = 1;
+        state.InterfaceLanguage = language;
+        w = std::make_unique<FrmMain>(state, store, &presenter);
+        w->startUp();
+        actions = w->configManagerActions();
+        actions->setClosingPauseMs(100);
+        actions->setFileNameProvider(&files);
+        w->pages()->setCurrentIndex(FrmMain::ConfigPage);
+    }
+
+    static sim::Options options()
+    {
+        sim::Options o;
+        o.model = 1;
+        o.autoStart = true;
+        return o;
+    }
+
+    ConfigManagerPage *page() const { return w->configManagerPage(); }
+    QString fileLabel() const { return page()->fileLoadLabel()->text(); }
+    QScrollBar *slider(const QString &name) const { return test::child<QScrollBar>(w.get(), name); }
+
+    sim::Controller controller;
+    sim::PtyServer server;
+    bool opened = false;
+    QTemporaryDir dir;
+    AccessStore store{dir.path()};
+    AppState state;
+    test::ScriptedPresenter presenter;
+    test::ScriptedFiles files;
+    std::unique_ptr<FrmMain> w;
+    ConfigManagerActions *actions = nullptr;
+};
+
+} // namespace
+
+class TstTransferWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { test::failOnUnknownControls(); }
+    void cleanup() { applyInterfaceLanguage(kEnglish); }
+
+    void theWindowHasOneSetOfActions()
+    {
+        Window win(kEnglish);
+        QVERIFY(win.actions);
+        QCOMPARE(win.actions->parent(), win.w.get());
+        QCOMPARE(win.w->findChildren<ConfigManagerActions *>().size(), 1);
+    }
+
+    void readAndWriteWithTheButtons_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("completeText");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("dialogCaption");
+        QTest::newRow("English") << kEnglish << "Read the config successfully!" << "Module current config"
+                                 << "File transfer progress";
+        QTest::newRow("Chinese") << kChinese << "     读配置完成！     \r\n" << "模块当前配置" << "文件传送进程";
+    }
+    void readAndWriteWithTheButtons()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, completeText);
+        QFETCH(QString, label);
+        QFETCH(QString, dialogCaption);
+        Window win(language);
+        QVERIFY(win.opened);
+        win.controller.setParameter(23, 301);
+
+        QTest::mouseClick(win.page()->readButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shown.size(), 1);
+        QCOMPARE(win.presenter.shown[0].text, completeText);
+        QCOMPARE(win.fileLabel(), label);
+        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 301);
+        QCOMPARE(win.w->moduleType(), ModuleType::autoStart());
+        QVERIFY(!win.w->link()->isOpen());
+
+        // The editor's change goes to the controller.
+        win.slider(ctl::Gens_OV_HScroll)->setValue(299);
+        bool disabledWhileWriting = false;
+        QString caption;
+        connect(&win.controller, &sim::Controller::requestHandled, this, [&](const sim::LoggedRequest &r) {
+            if (r.function == 6 && r.start == 23) {
+                disabledWhileWriting = !win.w->isEnabled();
+                caption = win.actions->deliverDialog()->windowTitle();
+            }
+        });
+        QSignalSpy hint(win.actions->reminder(), &Reminder::shown);
+        QTest::mouseClick(win.page()->writeButton(), Qt::LeftButton);
+        QVERIFY(disabledWhileWriting);
+        QCOMPARE(caption, dialogCaption);
+        QCOMPARE(hint.count(), 1);
+        QVERIFY(win.w->isEnabled());
+        QCOMPARE(win.controller.parameter(23), quint16(299));
+        QCOMPARE(win.controller.lastClosingWrite(), std::optional<quint16>(1));
+        QCOMPARE(win.presenter.shown.size(), 1);
+    }
+
+    // After a read or a load, one message names the values the editor did not
+    // take: the user knows which controls do not show them.
+    void valuesNotTakenAreNamed_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("fromController");
+        QTest::addColumn<QString>("fromFile");
+        QTest::newRow("English") << kEnglish << "These values of the controller were not taken"
+                                 << "These values of the file were not taken";
+        QTest::newRow("Chinese") << kChinese << QString::fromUtf8("控制器的以下数值未被接受")
+                                 << QString::fromUtf8("文件的以下数值未被接受");
+    }
+    void valuesNotTakenAreNamed()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, fromController);
+        QFETCH(QString, fromFile);
+        Window win(language);
+        QVERIFY(win.opened);
+        win.controller.setParameter(52, 40000);
+        win.controller.setParameter(21, 0); // shown as 4 by design: not named
+
+        QTest::mouseClick(win.page()->readButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shown.size(), 2);
+        QCOMPARE(win.presenter.shown[1].id, QString("values-not-taken"));
+        QVERIFY2(win.presenter.shown[1].text.startsWith(fromController), qPrintable(win.presenter.shown[1].text));
+        QVERIFY(win.presenter.shown[1].text.contains(QRegularExpression("[:：]40000|: 40000")));
+        QCOMPARE(win.presenter.shown[1].text.count('\n'), 1);
+
+        // A file the editor takes whole says nothing more.
+        QTemporaryDir files;
+        win.files.saveName = files.filePath("taken.Qdx");
+        QTest::mouseClick(win.page()->saveButton(), Qt::LeftButton);
+        win.files.openName = win.files.saveName;
+        win.presenter.shown.clear();
+        QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
+        QVERIFY(win.presenter.shown.isEmpty());
+
+        QFile f(win.files.saveName);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray text = f.readAll();
+        text.replace(10 + 5 * 70, 5, "00003");
+        QVERIFY(f.seek(0) && f.write(text) == text.size());
+        f.close();
+        QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shown.size(), 1);
+        QVERIFY2(win.presenter.shown[0].text.startsWith(fromFile), qPrintable(win.presenter.shown[0].text));
+        QVERIFY(win.presenter.shown[0].text.contains(QRegularExpression("(：|: )3($|\\n)")));
+        QCOMPARE(win.fileLabel(), QString("taken.Qdx"));
+    }
+
+    void saveAndLoadWithTheButtons_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("English") << kEnglish << "Load in the mistake doCument!      ";
+        QTest::newRow("Chinese") << kChinese << "载入错误的文件！        ";
+    }
+    void saveAndLoadWithTheButtons()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, refusal);
+        Window win(language);
+        QTemporaryDir files;
+        win.slider(ctl::Gens_OV_HScroll)->setValue(288);
+        win.files.saveName = files.filePath("pump house.Qdx");
+        QTest::mouseClick(win.page()->saveButton(), Qt::LeftButton);
+        QCOMPARE(win.fileLabel(), QString("pump house.Qdx"));
+
+        win.slider(ctl::Gens_OV_HScroll)->setValue(250);
+        win.files.openName = win.files.saveName;
+        QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
+        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 288);
+
+        // A K program's file: refused, the label as it was.
+        QFile k(files.filePath("k.Qdx"));
+        QVERIFY(k.open(QIODevice::WriteOnly));
+        k.write("QDX7200K00");
+        k.close();
+        win.files.openName = k.fileName();
+        QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shown.size(), 1);
+        QCOMPARE(win.presenter.shown[0].text, refusal);
+        QCOMPARE(win.fileLabel(), QString("pump house.Qdx"));
+        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 288);
+    }
+};
+
+QTEST_MAIN(TstTransferWindow)
+#include "tst_transfer_window.moc"
