@@ -1,5 +1,5 @@
 #include "app/app_icon.h"
-#include "core/access/access_store.h"
+#include "core/files/program_folder.h"
 #include "core/version/build_version.h"
 #include "ui/main/tool_session.h"
 
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     if (hasArgument(argc, argv, "--help", "-h")) {
         QCoreApplication core(argc, argv);
         std::printf("%s\nProgram folder (pw.dat, qdxtool.ini): %s\n", kHelp,
-                    qPrintable(QDir::toNativeSeparators(qdx::AccessStore::programFolderInUse())));
+                    qPrintable(QDir::toNativeSeparators(qdx::ProgramFolder::inUse())));
         return 0;
     }
     // Without a display the platform plugin would abort the program.
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     // closing on its way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    qdx::ToolSession session(qdx::AccessStore::resolveProgramFolder());
+    qdx::ToolSession session(qdx::ProgramFolder::resolve());
     QObject::connect(
         &session, &qdx::ToolSession::finished, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);

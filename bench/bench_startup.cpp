@@ -54,7 +54,7 @@ int child(int argc, char **argv, const QString &password)
     QApplication::setApplicationName(QStringLiteral("qdxtool"));
     QApplication::setQuitOnLastWindowClosed(false);
     Quiet presenter;
-    qdx::ToolSession session(qdx::AccessStore::resolveProgramFolder(), &presenter);
+    qdx::ToolSession session(qdx::ProgramFolder::resolve(), &presenter);
     qint64 okAt = 0;
     QObject::connect(&session, &qdx::ToolSession::loginShown, &app, [&] {
         // Stamped once the event loop has handled the showing.

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <cstdio>
 
@@ -110,7 +109,7 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
 
 PortTable portTable(bool withSystem, int needed)
 {
-    QSettings settings(AccessStore(AccessStore::resolveProgramFolder()).settingsPath(), QSettings::IniFormat);
+    const SettingsFile settings = ProgramFolder::resolve().settings();
     PortTable table = PortTable::named(&settings);
     for (const QString &problem : table.problems())
         err() << "qdxctl: " << problem << Qt::endl;
@@ -138,7 +137,7 @@ QString exchangeFailure(const Link &link, const LinkOptions &options, int addres
 
 int accessLevel(const QString &password)
 {
-    const AccessStore store(AccessStore::resolveProgramFolder());
+    const AccessStore store(ProgramFolder::resolve());
     const AccessResult result = store.checkAccess(password);
     for (const AccessIssue &issue : result.issues)
         err() << "qdxctl: " << AccessMessages::issue(issue).text.simplified() << Qt::endl;

@@ -34,7 +34,7 @@ int cmdSuperuserPassword(const QStringList &arguments)
     const auto current = readPassword(fromStdin, &code, "Current level 5 password: ");
     if (!current)
         return code;
-    const AccessStore store(AccessStore::resolveProgramFolder());
+    const AccessStore store(ProgramFolder::resolve());
     const AccessResult access = store.checkAccess(*current);
     for (const AccessIssue &issue : access.issues)
         err() << "qdxctl: " << AccessMessages::issue(issue).text.simplified() << Qt::endl;
@@ -54,7 +54,7 @@ int cmdSuperuserPassword(const QStringList &arguments)
     const SettingsWriteResult saved = store.setSuperuserPassword(level, *first);
     if (!saved.ok)
         return fail(FileError, QStringLiteral("%1 could not be saved: %2; it is unchanged").arg(saved.path, saved.error));
-    err() << "qdxctl: the level " << level << " password is now kept in " << store.settingsPath() << Qt::endl;
+    err() << "qdxctl: the level " << level << " password is now kept in " << store.programFolder().settings().path() << Qt::endl;
     return Ok;
 }
 

@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
         out() << kUsage << "\nProgram folder (pw.dat, qdxtool.ini): "
-              << QDir::toNativeSeparators(qdx::AccessStore::programFolderInUse()) << "\n";
+              << QDir::toNativeSeparators(qdx::ProgramFolder::inUse()) << "\n";
         return args.size() < 2 ? Usage : Ok;
     }
     if (args[1] == "--version" || args[1] == "-v") {

@@ -119,10 +119,6 @@ The superuser passwords (levels 4 and 5) are not accepted until it is mended; le
 <context>
     <name>AccessStore</name>
     <message>
-        <source>it is larger than %1 bytes</source>
-        <translation>文件大于 %1 字节</translation>
-    </message>
-    <message>
         <source>its [%1] group cannot be read: %2</source>
         <translation>无法读取其中的 [%1] 组：%2</translation>
     </message>

@@ -106,4 +106,11 @@
         <translation>%1 不是普通文件。</translation>
     </message>
 </context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>文件大于 %1 字节</translation>
+    </message>
+</context>
 </TS>

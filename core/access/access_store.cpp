@@ -16,8 +16,6 @@ namespace qdx {
 namespace {
 
 constexpr int kOwnerOnly = 0600;
-// A settings file is a few lines; anything much larger is not one.
-constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
 
 const QString kAccessGroup = QStringLiteral("access");
 
@@ -29,56 +27,23 @@ QString settingsKey(int level)
 } // namespace
 
 AccessStore::AccessStore(const QString &programFolder)
-    : m_folder(QDir::cleanPath(programFolder))
+    : m_folder(programFolder)
 {
 }
 
-QString AccessStore::programFolder(const QString &home, const QString &executableFolder, const QString &dataFolder)
+AccessStore::AccessStore(const ProgramFolder &programFolder)
+    : m_folder(programFolder)
 {
-    if (!home.isEmpty())
-        return home;
-    if (!executableFolder.isEmpty()
-        && PlainFile::kind(QDir(executableFolder).filePath(PasswordFile::kFileName)) != PlainFile::Kind::Missing)
-        return executableFolder;
-    return dataFolder;
-}
-
-QString AccessStore::resolveProgramFolder()
-{
-    const QString folder = programFolderInUse();
-    QDir().mkpath(folder);
-    return folder;
-}
-
-QString AccessStore::programFolderInUse()
-{
-    QString exeFolder = QCoreApplication::applicationDirPath();
-#ifdef QDX_BUILD_TREE
-    // The programs of a build live in folders of their own (app/, cli/, sim/);
-    // a build is never a portable copy, so that they all share one folder.
-    const QString buildTree = QDir::cleanPath(QStringLiteral(QDX_BUILD_TREE));
-    if (exeFolder == buildTree || exeFolder.startsWith(buildTree + u'/'))
-        exeFolder.clear();
-#endif
-    const QString dataFolder
-        = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("qdxtool"));
-    const QString folder = programFolder(qEnvironmentVariable("QDXTOOL_HOME"), exeFolder, dataFolder);
-    return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
 QString AccessStore::passwordFilePath() const
 {
-    return QDir(m_folder).filePath(PasswordFile::kFileName);
+    return m_folder.filePath(ProgramFolder::kPasswordFileName);
 }
 
 QString AccessStore::installLogPath() const
 {
-    return QDir(m_folder).filePath(kInstallLogName);
-}
-
-QString AccessStore::settingsPath() const
-{
-    return QDir(m_folder).filePath(kSettingsName);
+    return m_folder.filePath(ProgramFolder::kInstallLogName);
 }
 
 QByteArray AccessStore::installLogEntry() const
@@ -159,7 +124,7 @@ AccessResult AccessStore::checkAccess(const QString &password) const
     }
     const SuperuserSettings superuser = superuserSettings();
     if (!superuser.usable) {
-        result.issues.append({AccessIssueKind::SettingsUnreadable, settingsPath(), superuser.error});
+        result.issues.append({AccessIssueKind::SettingsUnreadable, m_folder.settings().path(), superuser.error});
         return result;
     }
     for (int level = 4; level <= 5; ++level) {
@@ -216,7 +181,7 @@ SuperuserSettings AccessStore::superuserSettings() const
     SuperuserSettings settings;
     settings.level4 = SuperuserHash::factoryHash(4);
     settings.level5 = SuperuserHash::factoryHash(5);
-    const PlainFile::ReadResult file = PlainFile::read(settingsPath(), kMaxSettingsBytes);
+    const SettingsFile::Text file = m_folder.settings().read();
     if (file.missing)
         return settings;
     const auto refuse = [&](const QString &why) {
@@ -228,8 +193,6 @@ SuperuserSettings AccessStore::superuserSettings() const
     };
     if (!file.ok)
         return refuse(file.error);
-    if (file.cut)
-        return refuse(tr("it is larger than %1 bytes").arg(kMaxSettingsBytes));
     for (int level = 4; level <= 5; ++level) {
         QString error;
         const std::optional<QString> stored = IniText::value(file.bytes, kAccessGroup, settingsKey(level), &error);
@@ -248,44 +211,11 @@ SettingsWriteResult AccessStore::setSuperuserPassword(int level, const QString &
 {
     if (level != 4 && level != 5) {
         SettingsWriteResult result;
-        result.path = settingsPath();
+        result.path = m_folder.settings().path();
         result.error = tr("only levels 4 and 5 have superuser passwords");
         return result;
     }
-    return setSettings(kAccessGroup, {{settingsKey(level), SuperuserHash::make(password)}});
-}
-
-std::optional<QString> AccessStore::setting(const QString &group, const QString &key) const
-{
-    const PlainFile::ReadResult file = PlainFile::read(settingsPath(), kMaxSettingsBytes);
-    if (!file.ok || file.cut)
-        return std::nullopt;
-    QString error;
-    const std::optional<QString> value = IniText::value(file.bytes, group, key, &error);
-    return error.isEmpty() ? value : std::nullopt;
-}
-
-SettingsWriteResult AccessStore::setSettings(const QString &group,
-                                             const QList<std::pair<QString, QString>> &values) const
-{
-    SettingsWriteResult result;
-    result.path = settingsPath();
-    const PlainFile::ReadResult file = PlainFile::read(result.path, kMaxSettingsBytes);
-    if (!file.ok && !file.missing) {
-        result.error = file.error;
-        return result;
-    }
-    if (file.cut) {
-        result.error = tr("it is larger than %1 bytes").arg(kMaxSettingsBytes);
-        return result;
-    }
-    QByteArray text = file.bytes;
-    for (const auto &[key, value] : values)
-        text = IniText::withValue(text, group, key, value);
-    const PlainFile::Result saved = PlainFile::replace(result.path, text, file.missing ? kOwnerOnly : -1);
-    result.ok = saved.ok;
-    result.error = saved.error;
-    return result;
+    return m_folder.settings().setValues(kAccessGroup, {{settingsKey(level), SuperuserHash::make(password)}});
 }
 
 } // namespace qdx

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/access/password_file.h"
+#include "core/files/program_folder.h"
+#include "core/files/settings_file.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -65,13 +67,6 @@ struct SuperuserSettings
     QString hash(int level) const { return level == 4 ? level4 : level == 5 ? level5 : QString(); }
 };
 
-struct SettingsWriteResult
-{
-    bool ok = false;
-    QString path;
-    QString error;
-};
-
 struct PasswordChangeResult
 {
     PasswordChangeError error = PasswordChangeError::None;
@@ -89,27 +84,12 @@ class AccessStore
     Q_DECLARE_TR_FUNCTIONS(AccessStore)
 
 public:
-    inline static const QString kInstallLogName = QStringLiteral("ST6UNST.LOG");
-    inline static const QString kSettingsName = QStringLiteral("qdxtool.ini");
-
     explicit AccessStore(const QString &programFolder);
+    explicit AccessStore(const ProgramFolder &programFolder);
 
-    // The program folder, the same for every program of one build or
-    // installation: QDXTOOL_HOME when set; else the executable's folder when it
-    // already holds pw.dat (a portable copy that the user set up), except in
-    // the build tree; else the per-user data folder (~/.local/share/qdxtool).
-    // Needs a QCoreApplication. The folder is created when missing.
-    static QString resolveProgramFolder();
-    // The same folder, named but not created (for --help).
-    static QString programFolderInUse();
-    // The rule itself: `home` is QDXTOOL_HOME, `executableFolder` empty when
-    // the executable's folder must not be used.
-    static QString programFolder(const QString &home, const QString &executableFolder, const QString &dataFolder);
-
-    QString folder() const { return m_folder; }
+    const ProgramFolder &programFolder() const { return m_folder; }
     QString passwordFilePath() const;
     QString installLogPath() const;
-    QString settingsPath() const;
 
     // The login's access check:
     //  1. no pw.dat but an ST6UNST.LOG: the log gains its one entry;
@@ -140,14 +120,6 @@ public:
     // as it was.
     SettingsWriteResult setSuperuserPassword(int level, const QString &password) const;
 
-    // The value of `key` in `group` of qdxtool.ini; nothing when the file, the
-    // group or the key is missing, or when the file cannot be read.
-    std::optional<QString> setting(const QString &group, const QString &key) const;
-    // Sets keys of `group` in qdxtool.ini in one save, keeping every other line
-    // of the file. A file that cannot be read is not touched; one that cannot be
-    // written stays as it was. A new file is readable by its owner only.
-    SettingsWriteResult setSettings(const QString &group, const QList<std::pair<QString, QString>> &values) const;
-
     // The line the setup log gains at the first login (without CR LF).
     QByteArray installLogEntry() const;
 
@@ -155,7 +127,7 @@ private:
     // The first three lines of pw.dat, or nothing with the reason.
     std::optional<PasswordFile::Lines> readPasswordLines(QString *error) const;
 
-    QString m_folder;
+    ProgramFolder m_folder;
 };
 
 } // namespace qdx

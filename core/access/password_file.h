@@ -9,11 +9,9 @@
 
 namespace qdx {
 
-// pw.dat: the passwords of access levels 1 to 3, one scrambled line each, every
+// pw.dat (ProgramFolder::kPasswordFileName): the passwords of access levels 1 to 3, one scrambled line each, every
 // line ending in CR LF, then a line of random filler that is never read.
 namespace PasswordFile {
-
-inline const QString kFileName = QStringLiteral("pw.dat");
 
 // A password box takes at most this many characters.
 constexpr int kMaxPasswordLength = 16;

@@ -124,6 +124,34 @@ std::optional<QString> IniText::value(const QByteArray &text, const QString &gro
     return found;
 }
 
+IniText::Group IniText::group(const QByteArray &text, const QString &group)
+{
+    Group found;
+    QString current;
+    for (const Line &line : splitLines(text)) {
+        QString name;
+        QString lineKey;
+        QByteArray raw;
+        const LineKind kind = kindOf(line.content, &name, &lineKey, &raw);
+        if (kind == LineKind::Group) {
+            current = name;
+            continue;
+        }
+        if (current != group)
+            continue;
+        if (kind == LineKind::Other) {
+            found.malformed.append(QString::fromUtf8(line.content.trimmed()));
+        } else if (kind == LineKind::Key) {
+            const std::optional<QString> value = unquote(raw);
+            if (value)
+                found.keys.append({lineKey, *value});
+            else
+                found.malformed.append(QString::fromUtf8(line.content.trimmed()));
+        }
+    }
+    return found;
+}
+
 QByteArray IniText::withValue(const QByteArray &text, const QString &group, const QString &key,
                               const QString &value)
 {

@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace qdx {
 
@@ -24,6 +27,14 @@ public:
     // nothing, with the line's number and why in *error.
     static std::optional<QString> value(const QByteArray &text, const QString &group, const QString &key,
                                         QString *error);
+
+    struct Group
+    {
+        QList<std::pair<QString, QString>> keys; // in the file's order, repeated keys included
+        QStringList malformed;                   // lines that are no key, comment or blank (and unclosed quotes)
+    };
+    // Every key of `group`, in every part of the file where the group appears.
+    static Group group(const QByteArray &text, const QString &group);
 
     // The text with `key` in `group` set to `value`: the key's line replaced,
     // or a new line after the group's last key, or a new group at the end.

@@ -1,13 +1,13 @@
 #include "core/link/port_table.h"
 
 #include "core/files/plain_file.h"
+#include "core/files/settings_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QSerialPortInfo>
-#include <QSettings>
 
 #include <QDir>
 
@@ -192,22 +192,25 @@ void PortTable::addSystemDevices()
     addSystemDevices(system);
 }
 
-PortTable PortTable::named(QSettings *settings)
+PortTable PortTable::named(const SettingsFile *settings)
 {
     PortTable table = build(qEnvironmentVariable("QDXTOOL_PORTS"), {}, {});
     if (settings) {
-        QList<std::pair<QString, QString>> entries;
-        settings->beginGroup(QStringLiteral("ports"));
-        const QStringList keys = settings->childKeys();
-        for (const QString &key : keys)
-            entries.append({key, settings->value(key).toString().trimmed()});
-        settings->endGroup();
-        table.addNamed(QStringLiteral("%1 [ports]").arg(QDir::toNativeSeparators(settings->fileName())), entries);
+        const QString origin = QStringLiteral("%1 [ports]").arg(QDir::toNativeSeparators(settings->path()));
+        const SettingsFile::Entries entries = settings->entries(QStringLiteral("ports"));
+        // A file that cannot be read at all names no port; the superuser
+        // passwords and the window say why it cannot be read.
+        for (const QString &line : entries.malformed)
+            table.m_problems << PortTexts::notAnAssignment(origin, line);
+        QList<std::pair<QString, QString>> named;
+        for (const auto &[key, device] : entries.keys)
+            named.append({key, device.trimmed()});
+        table.addNamed(origin, named);
     }
     return table;
 }
 
-PortTable PortTable::discover(QSettings *settings)
+PortTable PortTable::discover(const SettingsFile *settings)
 {
     PortTable table = named(settings);
     table.addSystemDevices();

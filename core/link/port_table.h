@@ -6,9 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-class QSettings;
 
 namespace qdx {
+
+class SettingsFile;
 
 // The tool names serial ports COM1 to COM16. Each number maps to a device:
 //  1. QDXTOOL_PORTS, e.g. "COM1=/dev/pts/7;COM3=/dev/ttyUSB1";
@@ -24,10 +25,10 @@ public:
     static constexpr int kLast = 16;
 
     // The whole table: the ports the user named and the system's devices.
-    static PortTable discover(QSettings *settings = nullptr);
-    // Only the ports the user named, in QDXTOOL_PORTS and `settings` (may be
-    // null); the system is not asked.
-    static PortTable named(QSettings *settings = nullptr);
+    static PortTable discover(const SettingsFile *settings = nullptr);
+    // Only the ports the user named, in QDXTOOL_PORTS and the [ports] group of
+    // `settings` (may be null); the system is not asked.
+    static PortTable named(const SettingsFile *settings = nullptr);
     // Gives the numbers still free to the system's serial devices.
     void addSystemDevices();
     void addSystemDevices(const QStringList &systemDevices);

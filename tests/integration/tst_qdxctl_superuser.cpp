@@ -49,7 +49,7 @@ private Q_SLOTS:
             QCOMPARE(int(store.checkAccess("NEW4pass").level), 4);
             QCOMPARE(int(store.checkAccess("KORVA").level), 0);
             QCOMPARE(int(store.checkAccess("BRIMTO").level), 5);
-            QFile ini(store.settingsPath());
+            QFile ini(store.programFolder().settings().path());
             QVERIFY(ini.open(QIODevice::ReadOnly));
             const QByteArray text = ini.readAll();
             QVERIFY(text.contains("level4=") && text.contains("pbkdf2-sha256$"));

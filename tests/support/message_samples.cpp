@@ -71,12 +71,12 @@ QList<MessageSample> messageSamples()
         // A settings file the store cannot parse, with the store's own reason.
         QTemporaryDir dir;
         const AccessStore store(dir.path());
-        QFile ini(store.settingsPath());
+        QFile ini(store.programFolder().settings().path());
         if (ini.open(QIODevice::WriteOnly))
             ini.write("[access]\nlevel4 \"unclosed\n");
         ini.close();
         s.append({QStringLiteral("issue"), AccessMessages::issue({AccessIssueKind::SettingsUnreadable,
-                                                                   store.settingsPath(),
+                                                                   store.programFolder().settings().path(),
                                                                    store.superuserSettings().error})});
     }
     for (PasswordChangeError error : {PasswordChangeError::InvalidLine, PasswordChangeError::NotStorable,

@@ -180,7 +180,7 @@ int Tour::run(bool chinese, int level, int model)
     for (int line = 1; line <= 3; ++line)
         if (!m_session.store().changePassword(line, QString::fromLatin1(kPasswords[line])).ok()) {
             std::fprintf(stderr, "qdxshots: cannot set the tour's passwords in %s\n",
-                         qPrintable(m_session.store().folder()));
+                         qPrintable(m_session.store().programFolder().path()));
             return 1;
         }
 
@@ -410,6 +410,6 @@ int main(int argc, char **argv)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setPalette(darkPalette());
     }
-    Tour tour(AccessStore::resolveProgramFolder(), parser.value(out), parser.isSet(minimum));
+    Tour tour(ProgramFolder::resolve(), parser.value(out), parser.isSet(minimum));
     return tour.run(languageName == "zh", accessLevel, modelName == "UE" ? 1 : 0);
 }

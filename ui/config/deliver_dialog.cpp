@@ -1,7 +1,7 @@
 #include "ui/config/deliver_dialog.h"
 
 #include "core/access/app_state.h"
-#include "ui/config/transient_window.h"
+#include "ui/widgets/transient_window.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

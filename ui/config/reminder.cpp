@@ -1,6 +1,6 @@
 #include "ui/config/reminder.h"
 
-#include "ui/config/transient_window.h"
+#include "ui/widgets/transient_window.h"
 #include "ui/widgets/interface_fonts.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ui/curves/curve_window.h"
 
-#include "ui/config/transient_window.h"
+#include "ui/widgets/transient_window.h"
 #include "ui/curves/curve_plot.h"
 #include "ui/widgets/named_label.h"
 #include "ui/widgets/spin_button.h"

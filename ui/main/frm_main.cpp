@@ -35,7 +35,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -67,7 +66,7 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     : QMainWindow(parent)
     , m_state(state)
     , m_store(store)
-    , m_memory(store)
+    , m_memory(store.programFolder().settings())
     , m_presenter(presenter)
     , m_link(new Link(this))
     , m_address(new ModuleAddress(this))
@@ -203,7 +202,7 @@ void FrmMain::buildSupervisionTools()
     host.page = m_supervisionPage;
     host.presenter = m_presenter;
     host.address = m_address;
-    host.programFolder = m_store.folder();
+    host.programFolder = m_store.programFolder().path();
     host.moduleModel = m_state.ModuleModel;
     host.portName = [this] { return PortTable::entryText(m_state.PortNumber); };
     host.showSupervision = [this] { m_pages->setCurrentIndex(SupervisionView); };
@@ -296,7 +295,7 @@ void FrmMain::fillOptionLists()
 
 void FrmMain::scanPorts()
 {
-    QSettings settings(m_store.settingsPath(), QSettings::IniFormat);
+    const SettingsFile settings = m_store.programFolder().settings();
     m_portTable = PortTable::discover(&settings);
     showPortTableProblems(m_portTable.problems());
     const QList<ProbedPort> ports = ProbePorts(m_portTable);
@@ -305,7 +304,7 @@ void FrmMain::scanPorts()
     if (ports.isEmpty()) {
         statusBar()->showMessage(tr("No serial port found. Map one with QDXTOOL_PORTS or in the "
                                     "[ports] group of %1.")
-                                     .arg(QDir::toNativeSeparators(m_store.settingsPath())));
+                                     .arg(QDir::toNativeSeparators(m_store.programFolder().settings().path())));
         return;
     }
     const WindowMemory::Port remembered = m_memory.port();

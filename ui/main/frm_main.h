@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/access/window_memory.h"
+#include "core/files/window_memory.h"
 #include "core/config/module_type.h"
 #include "core/link/port_table.h"
 

@@ -9,7 +9,7 @@
 
 namespace qdx {
 
-ToolSession::ToolSession(const QString &programFolder, MessagePresenter *presenter, QObject *parent)
+ToolSession::ToolSession(const ProgramFolder &programFolder, MessagePresenter *presenter, QObject *parent)
     : QObject(parent)
     , m_store(programFolder)
 {

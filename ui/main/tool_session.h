@@ -22,7 +22,7 @@ class ToolSession : public QObject
 
 public:
     // Messages go through `presenter` when given, else through message boxes.
-    explicit ToolSession(const QString &programFolder, MessagePresenter *presenter = nullptr,
+    explicit ToolSession(const ProgramFolder &programFolder, MessagePresenter *presenter = nullptr,
                          QObject *parent = nullptr);
     ~ToolSession() override;
 

@@ -1,7 +1,6 @@
 #include "core/access/access_store.h"
 #include "core/access/password_file.h"
 #include "core/access/superuser_hash.h"
-#include "core/access/window_memory.h"
 #include "tests/support/full_disk.h"
 
 #include <QDir>
@@ -71,15 +70,9 @@ private Q_SLOTS:
     void unreadableSettingsRefuseTheSuperuserLevels_data();
     void unreadableSettingsRefuseTheSuperuserLevels();
     void superuserPasswordKeepsTheRestOfTheSettings();
-    void windowMemoryKeepsTheRestOfTheSettings();
-    void damagedWindowMemoryRemembersNothing_data();
-    void damagedWindowMemoryRemembersNothing();
-    void unusableSettingsAreNotOverwrittenByTheWindow();
     void onlyRegularFilesAreUsed();
     void largeFilesAreNotReadWhole();
     void fullDiskLosesNothing();
-    void programFolderRule_data();
-    void programFolderRule();
 };
 
 void TestAccessStore::scrambledFormIsStable()
@@ -283,7 +276,7 @@ void TestAccessStore::superuserPasswordsComeFromSettings()
     QVERIFY(store.setSuperuserPassword(4, QStringLiteral("N3w-pass")).ok);
     QVERIFY(SuperuserHash::isWellFormed(store.superuserSettings().level4));
     {
-        QSettings ini(store.settingsPath(), QSettings::IniFormat);
+        QSettings ini(store.programFolder().settings().path(), QSettings::IniFormat);
         const QString stored = ini.value("access/level4").toString();
         QVERIFY(stored.startsWith("pbkdf2-sha256$"));
         QVERIFY(!stored.contains("N3w-pass"));
@@ -294,7 +287,7 @@ void TestAccessStore::superuserPasswordsComeFromSettings()
 
     // A damaged setting opens nothing.
     {
-        QSettings ini(store.settingsPath(), QSettings::IniFormat);
+        QSettings ini(store.programFolder().settings().path(), QSettings::IniFormat);
         ini.setValue("access/level5", "pbkdf2-sha256$1$AAAA$AAAA");
     }
     QCOMPARE(int(store.checkAccess(QStringLiteral("BRIMTO")).level), 0);
@@ -325,16 +318,16 @@ void TestAccessStore::unreadableSettingsRefuseTheSuperuserLevels()
     AccessStore store(dir.path());
     writeFile(store.passwordFilePath(), passwordFile({"op", "tech", "eng"}));
     if (settings.isEmpty())
-        QVERIFY(QDir(dir.path()).mkdir(AccessStore::kSettingsName));
+        QVERIFY(QDir(dir.path()).mkdir(ProgramFolder::kSettingsName));
     else
-        writeFile(store.settingsPath(), settings);
+        writeFile(store.programFolder().settings().path(), settings);
 
     for (const char *password : {"BRIMTO", "KORVA", "own5"}) {
         const AccessResult result = store.checkAccess(QString::fromLatin1(password));
         QCOMPARE(int(result.level), 0);
         QCOMPARE(result.issues.size(), 1);
         QCOMPARE(result.issues[0].kind, AccessIssueKind::SettingsUnreadable);
-        QCOMPARE(result.issues[0].path, store.settingsPath());
+        QCOMPARE(result.issues[0].path, store.programFolder().settings().path());
         QVERIFY2(result.issues[0].detail.contains(reason), qPrintable(result.issues[0].detail));
     }
     const AccessResult engineer = store.checkAccess(QStringLiteral("eng"));
@@ -347,7 +340,7 @@ void TestAccessStore::unreadableSettingsRefuseTheSuperuserLevels()
         const SettingsWriteResult saved = store.setSuperuserPassword(5, QStringLiteral("new5"));
         QVERIFY(!saved.ok);
         QVERIFY(saved.error.contains("folder"));
-        QVERIFY(QFileInfo(store.settingsPath()).isDir());
+        QVERIFY(QFileInfo(store.programFolder().settings().path()).isDir());
     }
 }
 
@@ -357,10 +350,10 @@ void TestAccessStore::superuserPasswordKeepsTheRestOfTheSettings()
     AccessStore store(dir.path());
     const QByteArray head = "; site settings, kept by hand\r\n[ports]\r\nCOM2=/dev/ttyUSB0  ; the red adapter\r\n\r\n";
     const QByteArray tail = "\r\n# more\r\n[other]\r\nkey = value\r\n";
-    writeFile(store.settingsPath(), head + "[access]\r\nlevel4=" + SuperuserHash::make("four").toUtf8() + tail);
+    writeFile(store.programFolder().settings().path(), head + "[access]\r\nlevel4=" + SuperuserHash::make("four").toUtf8() + tail);
 
     QVERIFY(store.setSuperuserPassword(5, QStringLiteral("five")).ok);
-    QByteArray text = readFile(store.settingsPath());
+    QByteArray text = readFile(store.programFolder().settings().path());
     QVERIFY2(text.startsWith(head + "[access]\r\nlevel4="), text.constData());
     QVERIFY2(text.endsWith(tail), text.constData());
     QCOMPARE(text.count("level5="), 1);
@@ -369,11 +362,11 @@ void TestAccessStore::superuserPasswordKeepsTheRestOfTheSettings()
 
     // A second change replaces its own line, and Qt's own reader agrees.
     QVERIFY(store.setSuperuserPassword(4, QStringLiteral("FOUR")).ok);
-    text = readFile(store.settingsPath());
+    text = readFile(store.programFolder().settings().path());
     QVERIFY(text.startsWith(head + "[access]\r\nlevel4="));
     QVERIFY(text.endsWith(tail));
     QCOMPARE(text.count("level4="), 1);
-    QSettings ini(store.settingsPath(), QSettings::IniFormat);
+    QSettings ini(store.programFolder().settings().path(), QSettings::IniFormat);
     QVERIFY(SuperuserHash::verify("FOUR", ini.value("access/level4").toString()));
     QVERIFY(SuperuserHash::verify("five", ini.value("access/level5").toString()));
     QCOMPARE(ini.value("ports/COM2").toString(), QString("/dev/ttyUSB0"));
@@ -382,7 +375,7 @@ void TestAccessStore::superuserPasswordKeepsTheRestOfTheSettings()
     QTemporaryDir fresh;
     AccessStore other(fresh.path());
     QVERIFY(other.setSuperuserPassword(4, QStringLiteral("x")).ok);
-    QCOMPARE(QFile::permissions(other.settingsPath()) & kOwnerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QFile::permissions(other.programFolder().settings().path()) & kOwnerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // A pipe or a link to nothing under the name of pw.dat or the setup log is
@@ -464,7 +457,7 @@ void TestAccessStore::fullDiskLosesNothing()
     const QByteArray passwords = passwordFile({"op", "tech", "eng"}) + QByteArray(1001, 'f') + "\r\n";
     writeFile(store.passwordFilePath(), passwords);
     const QByteArray settings = "[ports]\nCOM1=/dev/pts/3\n[access]\nlevel5=" + SuperuserHash::make("five").toUtf8() + "\n";
-    writeFile(store.settingsPath(), settings);
+    writeFile(store.programFolder().settings().path(), settings);
     QVERIFY(disk.fill());
 
     const PasswordChangeResult changed = store.changePassword(2, QStringLiteral("new"));
@@ -477,12 +470,12 @@ void TestAccessStore::fullDiskLosesNothing()
     const SettingsWriteResult saved = store.setSuperuserPassword(4, QStringLiteral("four"));
     QVERIFY(!saved.ok);
     QVERIFY2(saved.error.contains("No space left"), qPrintable(saved.error));
-    QCOMPARE(readFile(store.settingsPath()), settings);
+    QCOMPARE(readFile(store.programFolder().settings().path()), settings);
     QCOMPARE(int(store.checkAccess(QStringLiteral("five")).level), 5);
 
     // The first login with a log that fills its last block: the log stays as it was.
     QVERIFY(QFile::remove(store.passwordFilePath()));
-    QFile::remove(store.settingsPath());
+    QFile::remove(store.programFolder().settings().path());
     disk.release();
     const QByteArray setupLog = QByteArray(4094, 's') + "\r\n";
     writeFile(store.installLogPath(), setupLog);
@@ -490,104 +483,6 @@ void TestAccessStore::fullDiskLosesNothing()
     const AccessResult first = store.checkAccess(QString());
     QVERIFY(first.hasIssue(AccessIssueKind::InstallLogNotUpdated));
     QCOMPARE(readFile(store.installLogPath()), setupLog);
-}
-
-void TestAccessStore::programFolderRule_data()
-{
-    QTest::addColumn<bool>("home");
-    QTest::addColumn<bool>("passwordFileBesideProgram");
-    QTest::addColumn<bool>("executableFolderCounts");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("QDXTOOL_HOME first") << true << true << true << "home";
-    QTest::newRow("a portable copy") << false << true << true << "exe";
-    QTest::newRow("a writable folder alone is not one") << false << false << true << "data";
-    QTest::newRow("the build tree is not one") << false << true << false << "data";
-}
-
-void TestAccessStore::programFolderRule()
-{
-    QFETCH(bool, home);
-    QFETCH(bool, passwordFileBesideProgram);
-    QFETCH(bool, executableFolderCounts);
-    QFETCH(QString, expected);
-    QTemporaryDir dir;
-    const QString exe = dir.filePath("exe");
-    QVERIFY(QDir().mkpath(exe));
-    if (passwordFileBesideProgram)
-        writeFile(exe + "/pw.dat", "");
-    const QString folder = AccessStore::programFolder(home ? dir.filePath("home") : QString(),
-                                                      executableFolderCounts ? exe : QString(), dir.filePath("data"));
-    QCOMPARE(folder, dir.filePath(expected));
-}
-
-// Geometry and port land in [window]; the ports table, the password hashes and
-// the user's comments stay byte for byte, and Qt's own reader agrees.
-void TestAccessStore::windowMemoryKeepsTheRestOfTheSettings()
-{
-    QTemporaryDir dir;
-    AccessStore store(dir.path());
-    WindowMemory memory(store);
-    QVERIFY(memory.geometry().isEmpty());
-    QVERIFY(memory.port().entry.isEmpty());
-
-    const QByteArray head = "; site laptop\r\n[ports]\r\nCOM2=/dev/ttyUSB0\r\n\r\n";
-    const QByteArray tail = "\r\n[access]\r\nlevel4=\"x\"\r\n";
-    writeFile(store.settingsPath(), head + "[window]\r\nport=\"COM9\"" + tail);
-
-    QByteArray geometry(66, '\0');
-    for (int i = 0; i < geometry.size(); ++i)
-        geometry[i] = char(i * 37); // every byte value a blob may hold, '=' and quotes included
-    QVERIFY(memory.saveGeometry(geometry).ok);
-    QVERIFY(memory.savePort({QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB0")}).ok);
-    QVERIFY(memory.savePort({QStringLiteral("COM3"), QStringLiteral("/dev/ttyUSB1")}).ok);
-
-    QCOMPARE(memory.geometry(), geometry);
-    QCOMPARE(memory.port().entry, QStringLiteral("COM3"));
-    QCOMPARE(memory.port().device, QStringLiteral("/dev/ttyUSB1"));
-    const QByteArray text = readFile(store.settingsPath());
-    QVERIFY2(text.startsWith(head + "[window]\r\nport=\"COM3\"\r\n"), text.constData());
-    QVERIFY2(text.endsWith(tail), text.constData());
-    QCOMPARE(text.count("port="), 1);
-    QSettings ini(store.settingsPath(), QSettings::IniFormat);
-    QCOMPARE(ini.value("window/device").toString(), QStringLiteral("/dev/ttyUSB1"));
-    QCOMPARE(ini.value("ports/COM2").toString(), QStringLiteral("/dev/ttyUSB0"));
-}
-
-void TestAccessStore::damagedWindowMemoryRemembersNothing_data()
-{
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("port");
-    QTest::newRow("no group") << QByteArray("[ports]\nCOM1=/dev/ttyS0\n") << "";
-    QTest::newRow("not base64") << QByteArray("[window]\ngeometry=\"#!?\"\nport=COM4\n") << "COM4";
-    QTest::newRow("open quote") << QByteArray("[window]\ngeometry=\"AAAA\nport=COM4\n") << "COM4";
-    QTest::newRow("stray line") << QByteArray("[window]\ngeometry=AAAA\nrubbish\n") << "";
-}
-
-void TestAccessStore::damagedWindowMemoryRemembersNothing()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(QString, port);
-    QTemporaryDir dir;
-    AccessStore store(dir.path());
-    writeFile(store.settingsPath(), file);
-    WindowMemory memory(store);
-    QVERIFY(memory.geometry().isEmpty());
-    QCOMPARE(memory.port().entry, port);
-}
-
-// A settings file that cannot be read is never overwritten with a guess: the
-// save says it failed.
-void TestAccessStore::unusableSettingsAreNotOverwrittenByTheWindow()
-{
-    QTemporaryDir dir;
-    AccessStore store(dir.path());
-    QVERIFY(QDir(dir.path()).mkdir(AccessStore::kSettingsName));
-    WindowMemory memory(store);
-    const SettingsWriteResult saved = memory.savePort({QStringLiteral("COM1"), QStringLiteral("/dev/ttyS0")});
-    QVERIFY(!saved.ok);
-    QVERIFY(!saved.error.isEmpty());
-    QVERIFY(QFileInfo(store.settingsPath()).isDir());
-    QVERIFY(memory.port().entry.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAccessStore)

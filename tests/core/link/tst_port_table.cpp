@@ -1,4 +1,5 @@
 // The COMn port table, entry texts and the reasons a port cannot be opened.
+#include "core/files/settings_file.h"
 #include "core/link/port_table.h"
 
 #include <QFile>
@@ -103,12 +104,31 @@ private Q_SLOTS:
         s.setValue("ports/COM5", "/dev/loses-to-the-environment");
         qputenv("QDXTOOL_PORTS", "COM5=/dev/pts/9");
         // Only the named ports: the system is not asked.
-        const PortTable t = PortTable::named(&s);
+        s.sync();
+        const SettingsFile settings(s.fileName());
+        const PortTable t = PortTable::named(&settings);
         qunsetenv("QDXTOOL_PORTS");
         QCOMPARE(t.devices(), (QMap<int, QString>{{2, "/dev/serial/by-id/usb-x"}, {5, "/dev/pts/9"}}));
         QVERIFY(t.isNamed(2) && t.isNamed(5));
         QCOMPARE(t.problems(),
                  QStringList{s.fileName() + " [ports]: COM99 is not one of COM1 to COM16; ignored"});
+    }
+
+    // The settings file's mistakes are told as the environment's are: a
+    // number named twice (the first holds) and a line that is no assignment.
+    void settingsGroupProblems()
+    {
+        QTemporaryDir dir;
+        const SettingsFile settings(dir.filePath("qdxtool.ini"));
+        QFile f(settings.path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[ports]\nCOM3=/dev/first\nCOM3=/dev/second\nCOM4\n");
+        f.close();
+        const PortTable t = PortTable::named(&settings);
+        QCOMPARE(t.device(3), QStringLiteral("/dev/first"));
+        const QString origin = settings.path() + " [ports]";
+        QCOMPARE(t.problems(), (QStringList{origin + ": \"COM4\" is not COMn=DEVICE; ignored",
+                                            origin + ": COM3 is named twice; /dev/first holds"}));
     }
 
     void comNumbers()

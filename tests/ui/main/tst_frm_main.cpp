@@ -608,7 +608,7 @@ void TestFrmMain::portAndPlaceKeptBetweenRuns()
     auto *combo = child<QComboBox>(&first, "COM_Combo");
     QCOMPARE(combo->currentText(), QStringLiteral("COM1"));
     // The first port picked at start-up is not a choice of the user's.
-    QVERIFY(!QFile::exists(win.store.settingsPath()));
+    QVERIFY(!QFile::exists(win.store.programFolder().settings().path()));
     combo->setCurrentIndex(1);
     Q_EMIT combo->activated(1);
     QCOMPARE(first.link()->device(), second.device());
@@ -633,7 +633,7 @@ void TestFrmMain::portAndPlaceKeptBetweenRuns()
     qputenv("QDXTOOL_PORTS", "COM1=" + win.controller.device().toLocal8Bit() + ";COM2=/nonexistent/qdx");
     win.start();
     QCOMPARE(child<QComboBox>(win.w.get(), "COM_Combo")->currentText(), QStringLiteral("COM1"));
-    QCOMPARE(WindowMemory(win.store).port().device, second.device());
+    QCOMPARE(WindowMemory(win.store.programFolder().settings()).port().device, second.device());
     QVERIFY(win.presenter.shown.size() == 2); // the two exit questions
 }
 

@@ -1,4 +1,4 @@
-#include "ui/config/transient_window.h"
+#include "ui/widgets/transient_window.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/access/access_store.h"
+#include "core/files/settings_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,8 +20,8 @@ public:
         QString device; // the device it stood for, "/dev/ttyUSB0"; may be empty
     };
 
-    explicit WindowMemory(const AccessStore &store)
-        : m_store(store)
+    explicit WindowMemory(const SettingsFile &settings)
+        : m_settings(settings)
     {}
 
     // The window's geometry as QWidget::saveGeometry() gives it; empty when none
@@ -33,7 +33,7 @@ public:
     SettingsWriteResult savePort(const Port &port) const;
 
 private:
-    const AccessStore &m_store;
+    SettingsFile m_settings;
 };
 
 } // namespace qdx

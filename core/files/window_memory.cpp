@@ -1,4 +1,4 @@
-#include "core/access/window_memory.h"
+#include "core/files/window_memory.h"
 
 namespace qdx {
 
@@ -13,7 +13,7 @@ const QString kDevice = QStringLiteral("device");
 
 QByteArray WindowMemory::geometry() const
 {
-    const std::optional<QString> text = m_store.setting(kGroup, kGeometry);
+    const std::optional<QString> text = m_settings.value(kGroup, kGeometry);
     if (!text)
         return {};
     const auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -22,18 +22,18 @@ QByteArray WindowMemory::geometry() const
 
 SettingsWriteResult WindowMemory::saveGeometry(const QByteArray &geometry) const
 {
-    return m_store.setSettings(kGroup, {{kGeometry, QString::fromLatin1(geometry.toBase64())}});
+    return m_settings.setValues(kGroup, {{kGeometry, QString::fromLatin1(geometry.toBase64())}});
 }
 
 WindowMemory::Port WindowMemory::port() const
 {
-    return {m_store.setting(kGroup, kPort).value_or(QString()).trimmed(),
-            m_store.setting(kGroup, kDevice).value_or(QString())};
+    return {m_settings.value(kGroup, kPort).value_or(QString()).trimmed(),
+            m_settings.value(kGroup, kDevice).value_or(QString())};
 }
 
 SettingsWriteResult WindowMemory::savePort(const Port &port) const
 {
-    return m_store.setSettings(kGroup, {{kPort, port.entry}, {kDevice, port.device}});
+    return m_settings.setValues(kGroup, {{kPort, port.entry}, {kDevice, port.device}});
 }
 
 } // namespace qdx

@@ -1,0 +1,76 @@
+#include "core/files/settings_file.h"
+
+#include "core/files/ini_text.h"
+#include "core/files/plain_file.h"
+
+namespace qdx {
+
+namespace {
+
+constexpr int kOwnerOnly = 0600;
+
+} // namespace
+
+SettingsFile::Text SettingsFile::read() const
+{
+    Text text;
+    const PlainFile::ReadResult file = PlainFile::read(m_path, kMaxBytes);
+    text.missing = file.missing;
+    if (file.missing)
+        return text;
+    if (!file.ok) {
+        text.error = file.error;
+        return text;
+    }
+    if (file.cut) {
+        text.error = tr("it is larger than %1 bytes").arg(kMaxBytes);
+        return text;
+    }
+    text.ok = true;
+    text.bytes = file.bytes;
+    return text;
+}
+
+std::optional<QString> SettingsFile::value(const QString &group, const QString &key) const
+{
+    const Text text = read();
+    if (!text.ok)
+        return std::nullopt;
+    QString error;
+    const std::optional<QString> value = IniText::value(text.bytes, group, key, &error);
+    return error.isEmpty() ? value : std::nullopt;
+}
+
+SettingsFile::Entries SettingsFile::entries(const QString &group) const
+{
+    Entries entries;
+    const Text text = read();
+    if (!text.ok) {
+        entries.error = text.error;
+        return entries;
+    }
+    const IniText::Group found = IniText::group(text.bytes, group);
+    entries.keys = found.keys;
+    entries.malformed = found.malformed;
+    return entries;
+}
+
+SettingsWriteResult SettingsFile::setValues(const QString &group, const QList<std::pair<QString, QString>> &values) const
+{
+    SettingsWriteResult result;
+    result.path = m_path;
+    const Text file = read();
+    if (!file.ok && !file.missing) {
+        result.error = file.error;
+        return result;
+    }
+    QByteArray text = file.bytes;
+    for (const auto &[key, value] : values)
+        text = IniText::withValue(text, group, key, value);
+    const PlainFile::Result saved = PlainFile::replace(m_path, text, file.missing ? kOwnerOnly : -1);
+    result.ok = saved.ok;
+    result.error = saved.error;
+    return result;
+}
+
+} // namespace qdx
