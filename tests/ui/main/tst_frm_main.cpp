@@ -1026,7 +1026,7 @@ void TestFrmMain::sessionFromLoginToExit()
     PtyPeer controller;
     qputenv("QDXTOOL_PORTS", "COM1=" + controller.device().toLocal8Bit() + ";COM2=/nonexistent/qdx");
     ScriptedPresenter presenter;
-    ToolSession session(dir.path(), &presenter);
+    ToolSession session(ProgramFolder(dir.path()), &presenter);
     QSignalSpy shown(&session, &ToolSession::loginShown);
     QSignalSpy ready(&session, &ToolSession::mainWindowReady);
     QSignalSpy finished(&session, &ToolSession::finished);
