@@ -2,7 +2,7 @@
 // full image and SaveConfigVal1, on the model alone and with the " Edit Config "
 // page bound to it. Prints the median of each.
 
-#include "core/access/app_state.h"
+#include "core/config/module_identity.h"
 #include "core/config/parameter_image.h"
 #include "core/config/parameter_table.h"
 #include "core/editor/editor_model.h"
@@ -93,16 +93,14 @@ int main(int argc, char **argv)
 
     constexpr int kRuns = 300;
     for (int moduleModel : {0, 1}) {
-        AppState state;
-        state.ModuleModel = quint8(moduleModel);
-        state.InterfaceLanguage = currentInterfaceLanguage();
         const ParameterImage images[2] = {image(moduleModel, false), image(moduleModel, true)};
         std::printf("%s model, %s interface, median of %d runs\n", moduleModel ? "U/E" : "K",
                     chinese ? "Chinese" : "English", kRuns);
 
         {
+            ModuleIdentity identity(moduleModel);
             ModuleAddress address;
-            EditorModel model(state, &address);
+            EditorModel model(identity, &address);
             model.startUp();
             report("  model:  EditConfig_Value (full image)",
                    medianMicroseconds(kRuns, [&](int i) { model.EditConfig_Value(images[i % 2]); }));
@@ -110,8 +108,9 @@ int main(int argc, char **argv)
                    medianMicroseconds(kRuns, [&](int) { (void)model.SaveConfigVal1(); }));
         }
         {
+            ModuleIdentity identity(moduleModel);
             ModuleAddress address;
-            EditorModel model(state, &address);
+            EditorModel model(identity, &address);
             model.startUp();
             EditConfigPage page(&model);
             page.resize(1000, 700);

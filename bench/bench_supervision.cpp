@@ -14,6 +14,7 @@
 #include "bench/paced_sim.h"
 #include "bench/process_figures.h"
 #include "bench/run_for.h"
+#include "core/config/module_identity.h"
 #include "core/link/link.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
@@ -61,9 +62,11 @@ int main(int argc, char **argv)
     }
     l.setTimeoutSeconds(5);
     ModuleAddress address;
-    PollingCycle cycle(&l, &address, 1);
+    ModuleIdentity identity(1);
+    PollingCycle cycle(&l, &address, identity);
     SupervisionPage page;
     page.setModuleAddress(&address);
+    page.setModuleIdentity(&identity);
     page.setModuleModel(1);
     page.setTemperatureUnit(QStringLiteral("°C"));
     page.bind(&cycle);

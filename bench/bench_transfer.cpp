@@ -137,8 +137,7 @@ int main(int argc, char **argv)
         }
     }
 
-    const bool autoStart = editor.m().moduleType().isAutoStart();
-    const int parameters = int(ConfigWrite::writeOrder(editor.state.ModuleModel, autoStart, 3).size());
+    const int parameters = int(ConfigWrite::writeOrder(editor.state.ModuleModel, editor.m().moduleType(), 3).size());
     const double writeWireMs = 2 * exchangeMs(8, 7) + (parameters + 1) * exchangeMs(8, 8);
     std::vector<double> writeMs;
     std::vector<double> writeOutsideMs;

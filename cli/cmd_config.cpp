@@ -8,6 +8,7 @@
 #include "core/config/config_read.h"
 #include "core/editor/config_text.h"
 #include "core/config/config_write.h"
+#include "core/config/module_identity.h"
 #include "core/config/module_type.h"
 #include "core/config/parameter_table.h"
 #include "core/config/raw_config.h"
@@ -252,16 +253,18 @@ LoadedFile readAnyModel(const QString &path)
 struct Editor
 {
     explicit Editor(int model, int level)
+        : identity(model)
     {
         state.ModuleModel = quint8(model);
         state.AccessLevel = qint16(level);
         state.InterfaceLanguage = currentInterfaceLanguage();
-        model_ = std::make_unique<EditorModel>(state, &address);
+        model_ = std::make_unique<EditorModel>(identity, &address);
         model_->startUp();
     }
     EditorModel &model() { return *model_; }
 
     AppState state;
+    ModuleIdentity identity;
     ModuleAddress address;
     std::unique_ptr<EditorModel> model_;
 };
@@ -481,7 +484,7 @@ int cmdWrite(const QStringList &arguments)
     ConfigHolder &holder = raw ? static_cast<ConfigHolder &>(rawConfig) : editor.model();
     if (raw)
         rawConfig.EditConfig_Value(loaded.image);
-    const QList<int> order = ConfigWrite::writeOrder(options.model, holder.moduleType().isAutoStart(), level);
+    const QList<int> order = ConfigWrite::writeOrder(options.model, holder.moduleType(), level);
     if (!raw) {
         QList<ValueChange> refused;
         for (const ValueChange &c : ValueChanges::of(loaded.image, editor.model())) {
@@ -597,22 +600,22 @@ QString row(int n, const QString &caption, const QString &value)
 // type": a heading, then point, resistance and value, one point a line.
 void printCustomCurves(const ParameterImage &image, int model)
 {
-    const bool autoStart = image.moduleType().isAutoStart();
+    const ModuleType moduleType = image.moduleType();
     for (SenderCurves::Input input :
          {SenderCurves::Input::Temperature, SenderCurves::Input::OilPressure, SenderCurves::Input::FuelLevel}) {
         const int sender = SenderCurves::senderTypeParameter(input);
         if (image.value(sender) != SenderCurves::kCustom)
             continue;
         out() << Qt::endl
-              << ConfigText::caption(sender) << ": " << ConfigText::value(sender, image.value(sender), model, autoStart)
+              << ConfigText::caption(sender) << ": " << ConfigText::value(sender, image.value(sender), model, moduleType)
               << Qt::endl;
         const int res = SenderCurves::firstResistanceParameter(input);
         for (int i = 0; i < SenderCurves::kPoints; ++i) {
             const int val = res + SenderCurves::kPoints + i;
             out() << QStringLiteral("  %1  %2  %3")
                          .arg(i)
-                         .arg(ConfigText::value(res + i, image.value(res + i), model, autoStart), 12)
-                         .arg(ConfigText::value(val, image.value(val), model, autoStart), 9)
+                         .arg(ConfigText::value(res + i, image.value(res + i), model, moduleType), 12)
+                         .arg(ConfigText::value(val, image.value(val), model, moduleType), 9)
                   << Qt::endl;
         }
     }
@@ -641,10 +644,10 @@ int cmdShow(const QStringList &arguments)
     if (!f.ok())
         return fail(FileError, unreadableLine(f.result, path));
     const ParameterImage &image = f.result.image;
-    out() << path << ": " << modelName(f.model) << ", " << ConfigText::value(99, image.value(99), f.model, image.moduleType().isAutoStart())
+    out() << path << ": " << modelName(f.model) << ", " << ConfigText::value(99, image.value(99), f.model, image.moduleType())
           << Qt::endl;
     for (int n = 0; n < ParameterImage::kParameters; ++n)
-        out() << row(n, ConfigText::caption(n), ConfigText::value(n, image.value(n), f.model, image.moduleType().isAutoStart()))
+        out() << row(n, ConfigText::caption(n), ConfigText::value(n, image.value(n), f.model, image.moduleType()))
               << Qt::endl;
     printCustomCurves(image, f.model);
     return Ok;
@@ -684,8 +687,8 @@ int cmdDiff(const QStringList &arguments)
         if (a.value(n) == b.value(n))
             continue;
         differ = true;
-        const QString va = ConfigText::value(n, a.value(n), loaded[0].model, a.moduleType().isAutoStart());
-        const QString vb = ConfigText::value(n, b.value(n), loaded[1].model, b.moduleType().isAutoStart());
+        const QString va = ConfigText::value(n, a.value(n), loaded[0].model, a.moduleType());
+        const QString vb = ConfigText::value(n, b.value(n), loaded[1].model, b.moduleType());
         out() << row(n, ConfigText::caption(n), va + QStringLiteral("  ->  ") + vb) << Qt::endl;
     }
     return differ ? Different : Ok;

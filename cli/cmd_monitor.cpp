@@ -1,6 +1,7 @@
 // qdxctl monitor: the supervision page's polling cycle without a window.
 #include "cli/cli.h"
 
+#include "core/config/module_identity.h"
 #include "core/i18n/language.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
@@ -196,9 +197,11 @@ int cmdMonitor(const QStringList &arguments)
         return CommunicationFailure;
     ModuleAddress address;
     address.setValue(options.address);
-    PollingCycle cycle(&link, &address, options.model);
+    // The model of the options; the probe of each entry sets the module type.
+    ModuleIdentity identity(options.model);
+    PollingCycle cycle(&link, &address, identity);
     // The maintenance time is shown for the U/E model only.
-    Printer printer(format, options.model == 1);
+    Printer printer(format, identity.ueModel());
     printer.header();
 
     QEventLoop loop;

@@ -3,8 +3,8 @@
 // a save and a second load give the same file text both times.
 #include "fuzz/fuzz_check.h"
 
-#include "core/access/app_state.h"
 #include "core/config/config_file.h"
+#include "core/config/module_identity.h"
 #include "core/editor/editor_model.h"
 #include "core/link/module_address.h"
 
@@ -19,10 +19,9 @@ namespace {
 // The text the editor saves after showing `image`.
 std::optional<QString> throughEditor(const ParameterImage &image, int model)
 {
-    AppState state;
-    state.ModuleModel = quint8(model);
+    ModuleIdentity identity(model);
     ModuleAddress address;
-    EditorModel editor(state, &address);
+    EditorModel editor(identity, &address);
     editor.startUp();
     FUZZ_CHECK(editor.EditConfig_Value(image));
     return editor.SaveConfigVal1();

@@ -30,10 +30,10 @@ ConfigWrite::ConfigWrite(const TransferContext &context, WriteFeedback &feedback
     , m_feedback(feedback)
 {}
 
-QList<int> ConfigWrite::writeOrder(int moduleModel, bool autoStart, int accessLevel)
+QList<int> ConfigWrite::writeOrder(int moduleModel, ModuleType moduleType, int accessLevel)
 {
     QList<int> order;
-    if (!autoStart)
+    if (moduleType.isAmf())
         appendRange(order, 0, 3);
     order.append(4);
     appendRange(order, 6, 42);
@@ -49,10 +49,10 @@ QList<int> ConfigWrite::writeOrder(int moduleModel, bool autoStart, int accessLe
     return order;
 }
 
-int ConfigWrite::progressAfter(int n, bool autoStart)
+int ConfigWrite::progressAfter(int n, ModuleType moduleType)
 {
-    const int b = autoStart ? 4 : 0;
-    const int s = autoStart ? 150 : 154;
+    const int b = moduleType.isAutoStart() ? 4 : 0;
+    const int s = moduleType.isAutoStart() ? 150 : 154;
     return 100 * (n - b) / s;
 }
 
@@ -115,8 +115,8 @@ ConfigWrite::Result ConfigWrite::run()
     state.WriteCancelled = 0;
 
     // 5. Every parameter, as the editor holds it, in the controller's order.
-    const bool autoStart = editor.moduleType().isAutoStart();
-    const QList<int> order = writeOrder(state.ModuleModel, autoStart, state.AccessLevel);
+    const ModuleType moduleType = editor.moduleType();
+    const QList<int> order = writeOrder(state.ModuleModel, moduleType, state.AccessLevel);
     for (const int n : order) {
         result.parameter = n;
         const std::optional<quint16> collected = editor.parameterValue(n);
@@ -131,7 +131,7 @@ ConfigWrite::Result ConfigWrite::run()
         }
         ++result.written;
         m_feedback.parameterWritten(n, value);
-        result.percent = progressAfter(n, autoStart);
+        result.percent = progressAfter(n, moduleType);
         m_feedback.progress(result.percent);
         if (state.WriteCancelled == -1) {
             result.outcome = Outcome::CancelledInProgress;

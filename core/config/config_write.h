@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/module_type.h"
 #include "core/config/transfer_context.h"
 
 #include <QList>
@@ -66,10 +67,11 @@ public:
     Result run();
 
     // The parameters written, in the controller's order.
-    static QList<int> writeOrder(int moduleModel, bool autoStart, int accessLevel);
+    static QList<int> writeOrder(int moduleModel, ModuleType moduleType, int accessLevel);
     // Progress in percent after parameter n: the whole part of 100 (n - b) / s,
-    // b = 0 and s = 154 when parameters 0 to 3 are written, else b = 4, s = 150.
-    static int progressAfter(int n, bool autoStart);
+    // b = 0 and s = 154 when parameters 0 to 3 are written (an AMF module), else
+    // b = 4, s = 150.
+    static int progressAfter(int n, ModuleType moduleType);
     // The value sent for parameter n: the collected one, except that the module
     // language (72) goes out as 0 when its index is above 3 and the controller's
     // register 50 is below 30, since such controllers take only the first four.

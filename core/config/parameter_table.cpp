@@ -221,12 +221,12 @@ int ParameterTable::numberOf(const QString &control)
     return index.value(control, -1);
 }
 
-bool ParameterTable::sentOnWrite(int n, int moduleModel, bool autoStart)
+bool ParameterTable::sentOnWrite(int n, int moduleModel, ModuleType moduleType)
 {
     const ParameterInfo &p = at(n);
     if (p.number < 0 || p.isSpare())
         return false;
-    if (autoStart && n <= 3)
+    if (moduleType.isAutoStart() && n <= 3)
         return false;
     if (p.ueOnly && moduleModel != 1)
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/control_names.h"
+#include "core/config/module_type.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -95,7 +96,7 @@ public:
     // Whether the configuration write to the controller sends parameter n: never the
     // spares (calibration included), not 0 to 3 for an auto start module, not 43 and
     // 44 for the K model.
-    static bool sentOnWrite(int n, int moduleModel, bool autoStart);
+    static bool sentOnWrite(int n, int moduleModel, ModuleType moduleType);
 };
 
 } // namespace qdx

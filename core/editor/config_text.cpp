@@ -18,7 +18,7 @@ QString editorText(const char *text)
     return QCoreApplication::translate(context, text);
 }
 
-QStringList listEntries(ControlName control, int moduleModel, bool autoStart)
+QStringList listEntries(ControlName control, int moduleModel, ModuleType moduleType)
 {
     const auto is = [&control](auto name) { return qstrcmp(control.base(), name.base()) == 0; };
     QStringList l;
@@ -31,12 +31,12 @@ QStringList listEntries(ControlName control, int moduleModel, bool autoStart)
     else if (is(ctl::Edit_Out_Combo)) {
         l = OptionLists::relayOutputFunctions();
         if (l.size() > OptionLists::kRelayModuleTypeCode)
-            l[OptionLists::kRelayModuleTypeCode] = OptionLists::relayOutputModuleTypeEntry(autoStart);
+            l[OptionLists::kRelayModuleTypeCode] = OptionLists::relayOutputModuleTypeEntry(moduleType);
     } else if (is(ctl::Edit_DIn_Combo)) {
         l = OptionLists::digitalInputFunctions(moduleModel);
         // Only the first two inputs name the module type entry.
         if (control.index() <= 1 && l.size() > OptionLists::kInputModuleTypeCode)
-            l[OptionLists::kInputModuleTypeCode] = OptionLists::digitalInputModuleTypeEntry(autoStart);
+            l[OptionLists::kInputModuleTypeCode] = OptionLists::digitalInputModuleTypeEntry(moduleType);
     } else if (is(ctl::CmbModuleLanguage))
         l = OptionLists::moduleLanguage(moduleModel);
     else if (is(ctl::Edit_Misc_ACsys_Combo))
@@ -99,12 +99,12 @@ QString ConfigText::caption(int n)
     return p.translatedCaption();
 }
 
-QString ConfigText::value(int n, quint16 v, int moduleModel, bool autoStart)
+QString ConfigText::value(int n, quint16 v, int moduleModel, ModuleType moduleType)
 {
     const ParameterInfo &p = ParameterTable::at(n);
     switch (p.kind) {
     case ParamKind::List: {
-        const QStringList entries = listEntries(p.control, moduleModel, autoStart);
+        const QStringList entries = listEntries(p.control, moduleModel, moduleType);
         if (v < entries.size())
             return entries[v];
         return QString::number(v);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/module_type.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -18,10 +20,10 @@ public:
 
     // The value of parameter n in its unit: "10 s", "1.0 s", "45.0 Hz", "98 °C",
     // list entries by name, "yes"/"no", the power-on mode, the crank disconnect
-    // conditions, the module type. `moduleModel` and `autoStart` pick the list
+    // conditions, the module type. `moduleModel` and `moduleType` pick the list
     // entries that differ between models and module types. A value beyond a
     // list's end is shown as its number.
-    static QString value(int n, quint16 v, int moduleModel, bool autoStart);
+    static QString value(int n, quint16 v, int moduleModel, ModuleType moduleType);
 };
 
 } // namespace qdx

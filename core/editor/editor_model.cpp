@@ -1,7 +1,7 @@
 #include "editor_model.h" // beside it, so that lupdate sees the class
 
-#include "core/access/app_state.h"
 #include "core/config/config_file.h"
+#include "core/config/module_identity.h"
 #include "core/config/number_text.h"
 #include "core/config/parameter_table.h"
 #include "core/editor/option_lists.h"
@@ -182,9 +182,9 @@ bool carriedDefault(int n)
 
 // ---------------------------------------------------------------------------
 
-EditorModel::EditorModel(const AppState &state, ModuleAddress *address, QObject *parent)
+EditorModel::EditorModel(ModuleIdentity &identity, ModuleAddress *address, QObject *parent)
     : QObject(parent)
-    , m_state(state)
+    , m_identity(identity)
     , m_address(address)
 {
     buildControls();
@@ -201,7 +201,12 @@ EditorModel::~EditorModel() = default;
 
 int EditorModel::moduleModel() const
 {
-    return m_state.ModuleModel == 1 ? 1 : 0;
+    return m_identity.model();
+}
+
+ModuleType EditorModel::moduleType() const
+{
+    return m_identity.type();
 }
 
 ModuleType EditorModel::chosenModuleType() const
@@ -788,7 +793,7 @@ void EditorModel::selectModuleType(int index)
             Q_EMIT changed(o->name, Aspect::Value);
         }
     }
-    applyModuleType(ModuleType::ofOption(index));
+    m_identity.setType(ModuleType::ofOption(index));
     const QString label = text(ctl::Module_Option(index));
     if (m_moduleLabel != label) {
         m_moduleLabel = label;
@@ -799,21 +804,14 @@ void EditorModel::selectModuleType(int index)
 
 void EditorModel::setModuleTypeFromProbe(ModuleType moduleType)
 {
-    applyModuleType(moduleType);
+    m_identity.setType(moduleType);
     applyModuleTypeView();
-}
-
-void EditorModel::applyModuleType(ModuleType moduleType)
-{
-    if (m_moduleType != moduleType) {
-        m_moduleType = moduleType;
-        Q_EMIT moduleTypeChanged(m_moduleType);
-    }
 }
 
 void EditorModel::applyModuleTypeView()
 {
-    const bool amf = m_moduleType.isAmf();
+    const ModuleType type = moduleType();
+    const bool amf = type.isAmf();
     for (const ControlName sliderName : kMainsSliders) {
         const QString slider = sliderName;
         for (const SliderDef &d : kSliders) {
@@ -826,13 +824,13 @@ void EditorModel::applyModuleTypeView()
             setVisible(maxCaptionName(slider), amf);
         }
     }
-    const QString relay = OptionLists::relayOutputModuleTypeEntry(!amf);
+    const QString relay = OptionLists::relayOutputModuleTypeEntry(type);
     for (int i = 0; i < 4; ++i)
         replaceEntry(ctl::Edit_Out_Combo(i), OptionLists::kRelayModuleTypeCode, relay);
-    const QString input = OptionLists::digitalInputModuleTypeEntry(!amf);
+    const QString input = OptionLists::digitalInputModuleTypeEntry(type);
     for (int i = 0; i < 2; ++i)
         replaceEntry(ctl::Edit_DIn_Combo(i), OptionLists::kInputModuleTypeCode, input);
-    Q_EMIT moduleTypeViewApplied(m_moduleType);
+    Q_EMIT moduleTypeViewApplied(type);
 }
 
 // --- start-up --------------------------------------------------------------------
@@ -861,7 +859,7 @@ void EditorModel::fillOptionLists()
 void EditorModel::Stand_Value()
 {
     const int mm = moduleModel();
-    applyModuleType(ModuleType::amf());
+    m_identity.setType(ModuleType::amf());
     setLabel(minCaptionName(ctl::High_Water_HScroll), QStringLiteral("80°C"));
     setLabel(maxCaptionName(ctl::High_Water_HScroll), QStringLiteral("140°C"));
 

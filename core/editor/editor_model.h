@@ -16,8 +16,8 @@
 
 namespace qdx {
 
-struct AppState;
 class ModuleAddress;
+class ModuleIdentity;
 
 // The settings editor without widgets: every control of the " Edit Config " page
 // (sliders, text fields, spin buttons, lists, check boxes, option groups and the
@@ -41,12 +41,13 @@ public:
 
     enum class Colour { Black, Red };
 
-    // `state` (model and interface language) must outlive the model. The "Current"
-    // address slider Soft_Addr_HScroll(0) and `address` stay tied: a move of the
-    // slider sets the address, an address change from elsewhere moves the slider.
-    // Construct it after the interface language is applied: captions are taken
-    // in that language.
-    EditorModel(const AppState &state, ModuleAddress *address, QObject *parent = nullptr);
+    // `identity` (the controller model and the working module type) must outlive
+    // the model; the module type options and a configuration shown set its type.
+    // The "Current" address slider Soft_Addr_HScroll(0) and `address` stay tied: a
+    // move of the slider sets the address, an address change from elsewhere moves
+    // the slider. Construct it after the interface language is applied: captions
+    // are taken in that language.
+    EditorModel(ModuleIdentity &identity, ModuleAddress *address, QObject *parent = nullptr);
     ~EditorModel() override;
 
     int moduleModel() const override;
@@ -112,9 +113,9 @@ public:
     static bool runTextAcceptsCharacter(QChar c);
 
     // --- module type ------------------------------------------------------------
-    // ModuleType: the type the program works with, set by the options, a
-    // configuration shown and the probe.
-    ModuleType moduleType() const override { return m_moduleType; }
+    // ModuleType: the type the program works with, which the module identity
+    // holds; the options, a configuration shown and the probe set it.
+    ModuleType moduleType() const override;
     // The type the options show, which a configuration saved or written carries;
     // the probe does not change it.
     ModuleType chosenModuleType() const override;
@@ -146,10 +147,9 @@ public:
 
 Q_SIGNALS:
     void changed(const QString &name, qdx::EditorModel::Aspect aspect);
-    void moduleTypeChanged(qdx::ModuleType moduleType);
     void moduleLabelChanged(const QString &text);
-    // Emitted every time the module type view is applied, also for the same type,
-    // so that the supervision page can show or hide its mains side.
+    // Emitted every time the module type view is applied (the mains rows and the
+    // module type entries of the input and output lists), also for the same type.
     void moduleTypeViewApplied(qdx::ModuleType moduleType);
     void customCurvesChanged();
 
@@ -180,16 +180,14 @@ private:
     void setCrankCode(int code);
     int crankCode() const;
     void runTextChanged();
-    void applyModuleType(ModuleType moduleType);
     void applyModuleTypeView();
     std::optional<quint16> textParameter(const QString &field) const;
 
-    const AppState &m_state;
+    ModuleIdentity &m_identity;
     ModuleAddress *m_address;
     std::vector<std::unique_ptr<Control>> m_controls;
     QHash<QString, Control *> m_index;
     SenderCurves m_curves;
-    ModuleType m_moduleType;
     QString m_moduleLabel;
     bool m_settingCrankCode = false;
 };

@@ -104,14 +104,14 @@ QStringList OptionLists::maintenanceActions()
     return {tr("Not used", "maintenance action"), tr("Warn"), tr("Shutdown")};
 }
 
-QString OptionLists::relayOutputModuleTypeEntry(bool autoStart)
+QString OptionLists::relayOutputModuleTypeEntry(ModuleType moduleType)
 {
-    return autoStart ? tr("Reserve") : tr("Mains closed");
+    return moduleType.isAutoStart() ? tr("Reserve") : tr("Mains closed");
 }
 
-QString OptionLists::digitalInputModuleTypeEntry(bool autoStart)
+QString OptionLists::digitalInputModuleTypeEntry(ModuleType moduleType)
 {
-    return autoStart ? tr("Reserve") : tr("Mains closed input");
+    return moduleType.isAutoStart() ? tr("Reserve") : tr("Mains closed input");
 }
 
 } // namespace qdx

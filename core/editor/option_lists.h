@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/module_type.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -27,8 +29,8 @@ public:
     // and code 7 of the lists of digital inputs 1 and 2.
     static constexpr int kRelayModuleTypeCode = 6;
     static constexpr int kInputModuleTypeCode = 7;
-    static QString relayOutputModuleTypeEntry(bool autoStart);
-    static QString digitalInputModuleTypeEntry(bool autoStart);
+    static QString relayOutputModuleTypeEntry(ModuleType moduleType);
+    static QString digitalInputModuleTypeEntry(ModuleType moduleType);
 };
 
 } // namespace qdx

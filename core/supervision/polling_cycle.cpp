@@ -1,5 +1,6 @@
 #include "core/supervision/polling_cycle.h"
 
+#include "core/config/module_identity.h"
 #include "core/config/number_text.h"
 #include "core/link/frame.h"
 #include "core/link/link.h"
@@ -37,11 +38,11 @@ QList<CounterWrite> counterWrites(int counter, qint64 value, qint64 minutes)
     }
 }
 
-PollingCycle::PollingCycle(Link *link, ModuleAddress *address, int moduleModel, QObject *parent)
+PollingCycle::PollingCycle(Link *link, ModuleAddress *address, ModuleIdentity &identity, QObject *parent)
     : QObject(parent)
     , m_link(link)
     , m_address(address)
-    , m_moduleModel(moduleModel)
+    , m_identity(identity)
 {
 }
 
@@ -57,14 +58,6 @@ void PollingCycle::setLinkFail(bool failed)
         return;
     m_linkFail = value;
     Q_EMIT linkFailChanged(m_linkFail);
-}
-
-void PollingCycle::setModuleType(ModuleType moduleType)
-{
-    if (moduleType == m_moduleType)
-        return;
-    m_moduleType = moduleType;
-    Q_EMIT moduleTypeChanged();
 }
 
 void PollingCycle::setLamps(bool txd, bool rxd)
@@ -111,8 +104,9 @@ bool PollingCycle::probe()
     const bool ok = m_link->TypeCom_Normal(address()) == kSuccess;
     m_lastProbeOk = ok;
     if (ok) {
-        setModuleType(ModuleType::ofProbe(m_link->lastModuleTypeCode(), m_moduleModel));
-        Q_EMIT moduleTypeProbed(m_moduleType);
+        const ModuleType type = ModuleType::ofProbe(m_link->lastModuleTypeCode(), m_identity.model());
+        m_identity.setType(type);
+        Q_EMIT moduleTypeProbed(type);
     }
     setLinkFail(!ok);
     m_display.setProbeResult(ok);
@@ -131,7 +125,7 @@ bool PollingCycle::readCaptions()
         setLinkFail(true);
         return false;
     }
-    m_display.Set_Display_Caption(*block, autoStart(), m_moduleModel);
+    m_display.Set_Display_Caption(*block, m_identity.type(), m_identity.model());
     Q_EMIT layoutChanged();
     return true;
 }
@@ -160,8 +154,8 @@ PollingCycle::Tick PollingCycle::tick()
     if (m_linkFail) {
         // Pending commands and counters wait for a good tick.
         m_lastProbeOk = false;
-        if (m_entryRoutine)
-            m_entryRoutine();
+        if (m_entryByOwner)
+            Q_EMIT entryRequested();
         else
             enter();
         result.kind = Tick::Entered;
@@ -251,6 +245,8 @@ bool PollingCycle::writePendingCounter()
 {
     const int counter = m_counterSet;
     const quint64 click = m_counterClicks;
+    // The fields as they stand now, the one being edited included.
+    Q_EMIT counterFieldsWanted();
     const qint64 value = counterField(counter == HoursRun ? 0 : counter == NumberOfStarts ? 2 : 3);
     const qint64 minutes = counter == HoursRun ? counterField(1) : 0;
     bool portGone = false;
@@ -277,9 +273,7 @@ bool PollingCycle::writePendingCounter()
 
 qint64 PollingCycle::counterField(int field) const
 {
-    if (!m_counterSource)
-        return 0;
-    const double v = leadingNumber(m_counterSource(field));
+    const double v = leadingNumber(m_counterFields.value(field));
     if (!std::isfinite(v) || v <= 0)
         return 0;
     return qint64(std::min(std::floor(v), 9.0e15));

@@ -6,14 +6,15 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
-#include <functional>
 
 namespace qdx {
 
 class Link;
 class ModuleAddress;
+class ModuleIdentity;
 
 // One register write of a counter setting.
 struct CounterWrite
@@ -34,6 +35,7 @@ QList<CounterWrite> counterWrites(int counter, qint64 value, qint64 minutes);
 // and runs the probe and caption read of the page entry, the one-second poll and
 // the half-second list and blink tick on the link it is given. A window binds its
 // controls to it and forwards its timers' ticks; qdxctl runs it on its own timer.
+// It tells its owner everything through its signals and holds no callbacks.
 class PollingCycle : public QObject
 {
     Q_OBJECT
@@ -53,7 +55,9 @@ public:
         qint64 startedMs = 0; // when the tick began, milliseconds since the epoch
     };
 
-    PollingCycle(Link *link, ModuleAddress *address, int moduleModel, QObject *parent = nullptr);
+    // The probe sets the type of `identity` and the caption read follows its model
+    // and type; `identity` must outlive the cycle.
+    PollingCycle(Link *link, ModuleAddress *address, ModuleIdentity &identity, QObject *parent = nullptr);
 
     // --- state ------------------------------------------------------------------
     // -1 when the last probe, caption read or poll failed (the next tick enters
@@ -66,14 +70,6 @@ public:
     quint8 Counter_Set() const { return m_counterSet; }
     // The half-second phase of the SHUTDOWN labels' blinking.
     bool Blink_Phase() const { return m_blinkPhase; }
-
-    int moduleModel() const { return m_moduleModel; }
-    // Set by the probe and by the editor's module type options; the captions and
-    // the voltage layout of the next page entry follow it, the mains side of the
-    // page at once.
-    ModuleType moduleType() const { return m_moduleType; }
-    bool autoStart() const { return m_moduleType.isAutoStart(); }
-    void setModuleType(ModuleType moduleType);
 
     const SupervisionDisplay &display() const { return m_display; }
 
@@ -94,10 +90,11 @@ public:
     // A counter "Set" button: written by the next good tick, with the values its
     // fields hold then.
     void counterSetClick(Counter counter);
-    // The source of the counter fields' texts: field 0 hours, 1 minutes, 2
-    // starts, 3 energy (RunText(0..3)). Read as whole numbers from their leading
-    // digits; an empty field is 0.
-    void setCounterSource(std::function<QString(int field)> source) { m_counterSource = std::move(source); }
+    // The counter fields' texts: field 0 hours, 1 minutes, 2 starts, 3 energy
+    // (RunText(0..3)), read as whole numbers from their leading digits; an empty
+    // or missing field is 0. A counter's write asks for them first with
+    // counterFieldsWanted(), whose receiver hands them in here.
+    void setCounterFields(const QStringList &texts) { m_counterFields = texts; }
     // Change_LN_Command(side): the other voltage set from the next poll on.
     void Change_LN_Command_Click(int side);
 
@@ -111,10 +108,11 @@ public:
     bool readCaptions();
     // Both, as the supervision part of a page entry.
     bool enter();
-    // What a tick runs when Link_Fail is set; enter() unless a window gives its
-    // own page-entry procedure (which opens the port and calls probe() and
-    // readCaptions() itself).
-    void setEntryRoutine(std::function<void()> routine) { m_entryRoutine = std::move(routine); }
+    // What a tick runs when Link_Fail is set: enter(), unless the owner runs the
+    // page entry (a window, whose page entry also opens the port and calls
+    // probe() and readCaptions() itself); then the tick emits entryRequested()
+    // and takes the outcome of the entry that its receiver runs.
+    void setEntryByOwner(bool byOwner) { m_entryByOwner = byOwner; }
 
     // --- timers -----------------------------------------------------------------
     // One tick of the polling timer: the page entry again when Link_Fail is set,
@@ -139,10 +137,8 @@ Q_SIGNALS:
     void lampsChanged();
     // The probe ended; ok when the module answered.
     void probed(bool ok);
-    // The probe found this module type.
+    // The probe found this module type (after setting it in the module identity).
     void moduleTypeProbed(qdx::ModuleType moduleType);
-    // The module type changed (probe or setModuleType).
-    void moduleTypeChanged();
     // A good register read changed the reading texts (and the voltage set).
     void readingsChanged();
     // A good bit read changed the lists, lamps and pictures.
@@ -154,6 +150,12 @@ Q_SIGNALS:
     void alarmsChanged();
     void pendingChanged();
     void linkFailChanged(qint16 linkFail);
+    // A tick found Link_Fail set and the owner runs the page entry
+    // (setEntryByOwner); the entry runs before the receiver returns.
+    void entryRequested();
+    // A counter's write is about to read the counter fields: the receiver hands
+    // them in with setCounterFields before it returns.
+    void counterFieldsWanted();
     // A tick that polled ended.
     void polled(const PollingCycle::Tick &tick);
     // A tick that ran ended: it polled, or entered the page again.
@@ -169,8 +171,7 @@ private:
 
     Link *m_link;
     ModuleAddress *m_address;
-    int m_moduleModel;
-    ModuleType m_moduleType;
+    ModuleIdentity &m_identity;
     SupervisionDisplay m_display;
 
     qint16 m_linkFail = -1;
@@ -188,8 +189,8 @@ private:
     bool m_inTick = false;
     bool m_lastProbeOk = false;
     int m_skipped = 0;
-    std::function<QString(int)> m_counterSource;
-    std::function<void()> m_entryRoutine;
+    bool m_entryByOwner = false;
+    QStringList m_counterFields;
 };
 
 } // namespace qdx

@@ -171,9 +171,9 @@ void StatusLists::apply(const StatusBits &bits)
 
 // ---------------------------------------------------------------------------
 
-void VoltageLayout::applyAcSystem(int code, bool autoStart)
+void VoltageLayout::applyAcSystem(int code, ModuleType moduleType)
 {
-    const bool amf = !autoStart;
+    const bool amf = moduleType.isAmf();
     switch (code) {
     case 0: // three phase, four wire
         gensPhase1Reading = true;
@@ -316,17 +316,17 @@ void SupervisionDisplay::Display_Status(const StatusBits &bits)
     m_alarmRed = bits.bit(kCommonAlarmBit) ? !m_alarmRed : false;
 }
 
-void SupervisionDisplay::Set_Display_Caption(const CaptionBlock &block, bool autoStart, int moduleModel)
+void SupervisionDisplay::Set_Display_Caption(const CaptionBlock &block, ModuleType moduleType, int moduleModel)
 {
     for (int n = 1; n <= 4; ++n)
-        m_outputCaptions[std::size_t(n - 1)] = SupervisionTexts::outConfig(block.outputFunction(n), autoStart,
+        m_outputCaptions[std::size_t(n - 1)] = SupervisionTexts::outConfig(block.outputFunction(n), moduleType,
                                                                            moduleModel);
     for (int n = 1; n <= 5; ++n)
         m_inputCaptions[std::size_t(n - 1)] = SupervisionTexts::Display_InputConfig(block.inputFunction(n),
-                                                                                    autoStart, moduleModel);
+                                                                                    moduleType, moduleModel);
     m_captionsRead = true;
     m_acSystem = block.acSystem();
-    m_layout.applyAcSystem(m_acSystem, autoStart);
+    m_layout.applyAcSystem(m_acSystem, moduleType);
 }
 
 void SupervisionDisplay::setProbeResult(bool ok)

@@ -122,7 +122,7 @@ struct VoltageLayout
     // The layout for AC system `code` (0 three phase four wire, 1 two phase three
     // wire, 2 single phase, 3 three phase three wire), applied at page entry. Any
     // other code leaves the layout as it is.
-    void applyAcSystem(int code, bool autoStart);
+    void applyAcSystem(int code, ModuleType moduleType);
     // A click of the side's L-L/L-N button: the other mode from the next poll on.
     void toggle(int side);
 
@@ -159,7 +159,7 @@ public:
     void Display_Status(const StatusBits &bits);
     // After a good caption read at page entry: the nine captions and the voltage
     // layout of the AC system.
-    void Set_Display_Caption(const CaptionBlock &block, bool autoStart, int moduleModel);
+    void Set_Display_Caption(const CaptionBlock &block, ModuleType moduleType, int moduleModel);
     // The probe at page entry enables the L-L/L-N buttons exactly when it succeeded.
     void setProbeResult(bool ok);
 

@@ -159,7 +159,7 @@ QString SupervisionTexts::seconds()
     return tr("s", "unit after a running-state delay");
 }
 
-QString SupervisionTexts::Display_InputConfig(int code, bool autoStart, int moduleModel)
+QString SupervisionTexts::Display_InputConfig(int code, ModuleType moduleType, int moduleModel)
 {
     switch (code) {
     case 0: return tr("Not used", "input function");
@@ -169,7 +169,7 @@ QString SupervisionTexts::Display_InputConfig(int code, bool autoStart, int modu
     case 4: return tr("Shutdown input", "input function");
     case 5: return tr("WTH STOP by cool", "input function");
     case 6: return tr("Gens closed input", "input function");
-    case 7: return autoStart ? tr("Reserve", "input function") : tr("Mains closed input", "input function");
+    case 7: return moduleType.isAutoStart() ? tr("Reserve", "input function") : tr("Mains closed input", "input function");
     case 8: return tr("Inhibit WTH STOP", "input function");
     case 9: return tr("Inhibit OPL STOP", "input function");
     case 10: return tr("Remote start", "input function");
@@ -184,7 +184,7 @@ QString SupervisionTexts::Display_InputConfig(int code, bool autoStart, int modu
     }
 }
 
-QString SupervisionTexts::outConfig(int code, bool autoStart, int moduleModel)
+QString SupervisionTexts::outConfig(int code, ModuleType moduleType, int moduleModel)
 {
     switch (code) {
     case 0: return tr("Not used", "output function");
@@ -196,8 +196,8 @@ QString SupervisionTexts::outConfig(int code, bool autoStart, int moduleModel)
     case 6:
         // An auto start module has no mains breaker: the English caption calls the
         // function unused, the Chinese one reserved.
-        return autoStart ? tr("Not used", "output function 6 of an auto start module")
-                         : tr("Close mains", "output function");
+        return moduleType.isAutoStart() ? tr("Not used", "output function 6 of an auto start module")
+                                        : tr("Close mains", "output function");
     case 7: return tr("Open ATS", "output function");
     case 8: return tr("Raise speed", "output function");
     case 9: return tr("Drop speed", "output function");

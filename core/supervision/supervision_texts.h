@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/module_type.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -60,10 +62,10 @@ public:
 
     // Short caption of digital input function `code`; empty for unknown codes.
     // Code 7 depends on the module type, code 16 on the model.
-    static QString Display_InputConfig(int code, bool autoStart, int moduleModel);
+    static QString Display_InputConfig(int code, ModuleType moduleType, int moduleModel);
     // Short caption of relay output function `code`; empty for unknown codes.
     // Code 6 depends on the module type, code 14 on the model.
-    static QString outConfig(int code, bool autoStart, int moduleModel);
+    static QString outConfig(int code, ModuleType moduleType, int moduleModel);
 
     // Titles of the lists and of the texts that qdxctl prints beside the readings.
     static QString listTitle(StatusList list);

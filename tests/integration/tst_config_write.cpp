@@ -132,7 +132,7 @@ private Q_SLOTS:
         QFETCH(int, n);
         QFETCH(bool, autoStart);
         QFETCH(int, percent);
-        QCOMPARE(ConfigWrite::progressAfter(n, autoStart), percent);
+        QCOMPARE(ConfigWrite::progressAfter(n, autoStart ? ModuleType::autoStart() : ModuleType::amf()), percent);
     }
 
     // The module type check below level 4: a mismatch writes nothing.
@@ -267,7 +267,7 @@ private Q_SLOTS:
             QCOMPARE(r.parameter, 30);
             QCOMPARE(b.starts(6).last(), 30);
             QVERIFY(!b.controller.lastClosingWrite().has_value());
-            QCOMPARE(feedback.percents.last(), ConfigWrite::progressAfter(29, false));
+            QCOMPARE(feedback.percents.last(), ConfigWrite::progressAfter(29, ModuleType::amf()));
             QVERIFY(b.link.isOpen());
         }
     }

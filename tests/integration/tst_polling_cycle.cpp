@@ -1,5 +1,6 @@
 // The polling cycle against the simulated controller over a real pty: what goes
 // on the line, in which order, and what the cycle makes of the replies.
+#include "core/editor/editor_model.h"
 #include "core/link/frame.h"
 #include "core/link/link.h"
 #include "core/link/module_address.h"
@@ -22,7 +23,9 @@ struct Rig : test::CycleRig
     explicit Rig(const sim::Options &options = {})
         : CycleRig(options)
     {
-        cycle.setCounterSource([this](int field) { return fields[field]; });
+        // The fields are handed in when a write asks for them, as they stand then.
+        QObject::connect(&cycle, &PollingCycle::counterFieldsWanted, &cycle,
+                         [this] { cycle.setCounterFields({fields[0], fields[1], fields[2], fields[3]}); });
     }
 
     // The requests the controller saw since the last call, as
@@ -117,7 +120,7 @@ private Q_SLOTS:
         c.setParameter(55, 6);  // relay output 4: code 6
         c.setParameter(80, 3);  // three phase, three wire
         QVERIFY(r.cycle.enter());
-        QVERIFY(r.cycle.moduleType() == ModuleType::autoStart());
+        QVERIFY(r.identity.type() == ModuleType::autoStart());
         QCOMPARE(r.cycle.display().inputCaption(1), "Reserve");
         QCOMPARE(r.cycle.display().outputCaption(4), "Not used");
         QVERIFY(r.cycle.display().layout().lineMode[1].lineToLine);
@@ -182,6 +185,26 @@ private Q_SLOTS:
         QCOMPARE(r.requests(), QStringList({kLive, kBits}));
     }
 
+    // The editor and the cycle work with one module type: the probe's finding is
+    // the editor's, and the editor's choice is what the next caption read follows.
+    void editorAndCycleShareTheModuleType()
+    {
+        Rig r({.model = 1, .autoStart = true});
+        QVERIFY(r.opened);
+        EditorModel editor(r.identity, &r.address);
+        editor.startUp();
+        r.controller().setParameter(58, 7); // digital input 1: code 7
+        QVERIFY(r.cycle.enter());
+        QCOMPARE(editor.moduleType(), ModuleType::autoStart());
+        QCOMPARE(editor.chosenModuleType(), ModuleType::amf()); // the probe leaves the options
+        QCOMPARE(r.cycle.display().inputCaption(1), "Reserve");
+
+        editor.selectModuleType(1);
+        QCOMPARE(r.identity.type(), ModuleType::amf());
+        QVERIFY(r.cycle.readCaptions());
+        QCOMPARE(r.cycle.display().inputCaption(1), "Mains closed input");
+    }
+
     // The first tick before any entry enters the page: Link_Fail starts set.
     void firstTickEnters()
     {
@@ -189,7 +212,8 @@ private Q_SLOTS:
         QVERIFY(r.opened);
         QCOMPARE(r.cycle.Link_Fail(), qint16(-1));
         int routineRuns = 0;
-        r.cycle.setEntryRoutine([&] {
+        r.cycle.setEntryByOwner(true);
+        connect(&r.cycle, &PollingCycle::entryRequested, &r.cycle, [&] {
             ++routineRuns;
             r.cycle.enter();
         });

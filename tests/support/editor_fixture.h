@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/access/app_state.h"
+#include "core/config/module_identity.h"
 #include "core/config/parameter_image.h"
 #include "core/config/parameter_table.h"
 #include "core/editor/editor_model.h"
@@ -18,14 +19,16 @@ namespace qdx::test {
 struct EditorFixture
 {
     AppState state;
+    ModuleIdentity identity;
     ModuleAddress address;
     std::unique_ptr<EditorModel> model;
 
     explicit EditorFixture(int moduleModel, bool startUp = true)
+        : identity(moduleModel)
     {
         state.ModuleModel = quint8(moduleModel);
         state.InterfaceLanguage = currentInterfaceLanguage();
-        model = std::make_unique<EditorModel>(state, &address);
+        model = std::make_unique<EditorModel>(identity, &address);
         if (startUp)
             model->startUp();
     }

@@ -83,4 +83,19 @@ ConfigManagerPage::ConfigManagerPage(QWidget *parent)
     layout->addLayout(exitRow);
 }
 
+void ConfigManagerPage::showFileLabel(const QString &text)
+{
+    m_fileLoad->setText(text);
+}
+
+void ConfigManagerPage::showAccessLevel(const QString &name)
+{
+    m_access->setText(name);
+}
+
+void ConfigManagerPage::showModuleLabel(const QString &text)
+{
+    m_module->setText(text);
+}
+
 } // namespace qdx

@@ -21,11 +21,13 @@ public:
     QPushButton *writeButton() const { return m_write; } // Write_Command
     QPushButton *loadButton() const { return m_load; }   // Load_Command
     QPushButton *saveButton() const { return m_save; }   // Save_Command
-    QPushButton *exitButton() const { return m_exit; }   // Exit_Command
 
-    QLabel *fileLoadLabel() const { return m_fileLoad; }       // FileLoad_Label
-    QLabel *accessLabel() const { return m_access; }           // Access_Label
-    QLabel *moduleLabel() const { return m_module; }           // Module_Label
+public Q_SLOTS:
+    // What is loaded (FileLoad_Label), the access level's name (Access_Label) and
+    // the module type the editor's options show (Module_Label).
+    void showFileLabel(const QString &text);
+    void showAccessLevel(const QString &name);
+    void showModuleLabel(const QString &text);
 
 Q_SIGNALS:
     void readRequested();

@@ -124,6 +124,7 @@ EditConfigPage::EditConfigPage(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &EditConfigPage::subPageChanged);
 
     buildModulePage(pages[0]);
     buildMiscPage(pages[1]);
@@ -357,6 +358,7 @@ void EditConfigPage::buildInputsOutputsPage(QWidget *page)
 {
     auto *outer = new QVBoxLayout(page);
     QTabWidget *tabs = innerTabs(QStringLiteral("SSTab3"), page);
+    m_innerTabs << tabs;
     outer->addWidget(tabs);
 
     // Analogue inputs: the three senders with their curve buttons, the stop
@@ -449,6 +451,7 @@ void EditConfigPage::buildTimersPage(QWidget *page)
 {
     auto *outer = new QVBoxLayout(page);
     QTabWidget *tabs = innerTabs(QStringLiteral("SSTab6"), page);
+    m_innerTabs << tabs;
     outer->addWidget(tabs);
 
     QVBoxLayout *sv = scrollingPage(innerPage(tabs, 0, tr("Start Timers")));
@@ -476,6 +479,7 @@ void EditConfigPage::buildThresholdPage(QWidget *page)
 {
     auto *outer = new QVBoxLayout(page);
     QTabWidget *tabs = innerTabs(QStringLiteral("SSTab4"), page);
+    m_innerTabs << tabs;
     outer->addWidget(tabs);
 
     const QStringList first = {ctl::Mains_LV_HScroll, ctl::Mains_OV_HScroll, ctl::Gens_LV_HScroll,
@@ -727,6 +731,27 @@ void EditConfigPage::commitFocusedField()
     auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     if (m_model && edit && isAncestorOf(edit))
         m_model->leaveField(edit->objectName());
+}
+
+QStringList EditConfigPage::counterFields()
+{
+    commitFocusedField();
+    QStringList fields;
+    for (int field = 0; field < 4; ++field)
+        fields << (m_model ? m_model->text(ctl::RunText(field)) : QString());
+    return fields;
+}
+
+int EditConfigPage::currentSubPage() const
+{
+    return m_tabs->currentIndex();
+}
+
+void EditConfigPage::showFirstSubPages()
+{
+    m_tabs->setCurrentIndex(0);
+    for (QTabWidget *tabs : std::as_const(m_innerTabs))
+        tabs->setCurrentIndex(0);
 }
 
 } // namespace qdx

@@ -26,6 +26,11 @@ public:
     explicit EditConfigPage(EditorModel *model, QWidget *parent = nullptr);
 
     QTabWidget *subPages() const { return m_tabs; } // SSTab2
+    // The sub-page shown on SSTab2.
+    int currentSubPage() const;
+    // The first sub-page of SSTab2 and of each sub-page's own tabs (SSTab3,
+    // SSTab4, SSTab6), as the program starts.
+    void showFirstSubPages();
 
     // Binds every widget to `model` (which must outlive the page or be replaced
     // first) and shows its state. nullptr unbinds.
@@ -39,8 +44,13 @@ public:
     // Runs the leave check of the field that has the focus, as leaving it would;
     // for callers that collect the values without a focus change.
     void commitFocusedField();
+    // The counter fields of the "Engine  Run" sub-page, RunText(0) to RunText(3),
+    // as the model holds them once the field being edited has been committed.
+    QStringList counterFields();
 
 Q_SIGNALS:
+    // The user or the program chose sub-page `index` of SSTab2.
+    void subPageChanged(int index);
     // The curve buttons of the analogue inputs.
     void temperatureCurveRequested(); // TemFuelCurve_Command
     void oilPressureCurveRequested(); // OPCurve_Command
@@ -72,6 +82,7 @@ private:
     void refreshAspect(QWidget *w, const QString &name, EditorModel::Aspect aspect);
 
     QTabWidget *m_tabs;
+    QList<QTabWidget *> m_innerTabs; // SSTab3, SSTab6, SSTab4
     QPointer<EditorModel> m_model;
     QHash<QString, QWidget *> m_widgets; // control name -> widget, for the bound model
     QList<QMetaObject::Connection> m_connections;

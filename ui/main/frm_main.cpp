@@ -4,6 +4,7 @@
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
 #include "core/calibration/calibration_cycle.h"
+#include "core/config/module_identity.h"
 #include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
@@ -25,15 +26,11 @@
 #include "ui/widgets/interface_fonts.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -70,6 +67,7 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     , m_presenter(presenter)
     , m_link(new Link(this))
     , m_address(new ModuleAddress(this))
+    , m_identity(new ModuleIdentity(state.ModuleModel, this))
     , m_sampleTimer(makeTimer(QStringLiteral("Sample_Timer"), 1000, this))
     , m_alarmsTimer(makeTimer(QStringLiteral("Alarms_Timer"), 500, this))
     , m_pcTimeTimer(makeTimer(QStringLiteral("PCTime_Timer"), 1000, this))
@@ -82,8 +80,8 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     if (currentInterfaceLanguage() != (m_state.chinese() ? kChinese : kEnglish))
         applyInterfaceLanguage(m_state.InterfaceLanguage);
     InterfaceFonts::applyToApplication(m_state.InterfaceLanguage);
-    m_editor = new EditorModel(m_state, m_address, this);
-    m_cycle = new PollingCycle(m_link, m_address, m_state.ModuleModel, this);
+    m_editor = new EditorModel(*m_identity, m_address, this);
+    m_cycle = new PollingCycle(m_link, m_address, *m_identity, this);
     m_calibration = new CalibrationCycle(*m_link, *m_presenter, [this] { return m_address->value(); }, this);
     buildWindow();
 
@@ -128,7 +126,9 @@ void FrmMain::buildWindow()
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
     m_supervisionPage->setModuleAddress(m_address);
-    m_setupPage->timeoutBox()->setText(QStringLiteral("5"));
+    // The module type's short label and the mains side follow the module identity.
+    m_supervisionPage->setModuleIdentity(m_identity);
+    // The Setup page starts at 5 s.
     m_link->setTimeoutSeconds(m_setupPage->timeoutSeconds());
 
     connect(m_configPage, &ConfigManagerPage::exitRequested, this, &QWidget::close);
@@ -139,7 +139,7 @@ void FrmMain::buildWindow()
     });
     connect(m_setupPage, &SetupPage::timeoutChanged, m_link, &Link::setTimeoutSeconds);
     connect(m_setupPage, &SetupPage::changePasswordRequested, this, &FrmMain::changePassword);
-    connect(m_editPage->subPages(), &QTabWidget::currentChanged, this, &FrmMain::subPageChanged);
+    connect(m_editPage, &EditConfigPage::subPageChanged, this, &FrmMain::subPageChanged);
     // The curve buttons open the curve editors, which keep this window
     // disabled until OK or Cancel.
     connect(m_editPage, &EditConfigPage::oilPressureCurveRequested, this, [this] { OPCurve::open(*m_editor, this); });
@@ -148,12 +148,7 @@ void FrmMain::buildWindow()
     connect(m_editPage, &EditConfigPage::fuelLevelCurveRequested, this,
             [this] { TemFuelCurve::open(*m_editor, m_state, TemFuelCurve::kFuelLevel, this); });
 
-    // The editor holds the module type: its options, a configuration shown in it
-    // and the probe all set it; the window follows.
-    connect(m_editor, &EditorModel::moduleTypeChanged, this, [this](ModuleType type) {
-        m_supervisionPage->moduleTypeShort()->setText(type.shortText());
-    });
-    connect(m_editor, &EditorModel::moduleLabelChanged, m_configPage->moduleLabel(), &QLabel::setText);
+    connect(m_editor, &EditorModel::moduleLabelChanged, m_configPage, &ConfigManagerPage::showModuleLabel);
     bindPollingCycle();
     buildSupervisionTools();
 
@@ -166,12 +161,11 @@ void FrmMain::bindPollingCycle()
 {
     m_supervisionPage->bind(m_cycle);
     // A tick that finds Link_Fail set runs the whole page entry again.
-    m_cycle->setEntryRoutine([this] { pageEntry(); });
-    // The probe's module type goes to the editor, which applies the module type
-    // view; every view applied, by the probe or the editor's options, reaches
-    // the cycle and with it the mains side of the supervision page.
-    connect(m_cycle, &PollingCycle::moduleTypeProbed, this, &FrmMain::setModuleType);
-    connect(m_editor, &EditorModel::moduleTypeViewApplied, m_cycle, &PollingCycle::setModuleType);
+    m_cycle->setEntryByOwner(true);
+    connect(m_cycle, &PollingCycle::entryRequested, this, &FrmMain::pageEntry);
+    // The probe sets the module identity's type; the editor applies the module
+    // type view for it, leaving its options.
+    connect(m_cycle, &PollingCycle::moduleTypeProbed, m_editor, &EditorModel::setModuleTypeFromProbe);
     // The generator-run sub-page: its Set buttons leave a counter pending, the
     // cycle reads the fields when it writes, and every good poll fills the
     // current module readings.
@@ -181,10 +175,8 @@ void FrmMain::bindPollingCycle()
             [this] { m_cycle->counterSetClick(PollingCycle::NumberOfStarts); });
     connect(m_editPage, &EditConfigPage::energySetRequested, m_cycle,
             [this] { m_cycle->counterSetClick(PollingCycle::GeneratorEnergy); });
-    m_cycle->setCounterSource([this](int field) {
-        m_editPage->commitFocusedField();
-        return m_editor->text(ctl::RunText(field));
-    });
+    connect(m_cycle, &PollingCycle::counterFieldsWanted, m_editPage,
+            [this] { m_cycle->setCounterFields(m_editPage->counterFields()); });
     connect(m_cycle, &PollingCycle::readingsChanged, this, [this] {
         const SupervisionDisplay &d = m_cycle->display();
         m_editor->setText(ctl::Run_Label(0), d.text(SupervisionDisplay::RunTime));
@@ -225,7 +217,7 @@ void FrmMain::buildConfigManagerActions()
     connect(m_configPage, &ConfigManagerPage::writeRequested, m_configActions, &ConfigManagerActions::writeToController);
     connect(m_configPage, &ConfigManagerPage::loadRequested, m_configActions, &ConfigManagerActions::loadFromDisk);
     connect(m_configPage, &ConfigManagerPage::saveRequested, m_configActions, &ConfigManagerActions::saveToDisk);
-    connect(m_configActions, &ConfigManagerActions::fileLabelChanged, m_configPage->fileLoadLabel(), &QLabel::setText);
+    connect(m_configActions, &ConfigManagerActions::fileLabelChanged, m_configPage, &ConfigManagerPage::showFileLabel);
 }
 
 // ---------------------------------------------------------------------------
@@ -270,13 +262,13 @@ void FrmMain::centreOnScreen()
 
 void FrmMain::applyModelSetup()
 {
-    const QString model = m_state.ueModel() ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K");
+    const QString model = m_identity->ueModel() ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K");
     setWindowTitle(QStringLiteral("%1 V%2").arg(model, buildVersion()));
     // The editor applies the rest: the sensor-open actions, the voltage and
     // magnetic-pickup limits and the "Maintenance" sub-page; the supervision
     // page hides its maintenance time for the K model.
-    m_editPage->setModuleModel(m_state.ModuleModel);
-    m_supervisionPage->setModuleModel(m_state.ModuleModel);
+    m_editPage->setModuleModel(m_identity->model());
+    m_supervisionPage->setModuleModel(m_identity->model());
 }
 
 void FrmMain::applyInterfaceTexts()
@@ -328,10 +320,9 @@ void FrmMain::showPortTableProblems(const QStringList &problems)
 
 void FrmMain::applyDefaults()
 {
-    // The defaults select the "AMF Module" option and module address 1.
+    // The defaults select the "AMF Module" option and module address 1; the
+    // pages show the type and Module_Label as they follow.
     m_editor->Stand_Value();
-    m_supervisionPage->moduleTypeShort()->setText(moduleType().shortText());
-    m_configPage->moduleLabel()->setText(m_editor->moduleLabel());
     m_address->setValue(1);
     m_cycle->setLinkFail(true);
 }
@@ -343,10 +334,8 @@ void FrmMain::loadStandardCurves()
 
 void FrmMain::showFirstSubPages()
 {
-    m_editPage->subPages()->setCurrentIndex(0);
-    for (const char *name : {"SSTab3", "SSTab4", "SSTab6", "SSTab9"})
-        if (auto *tabs = findChild<QTabWidget *>(QString::fromLatin1(name)))
-            tabs->setCurrentIndex(0);
+    m_editPage->showFirstSubPages();
+    m_supervisionPage->showFirstSubPage();
 }
 
 void FrmMain::applyAccessLevel()
@@ -356,10 +345,10 @@ void FrmMain::applyAccessLevel()
     m_pages->setTabVisible(ConfigPage, !operatorOnly);
     m_pages->setTabVisible(EditorPage, !operatorOnly);
     m_pages->setTabVisible(AdjustView, level >= 5);
-    m_setupPage->changePasswordFrame()->setVisible(level >= 3);
+    m_setupPage->setPasswordChangeShown(level >= 3);
     if (level >= 3)
         showEmptyPasswords();
-    m_configPage->accessLabel()->setText(AccessMessages::levelName(level));
+    m_configPage->showAccessLevel(AccessMessages::levelName(level));
     m_pages->setCurrentIndex(operatorOnly ? SupervisionView : ConfigPage);
 }
 
@@ -375,7 +364,7 @@ bool FrmMain::isSupervisionView() const
 {
     const int page = currentPage();
     return page == SupervisionView
-           || (page == EditorPage && m_editPage->subPages()->currentIndex() == kEngineRunSubPage);
+           || (page == EditorPage && m_editPage->currentSubPage() == kEngineRunSubPage);
 }
 
 void FrmMain::pageEntry()
@@ -387,7 +376,7 @@ void FrmMain::pageEntry()
     // another page meanwhile, that page's entry has taken over.
     const auto overtaken = [this, entry] { return entry != m_entryGeneration || m_exiting; };
     const int page = currentPage();
-    const int subPage = m_editPage->subPages()->currentIndex();
+    const int subPage = m_editPage->currentSubPage();
 
     if (page != ConfigPage && (page != EditorPage || subPage == kEngineRunSubPage))
         OpenPort();
@@ -409,7 +398,7 @@ void FrmMain::pageEntry()
             return;
         }
         m_sampleTimer->stop();
-        applyModuleTypeCaption();
+        m_supervisionPage->showModuleTypeCaption();
         // Captions and voltage layout, or Link_Fail.
         m_cycle->readCaptions();
         if (overtaken())
@@ -442,24 +431,6 @@ qint16 FrmMain::Link_Fail() const
     return m_cycle->Link_Fail();
 }
 
-ModuleType FrmMain::moduleType() const
-{
-    return m_editor->moduleType();
-}
-
-void FrmMain::applyModuleTypeCaption()
-{
-    m_supervisionPage->moduleTypeCaption()->setText(moduleType().informationCaption());
-}
-
-void FrmMain::setModuleType(ModuleType moduleType)
-{
-    // The editor applies the module type view and tells the window, which shows
-    // it in Label55(0).
-    m_editor->setModuleTypeFromProbe(moduleType);
-    m_supervisionPage->moduleTypeShort()->setText(moduleType.shortText());
-}
-
 // ---------------------------------------------------------------------------
 // Port
 
@@ -478,7 +449,7 @@ bool FrmMain::OpenPort()
 
 void FrmMain::portChoice(int index)
 {
-    const int number = PortTable::numberOfEntry(m_setupPage->portList()->itemText(index));
+    const int number = PortTable::numberOfEntry(m_setupPage->portText(index));
     m_state.PortNumber = qint16(number);
     m_link->close();
     PortStatus status{PortError::Missing, QString()};

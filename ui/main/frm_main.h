@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/files/window_memory.h"
-#include "core/config/module_type.h"
 #include "core/link/port_table.h"
 
 #include <QMainWindow>
@@ -22,6 +21,7 @@ class EditorModel;
 class Link;
 class MessagePresenter;
 class ModuleAddress;
+class ModuleIdentity;
 class PollingCycle;
 class SetupPage;
 class SupervisionPage;
@@ -29,11 +29,13 @@ class SupervisionTools;
 
 // The main window: five pages on SSTab1 (config manager, editor, remote
 // supervision, setup, adjust), shaped by the controller model and the access
-// level chosen at login. It owns the link to the controller, the module address,
-// the polling cycle of the supervision views (which keeps Link_Fail and the
-// pending commands) and the four timers of the supervision and calibration
-// cycles, whose ticks it forwards, and runs the page-entry procedure on every
-// page change.
+// level chosen at login. It builds the pages and the core objects they bind to
+// and connects them: the link to the controller, the module address, the module
+// identity (model and module type), the editor model, the polling cycle of the
+// supervision views (which keeps Link_Fail and the pending commands) and the
+// calibration cycle. It owns the four timers of the two cycles, whose ticks it
+// forwards, and runs the page-entry procedure on every page change and when the
+// polling cycle asks for it.
 class FrmMain : public QMainWindow
 {
     Q_OBJECT
@@ -59,17 +61,15 @@ public:
     // -1 when the last probe or poll of a supervision view failed, else 0 (the
     // polling cycle keeps it).
     qint16 Link_Fail() const;
-    // ModuleType, which the editor keeps: its options, a configuration shown in
-    // it and the probe set it.
-    ModuleType moduleType() const;
 
     AppState &appState() const { return m_state; }
     Link *link() const { return m_link; }
     ModuleAddress *moduleAddress() const { return m_address; }
+    // The controller model and ModuleType: the editor's options, a configuration
+    // shown in it and the probe set the type.
+    ModuleIdentity *moduleIdentity() const { return m_identity; }
     PollingCycle *pollingCycle() const { return m_cycle; }
     EditorModel *editor() const { return m_editor; }
-    const PortTable &portTable() const { return m_portTable; }
-    MessagePresenter *presenter() const { return m_presenter; }
 
     QTabWidget *pages() const { return m_pages; } // SSTab1
     ConfigManagerPage *configManagerPage() const { return m_configPage; }
@@ -90,34 +90,12 @@ public:
     QTimer *pcTimeTimer() const { return m_pcTimeTimer; } // PCTime_Timer, 1000 ms, PC clock
     QTimer *adjustTimer() const { return m_adjustTimer; } // TmrAdjust, 500 ms, calibration
 
-    // --- operations ---------------------------------------------------------
-    // Opens the port of the entry shown in COM_Combo unless a port is open
-    // already. False (without a message; the status bar says why) when there is
-    // no entry or the port cannot be opened.
-    bool OpenPort();
-    // ModInf_Type_Label after the module type.
-    void applyModuleTypeCaption();
-    // Sets the module type, which the short label Label55(0) shows ("ASM" or
-    // "AMF"), then applies the module type view; the editor's options and
-    // Module_Label stay as they are. The probe calls it.
-    void setModuleType(ModuleType moduleType);
-
     // The page shown on SSTab1, and whether it is a supervision view (page 2, or
     // page 1 with the engine-run sub-page).
     int currentPage() const;
     bool isSupervisionView() const;
 
 public Q_SLOTS:
-    // The page-entry procedure; runs on every page change of SSTab1, and from a
-    // polling tick that finds Link_Fail set.
-    void pageEntry();
-    // The user picked entry `index` of COM_Combo: that port is opened.
-    void portChoice(int index);
-    // Change of password for line 1 (operator), 2 (technician) or 3 (engineer).
-    void changePassword(int line);
-    // The Setup page's note of the levels without a password.
-    void showEmptyPasswords();
-
     // Timer ticks. A tick that falls due while a transaction waits is skipped.
     void sampleTick();
     void alarmsTick();
@@ -134,6 +112,20 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The page-entry procedure; runs on every page change of SSTab1, and when a
+    // polling tick finds Link_Fail set.
+    void pageEntry();
+    // Opens the port of the entry shown in COM_Combo unless a port is open
+    // already. False (without a message; the status bar says why) when there is
+    // no entry or the port cannot be opened.
+    bool OpenPort();
+    // The user picked entry `index` of COM_Combo: that port is opened.
+    void portChoice(int index);
+    // Change of password for line 1 (operator), 2 (technician) or 3 (engineer).
+    void changePassword(int line);
+    // The Setup page's note of the levels without a password.
+    void showEmptyPasswords();
+
     void buildWindow();
     // The size and position of the last run, else the centre of the screen.
     void placeOnScreen();
@@ -163,6 +155,7 @@ private:
 
     Link *m_link;
     ModuleAddress *m_address;
+    ModuleIdentity *m_identity;
     EditorModel *m_editor = nullptr;
     PollingCycle *m_cycle = nullptr;
     PortTable m_portTable;

@@ -148,6 +148,11 @@ QString SetupPage::portText() const
     return m_ports->currentText();
 }
 
+QString SetupPage::portText(int index) const
+{
+    return m_ports->itemText(index);
+}
+
 void SetupPage::showPort(int index)
 {
     m_ports->setCurrentIndex(index);
@@ -158,6 +163,11 @@ void SetupPage::showDevice()
     const int index = m_ports->currentIndex();
     m_device->setText(index < 0 ? QString() : m_ports->itemData(index, Qt::ToolTipRole).toString());
     m_ports->setToolTip(m_device->text());
+}
+
+void SetupPage::setPasswordChangeShown(bool shown)
+{
+    m_changePassword->setVisible(shown);
 }
 
 void SetupPage::setEmptyPasswordsNote(const QString &text)

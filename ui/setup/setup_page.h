@@ -24,14 +24,12 @@ class SetupPage : public QWidget
 public:
     explicit SetupPage(QWidget *parent = nullptr);
 
-    QComboBox *portList() const { return m_ports; }           // COM_Combo
-    QLabel *deviceLabel() const { return m_device; }          // COM_Device_Label
     QLineEdit *timeoutBox() const { return m_timeout; }       // Communications_Delay
-    BoundSpinButton *timeoutSpin() const { return m_timeoutSpin; } // UpDown4
-    QGroupBox *changePasswordFrame() const { return m_changePassword; } // Frame2(83)
+    // The "Change password" frame Frame2(83), which the engineer and the
+    // superusers see.
+    void setPasswordChangeShown(bool shown);
     // Below the password buttons: which levels still have no password; hidden
     // when the text is empty.
-    QLabel *emptyPasswordsLabel() const { return m_emptyPasswords; } // EmptyPasswords_Label
     void setEmptyPasswordsNote(const QString &text);
 
     // Lists the ports found, "COMn" in rising order, each with its device as
@@ -39,6 +37,8 @@ public:
     void setPorts(const QList<ProbedPort> &ports);
     // The text of the entry shown, "" when there is none.
     QString portText() const;
+    // The text of entry `index` of COM_Combo, "" when there is none.
+    QString portText(int index) const;
     // Shows entry `index` without running the port choice.
     void showPort(int index);
 

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/named_label.h"
 
+#include "core/config/module_identity.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
 #include "ui/supervision/mimic_page.h"
@@ -149,6 +150,28 @@ void SupervisionPage::setModuleAddress(ModuleAddress *address)
     });
 }
 
+void SupervisionPage::setModuleIdentity(const ModuleIdentity *identity)
+{
+    m_identity = identity;
+    const auto show = [this](ModuleType type) {
+        m_typeShort->setText(type.shortText());
+        m_mimic->setMainsSideVisible(type.isAmf());
+    };
+    show(identity->type());
+    connect(identity, &ModuleIdentity::typeChanged, this, show);
+}
+
+void SupervisionPage::showModuleTypeCaption()
+{
+    if (m_identity)
+        m_typeCaption->setText(m_identity->type().informationCaption());
+}
+
+void SupervisionPage::showFirstSubPage()
+{
+    m_tabs->setCurrentIndex(0);
+}
+
 void SupervisionPage::setCommandsEnabled(bool enabled)
 {
     for (QPushButton *button : m_remote)
@@ -188,8 +211,6 @@ void SupervisionPage::bind(PollingCycle *cycle)
     connect(cycle, &PollingCycle::alarmsChanged, this, &SupervisionPage::showAlarms);
     connect(cycle, &PollingCycle::lampsChanged, this, &SupervisionPage::showLamps);
     connect(cycle, &PollingCycle::layoutChanged, this, &SupervisionPage::showLayout);
-    connect(cycle, &PollingCycle::moduleTypeChanged, this,
-            [this, cycle] { m_mimic->setMainsSideVisible(!cycle->autoStart()); });
     connect(cycle, &PollingCycle::probed, this, [this](bool ok) {
         if (ok)
             m_commandFrame->setEnabled(true);
@@ -199,7 +220,6 @@ void SupervisionPage::bind(PollingCycle *cycle)
     connect(this, &SupervisionPage::remoteCommandClicked, cycle, &PollingCycle::Remote_Command_Click);
     connect(this, &SupervisionPage::lineModeClicked, cycle, &PollingCycle::Change_LN_Command_Click);
 
-    m_mimic->setMainsSideVisible(!cycle->autoStart());
     m_mimic->showReadings(d);
     m_state->showReadings(d);
     m_mimic->showStatus(d);

@@ -15,6 +15,7 @@ class ClickableLabel;
 class Lamp;
 class MimicPage;
 class ModuleAddress;
+class ModuleIdentity;
 class BoundSpinButton;
 class PollingCycle;
 class StatePage;
@@ -33,22 +34,15 @@ public:
 
     // Binds the address box to the module address: either side follows the other.
     void setModuleAddress(ModuleAddress *address);
+    // Binds the module type to the module identity: the short label Label55(0)
+    // ("AMF" or "ASM") and the mimic's mains side follow its type as it changes.
+    void setModuleIdentity(const ModuleIdentity *identity);
     // Binds the page to its polling cycle: the page shows the cycle's state as it
     // changes, and the remote command and L-L/L-N buttons go to the cycle.
     void bind(PollingCycle *cycle);
 
     QLineEdit *addressBox() const { return m_addressBox; }     // Soft_ADDR_TextBox
-    BoundSpinButton *addressSpin() const { return m_addressSpin; } // Soft_ADDR_UpDown
-    QGroupBox *commandFrame() const { return m_commandFrame; } // Frame4
-    QPushButton *remoteCommand(int i) const { return m_remote[i]; }   // Remote_Command(i), 0..4
-    QPushButton *lineModeCommand(int i) const { return m_lineMode[i]; } // Change_LN_Command(i), 0..1
-    QLabel *moduleTypeShort() const { return m_typeShort; }    // Label55(0): "AMF" or "ASM"
-    QLabel *moduleTypeCaption() const { return m_typeCaption; } // ModInf_Type_Label
-    Lamp *txdLamp() const { return m_txd; }
-    Lamp *rxdLamp() const { return m_rxd; }
     QTabWidget *subPages() const { return m_tabs; }            // SSTab9
-    MimicPage *mimicPage() const { return m_mimic; }
-    StatePage *statePage() const { return m_state; }
 
     // Enables or disables the remote command and L-L/L-N buttons.
     void setCommandsEnabled(bool enabled);
@@ -58,6 +52,13 @@ public:
     void setModuleModel(int moduleModel);
     // The temperature unit caption Test_Lamp_Label(16).
     void setTemperatureUnit(const QString &unit);
+    // The first sub-page, " Mimic display ", as the program starts.
+    void showFirstSubPage();
+
+public Q_SLOTS:
+    // The module information's ModInf_Type_Label shows the module type, as a
+    // successful probe of a page entry found it.
+    void showModuleTypeCaption();
 
 Q_SIGNALS:
     // Remote_Command(i) clicked, i = 0 start, 1 stop, 2 test, 3 auto, 4 manual.
@@ -71,6 +72,7 @@ private:
     void showLayout();
 
     ModuleAddress *m_address = nullptr;
+    const ModuleIdentity *m_identity = nullptr;
     PollingCycle *m_cycle = nullptr;
     QLineEdit *m_addressBox;
     BoundSpinButton *m_addressSpin;

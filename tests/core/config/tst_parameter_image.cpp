@@ -218,7 +218,7 @@ private Q_SLOTS:
         QFETCH(int, moduleModel);
         QFETCH(bool, autoStart);
         QFETCH(bool, sent);
-        QCOMPARE(ParameterTable::sentOnWrite(n, moduleModel, autoStart), sent);
+        QCOMPARE(ParameterTable::sentOnWrite(n, moduleModel, autoStart ? ModuleType::autoStart() : ModuleType::amf()), sent);
     }
 };
 

@@ -359,10 +359,10 @@ private Q_SLOTS:
 
     void modelStartsAtTheAddressInUse()
     {
-        AppState state;
+        ModuleIdentity identity(0);
         ModuleAddress address;
         address.setValue(12);
-        EditorModel m(state, &address);
+        EditorModel m(identity, &address);
         QCOMPARE(m.value(ctl::Soft_Addr_HScroll(0)), 12);
         m.startUp(); // the defaults bring it to 1
         QCOMPARE(address.value(), 1);
@@ -428,7 +428,7 @@ private Q_SLOTS:
     {
         EditorFixture f(1);
         EditorModel &m = f.m();
-        QSignalSpy type(&m, &EditorModel::moduleTypeChanged);
+        QSignalSpy type(&f.identity, &ModuleIdentity::typeChanged);
         m.setModuleTypeFromProbe(ModuleType::autoStart());
         QCOMPARE(m.moduleType().text(), QStringLiteral("Auto Start Module"));
         QCOMPARE(m.moduleType().shortText(), QStringLiteral("ASM"));

@@ -328,9 +328,10 @@ private Q_SLOTS:
         QFETCH(int, model);
         QFETCH(QString, english);
         QFETCH(QString, chinese);
+        const ModuleType type = autoStart ? ModuleType::autoStart() : ModuleType::amf();
         const auto caption = [&] {
-            return output ? SupervisionTexts::outConfig(code, autoStart, model)
-                          : SupervisionTexts::Display_InputConfig(code, autoStart, model);
+            return output ? SupervisionTexts::outConfig(code, type, model)
+                          : SupervisionTexts::Display_InputConfig(code, type, model);
         };
         QCOMPARE(caption(), english);
         Language zh(kChinese);
@@ -346,7 +347,7 @@ private Q_SLOTS:
         b.set(110, 7).set(111, 4).set(112, 10).set(114, 16).set(116, 0).set(118, 13).set(132, 3);
         SupervisionDisplay d;
         QVERIFY(!d.captionsRead());
-        d.Set_Display_Caption(b, true, 0);
+        d.Set_Display_Caption(b, ModuleType::autoStart(), 0);
         QVERIFY(d.captionsRead());
         QCOMPARE(QStringList({d.outputCaption(1), d.outputCaption(2), d.outputCaption(3), d.outputCaption(4)}),
                  QStringList({"Common alarm", "Not used", "Shutdown alarm", ""}));
@@ -395,7 +396,7 @@ private Q_SLOTS:
         for (LineMode &m : l.lineMode)
             m.buttonEnabled = true;
         l.lineMode[0].lineToLine = lineToLineBefore;
-        l.applyAcSystem(code, autoStart);
+        l.applyAcSystem(code, autoStart ? ModuleType::autoStart() : ModuleType::amf());
         const auto button = [](const LineMode &m) {
             return QStringLiteral("%1%2-%3")
                 .arg(m.buttonVisible ? "V" : "-", m.buttonEnabled ? "E" : "-", m.lineToLine ? "L" : "N");
@@ -416,12 +417,12 @@ private Q_SLOTS:
     {
         SupervisionDisplay d;
         d.setProbeResult(true);
-        d.Set_Display_Caption(CaptionBlock().set(132, 2), false, 1);
+        d.Set_Display_Caption(CaptionBlock().set(132, 2), ModuleType::amf(), 1);
         QVERIFY(!d.layout().lineMode[0].buttonEnabled);
         QVERIFY(!d.layout().mainsPhase3.reading);
         d.setProbeResult(true);
-        d.Set_Display_Caption(CaptionBlock().set(132, 3), false, 1);
-        d.Set_Display_Caption(CaptionBlock().set(132, 0), false, 1);
+        d.Set_Display_Caption(CaptionBlock().set(132, 3), ModuleType::amf(), 1);
+        d.Set_Display_Caption(CaptionBlock().set(132, 0), ModuleType::amf(), 1);
         QVERIFY(d.layout().mainsPhase3.reading);
         QVERIFY(d.layout().lineMode[0].buttonVisible);
         QCOMPARE(d.layout().lineMode[0].buttonText(), "L-N");

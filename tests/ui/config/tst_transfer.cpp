@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(finished[0][0].value<ConfigWrite::Outcome>(), ConfigWrite::Outcome::CancelledInFailureBox);
         QVERIFY(w.widget.isEnabled());
         QVERIFY(w.dialog()->isVisible());
-        const int reached = ConfigWrite::progressAfter(29, false);
+        const int reached = ConfigWrite::progressAfter(29, ModuleType::amf());
         QCOMPARE(child<QLabel>(w.dialog(), "Label1")->text(), QString("%1%").arg(reached));
         QTest::mouseClick(w.dialog()->cancelButton(), Qt::LeftButton);
         QVERIFY(!w.dialog()->isVisible());

@@ -2,6 +2,7 @@
 // simulated controller, in both interface languages.
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
+#include "core/config/module_identity.h"
 #include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
@@ -61,7 +62,7 @@ struct Window
     }
 
     ConfigManagerPage *page() const { return w->configManagerPage(); }
-    QString fileLabel() const { return page()->fileLoadLabel()->text(); }
+    QString fileLabel() const { return test::child<QLabel>(page(), "FileLoad_Label")->text(); }
     QScrollBar *slider(const QString &name) const { return test::child<QScrollBar>(w.get(), name); }
 
     sim::Controller controller;
@@ -119,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(win.presenter.shown[0].text, completeText);
         QCOMPARE(win.fileLabel(), label);
         QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 301);
-        QCOMPARE(win.w->moduleType(), ModuleType::autoStart());
+        QCOMPARE(win.w->moduleIdentity()->type(), ModuleType::autoStart());
         QVERIFY(!win.w->link()->isOpen());
 
         // The editor's change goes to the controller.

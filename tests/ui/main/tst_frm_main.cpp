@@ -1,6 +1,7 @@
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
 #include "core/access/password_file.h"
+#include "core/config/module_identity.h"
 #include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/crc16.h"
@@ -312,7 +313,7 @@ void TestFrmMain::probeSetsModuleType()
     FrmMain &w = win.start();
     win.pages()->setCurrentIndex(2);
     QCOMPARE(w.Link_Fail(), qint16(0));
-    QCOMPARE(w.moduleType().text(), moduleType);
+    QCOMPARE(w.moduleIdentity()->type().text(), moduleType);
     QCOMPARE(child<QLabel>(&w, "Label55(0)")->text(), shortType);
     QCOMPARE(child<QLabel>(&w, "ModInf_Type_Label")->text(), caption);
     // The probe, then the 29 caption registers from 104.
@@ -800,7 +801,7 @@ void TestFrmMain::editorAndWindowAgree()
 
     // The probe applies the auto start view but leaves the options and Module_Label.
     win.pages()->setCurrentIndex(2);
-    QCOMPARE(w.moduleType().text(), QStringLiteral("Auto Start Module"));
+    QCOMPARE(w.moduleIdentity()->type().text(), QStringLiteral("Auto Start Module"));
     QCOMPARE(child<QLabel>(&w, "Label55(0)")->text(), QStringLiteral("ASM"));
     QCOMPARE(relay->itemText(6), QStringLiteral("Reserve"));
     QVERIFY(amf->isChecked());
@@ -809,10 +810,12 @@ void TestFrmMain::editorAndWindowAgree()
     // The user's choice in the editor reaches the window.
     win.pages()->setCurrentIndex(1);
     amf->click();
-    QCOMPARE(w.moduleType().text(), QStringLiteral("AMF Module"));
+    QCOMPARE(w.moduleIdentity()->type().text(), QStringLiteral("AMF Module"));
     QCOMPARE(child<QLabel>(&w, "Label55(0)")->text(), QStringLiteral("AMF"));
+    // The module information keeps what the last page entry's probe found.
+    QCOMPARE(child<QLabel>(&w, "ModInf_Type_Label")->text(), QStringLiteral("Auto Start Module"));
     autoStart->click();
-    QCOMPARE(w.moduleType().text(), QStringLiteral("Auto Start Module"));
+    QCOMPARE(w.moduleIdentity()->type().text(), QStringLiteral("Auto Start Module"));
     QCOMPARE(child<QLabel>(&w, "Module_Label")->text(), QStringLiteral("Auto Start Module"));
 
     // The "Current" slider is the module address.

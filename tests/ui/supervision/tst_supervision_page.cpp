@@ -35,6 +35,7 @@ struct Page : test::CycleRig
         : CycleRig(options)
     {
         page.setModuleAddress(&address);
+        page.setModuleIdentity(&identity);
         page.setModuleModel(options.model);
         page.bind(&cycle);
         alarms.setInterval(500);
