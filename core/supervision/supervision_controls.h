@@ -10,7 +10,9 @@ namespace qdx::ctl {
 // sub-pages name controls only through these.
 
 // --- The page and its status strip -----------------------------------------------
-inline constexpr ControlArray SSTab9("SSTab9"); // the sub-pages: (0) " Mimic display ", (1) " State display"
+// The sub-pages by their place: (0) " Mimic display ", (1) " State display",
+// (2) " Trend "; the tab control itself is SSTab9.name().
+inline constexpr ControlArray SSTab9("SSTab9");
 inline constexpr ControlName Hint_Frame("Hint_Frame"); // the status strip
 inline constexpr ControlName Soft_ADDR_TextBox("Soft_ADDR_TextBox"); // the module address box
 inline constexpr ControlName Soft_ADDR_UpDown("Soft_ADDR_UpDown");   // its spin button

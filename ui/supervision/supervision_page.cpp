@@ -116,11 +116,9 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(ctl::SSTab9.name());
     m_mimic = new MimicPage(m_tabs);
-    m_mimic->setObjectName(ctl::SSTab9(0));
     m_state = new StatePage(m_tabs);
-    m_state->setObjectName(ctl::SSTab9(1));
-    m_tabs->addTab(m_mimic, tr(" Mimic display "));
-    m_tabs->addTab(m_state, tr(" State display"));
+    addSubPage(m_mimic, tr(" Mimic display "));
+    addSubPage(m_state, tr(" State display"));
     m_commandFrame = m_mimic->commandFrame();
     for (int i = 0; i < 5; ++i)
         m_remote[i] = m_mimic->remoteCommand(i);
@@ -137,6 +135,12 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     // Nothing may be sent before a probe has found the module.
     m_commandFrame->setEnabled(false);
     setCommandsEnabled(false);
+}
+
+void SupervisionPage::addSubPage(QWidget *page, const QString &title)
+{
+    page->setObjectName(ctl::SSTab9(m_tabs->count()));
+    m_tabs->addTab(page, title);
 }
 
 void SupervisionPage::setModuleAddress(ModuleAddress *address)

@@ -47,6 +47,8 @@ public:
     Lamp *txdLamp() const { return m_txd; }
     Lamp *rxdLamp() const { return m_rxd; }
     QTabWidget *subPages() const { return m_tabs; }            // SSTab9
+    // Adds a sub-page after the others, named SSTab9(i) by its place.
+    void addSubPage(QWidget *page, const QString &title);
     MimicPage *mimicPage() const { return m_mimic; }
     StatePage *statePage() const { return m_state; }
 
