@@ -50,14 +50,15 @@ inline constexpr ControlName BA1_Label("BA1_Label"); // fuel level
 inline constexpr ControlName Speed_Label("Speed_Label");
 inline constexpr ControlName Bat_Label("Bat_Label");
 inline constexpr ControlName D_Label("D_Label"); // charge alternator voltage
-inline constexpr ControlName GRunTime_Label("GRunTime_Label");
-inline constexpr ControlName GEnergy_Label("GEnergy_Label");
+inline constexpr ControlName GRunTime_Label("GRunTime_Label"); // hours run
+inline constexpr ControlName GEnergy_Label("GEnergy_Label");   // generator energy
 inline constexpr ControlName Label15("Label15"); // maintenance time, U/E only
 inline constexpr ControlName StateName_Label("StateName_Label"); // "Module runing state"
 inline constexpr ControlName StateDelay_Label("StateDelay_Label"); // the running state with its delay
-// Unit captions of the readings, whatever their kind (the layout's name): the
-// voltage phases (20) (19) (18) mains and (4) (5) (6) generator, (16) the
-// engine temperature. Those of phase 1, (20) and (4), are our own.
+// Unit captions: of the voltages, (20) (19) (18) mains and (4) (5) (6)
+// generator phases 1 to 3, and (16) of the engine temperature, which follows
+// the temperature unit. They keep the layout's name, though they are no lamps;
+// (20) and (4) are our own.
 inline constexpr ControlArray Test_Lamp_Label("Test_Lamp_Label");
 // The sunken panels under the voltage readings: (8) (9) (10) mains, (4) (5) (6)
 // generator; (8) and (4) are our own.
