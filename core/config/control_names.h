@@ -43,6 +43,9 @@ public:
 
     constexpr ControlName operator()(int index) const { return ControlName(m_base, index); }
     constexpr const char *base() const { return m_base; }
+    // The bare name, for the control that holds the elements: a tab control
+    // ("SSTab9") whose tabs are its elements ("SSTab9(0)").
+    constexpr ControlName name() const { return ControlName(m_base); }
 
 private:
     const char *m_base;
@@ -51,6 +54,12 @@ private:
 // The controls of the settings editor, by the names the window layout gives
 // them. The parameter table, the editor model, the editor page and the tests
 // all name controls through these, so a misspelt name does not compile.
+//
+// The other pages of the main window name their controls in the same namespace,
+// beside the core object each page shows: the remote supervision page in
+// core/supervision/supervision_controls.h, the Adjust page in
+// core/calibration/calibration_controls.h. The sender curve windows are forms of
+// their own; their names are in ctl::curve (core/curves/curve_controls.h).
 namespace ctl {
 
 // --- " Module " -----------------------------------------------------------------
@@ -151,6 +160,12 @@ inline constexpr ControlArray RunText("RunText"); // (0) hours, (1) minutes, (2)
 inline constexpr ControlArray UpDown14("UpDown14");
 inline constexpr ControlArray Run_Label("Run_Label"); // the module's readings
 inline constexpr ControlName Combo3("Combo3");       // maintenance action
+
+// --- Shared by several pages --------------------------------------------------------
+// Frames: (51) the four lists, (54) digital inputs, (55) digital outputs and
+// (1) module information on the supervision page's state display; the settings
+// editor's frames are further elements.
+inline constexpr ControlArray Frame2("Frame2");
 
 } // namespace ctl
 

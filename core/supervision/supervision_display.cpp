@@ -238,39 +238,53 @@ void VoltageLayout::toggle(int side)
 
 // ---------------------------------------------------------------------------
 
-QStringList SupervisionDisplay::controlNames(Field field)
+ControlName SupervisionDisplay::control(Field field)
 {
     switch (field) {
     case MainsVoltage1:
     case MainsVoltage2:
-    case MainsVoltage3: return {QStringLiteral("MAINS_ULN_Label(%1)").arg(field - MainsVoltage1)};
-    case MainsFrequency: return {QStringLiteral("MAINS_Freq_Label")};
+    case MainsVoltage3: return ctl::MAINS_ULN_Label(field - MainsVoltage1);
+    case MainsFrequency: return ctl::MAINS_Freq_Label;
     case GensVoltage1:
     case GensVoltage2:
-    case GensVoltage3: return {QStringLiteral("GENS_ULN_Label(%1)").arg(field - GensVoltage1)};
-    case GensFrequency: return {QStringLiteral("GENS_Freq_Label")};
+    case GensVoltage3: return ctl::GENS_ULN_Label(field - GensVoltage1);
+    case GensFrequency: return ctl::GENS_Freq_Label;
     case LoadCurrent1:
     case LoadCurrent2:
-    case LoadCurrent3: return {QStringLiteral("Load_I_Label(%1)").arg(field - LoadCurrent1)};
-    case EngineTemperature: return {QStringLiteral("Wt_Label")};
-    case OilPressure: return {QStringLiteral("Op_Label")};
-    case FuelLevel: return {QStringLiteral("BA1_Label")};
-    case EngineSpeed: return {QStringLiteral("Speed_Label")};
-    case BatteryVoltage: return {QStringLiteral("Bat_Label")};
-    case ChargeVoltage: return {QStringLiteral("D_Label")};
-    case ActivePower: return {QStringLiteral("Load_Power_Label")};
-    case ReactivePower: return {QStringLiteral("BPower_Label")};
-    case ApparentPower: return {QStringLiteral("VAPower_Label")};
-    case PowerFactor: return {QStringLiteral("PowerF_Label")};
-    case MaintenanceTime: return {QStringLiteral("Label15")};
-    case RunTime: return {QStringLiteral("GRunTime_Label"), QStringLiteral("Run_Label(0)")};
-    case Starts: return {QStringLiteral("Run_Label(1)")};
-    case Energy: return {QStringLiteral("GEnergy_Label"), QStringLiteral("Run_Label(2)")};
-    case Version: return {QStringLiteral("ModInf_Ver_Label")};
-    case StateDelay: return {QStringLiteral("StateDelay_Label")};
+    case LoadCurrent3: return ctl::Load_I_Label(field - LoadCurrent1);
+    case EngineTemperature: return ctl::Wt_Label;
+    case OilPressure: return ctl::Op_Label;
+    case FuelLevel: return ctl::BA1_Label;
+    case EngineSpeed: return ctl::Speed_Label;
+    case BatteryVoltage: return ctl::Bat_Label;
+    case ChargeVoltage: return ctl::D_Label;
+    case ActivePower: return ctl::Load_Power_Label;
+    case ReactivePower: return ctl::BPower_Label;
+    case ApparentPower: return ctl::VAPower_Label;
+    case PowerFactor: return ctl::PowerF_Label;
+    case MaintenanceTime: return ctl::Label15;
+    case RunTime: return ctl::GRunTime_Label;
+    case Energy: return ctl::GEnergy_Label;
+    case Version: return ctl::ModInf_Ver_Label;
+    case StateDelay: return ctl::StateDelay_Label;
+    case Starts:
     case FieldCount: break;
     }
     return {};
+}
+
+QStringList SupervisionDisplay::controlNames(Field field)
+{
+    QStringList names;
+    if (const ControlName page = control(field); !page.isEmpty())
+        names << page;
+    switch (field) {
+    case RunTime: names << ctl::Run_Label(0); break;
+    case Starts: names << ctl::Run_Label(1); break;
+    case Energy: names << ctl::Run_Label(2); break;
+    default: break;
+    }
+    return names;
 }
 
 void SupervisionDisplay::Set_Display_Value(const LiveBlock &block)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/supervision/live_block.h"
+#include "core/supervision/supervision_controls.h"
 #include "core/supervision/supervision_texts.h"
 
 #include <QByteArray>
@@ -148,7 +149,12 @@ public:
         MaintenanceTime, RunTime, Starts, Energy, Version, StateDelay,
         FieldCount
     };
-    // The controls that show a field: "Wt_Label"; "GRunTime_Label", "Run_Label(0)".
+    // The label of the supervision page that shows a field: ctl::Wt_Label,
+    // ctl::MAINS_ULN_Label(2); none for Starts, which only the settings editor's
+    // Engine Run page shows.
+    static ControlName control(Field field);
+    // Every control that shows a field: its label on the supervision page and,
+    // for the counters, Run_Label(i) of the Engine Run page.
     static QStringList controlNames(Field field);
 
     // --- decoders -----------------------------------------------------------

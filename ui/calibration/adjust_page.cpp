@@ -1,5 +1,6 @@
 #include "ui/calibration/adjust_page.h"
 
+#include "core/calibration/calibration_controls.h"
 #include "core/calibration/calibration_cycle.h"
 #include "ui/widgets/bound_spin_button.h"
 #include "ui/widgets/lamp.h"
@@ -24,7 +25,7 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
     QGridLayout *grids[kGroups];
     for (int g = 0; g < kGroups; ++g) {
         groups[g] = new QGroupBox(Calibration::groupCaption(g), this);
-        groups[g]->setObjectName(QStringLiteral("Frame8(%1)").arg(g));
+        groups[g]->setObjectName(ctl::Frame8(g));
         grids[g] = new QGridLayout(groups[g]);
         grids[g]->setColumnStretch(4, 1);
     }
@@ -35,25 +36,25 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
         const int g = channel.group;
         QGroupBox *box = groups[g];
         auto *caption = new QLabel(Calibration::channelCaption(k), box);
-        caption->setObjectName(QStringLiteral("LblCaption(%1)").arg(k));
+        caption->setObjectName(ctl::LblCaption(k));
         captionWidth = qMax(captionWidth, caption->sizeHint().width());
         m_measured[k] = new QLabel(box);
-        m_measured[k]->setObjectName(QStringLiteral("LblAdjDis(%1)").arg(k));
+        m_measured[k]->setObjectName(ctl::LblAdjDis(k));
         m_measured[k]->setFrameShape(QFrame::Panel);
         m_measured[k]->setFrameShadow(QFrame::Sunken);
         m_measured[k]->setMinimumWidth(90);
         m_measured[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_trueValue[k] = new QLineEdit(m_cycle->entry(k), box);
-        m_trueValue[k]->setObjectName(QStringLiteral("TxtAdjDis(%1)").arg(k));
+        m_trueValue[k]->setObjectName(ctl::TxtAdjDis(k));
         m_trueValue[k]->setMaximumWidth(64);
         m_spin[k] = new BoundSpinButton(m_trueValue[k], BoundSpinButton::Follow::Typing,
                                         BoundSpinButton::Rewrite::None, box);
-        m_spin[k]->setObjectName(QStringLiteral("UDAdjDis(%1)").arg(k));
+        m_spin[k]->setObjectName(ctl::UDAdjDis(k));
         m_spin[k]->setRange(channel.spinMin, channel.spinMax);
         m_spin[k]->setValue(channel.initialEntry);
         QLineEdit *field = m_trueValue[k];
         m_set[k] = new QPushButton(tr("Set"), box);
-        m_set[k]->setObjectName(QStringLiteral("Command2(%1)").arg(k));
+        m_set[k]->setObjectName(ctl::Command2(k));
         connect(m_set[k], &QPushButton::clicked, m_cycle, [this, k] { m_cycle->setChannel(k); });
         // The true value the cycle computes with is the field's text.
         connect(field, &QLineEdit::textChanged, m_cycle, [this, k](const QString &text) { m_cycle->setEntry(k, text); });
@@ -73,9 +74,9 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
     for (int g = 0; g < kGroups; ++g) {
         grids[g]->setColumnMinimumWidth(0, captionWidth);
         m_setAll[g] = new QPushButton(tr("Set All"), groups[g]);
-        m_setAll[g]->setObjectName(QStringLiteral("Command3(%1)").arg(g));
+        m_setAll[g]->setObjectName(ctl::Command3(g));
         m_default[g] = new QPushButton(tr("Default"), groups[g]);
-        m_default[g]->setObjectName(QStringLiteral("Command4(%1)").arg(g));
+        m_default[g]->setObjectName(ctl::Command4(g));
         connect(m_setAll[g], &QPushButton::clicked, m_cycle, [this, g] { m_cycle->setAll(g); });
         connect(m_default[g], &QPushButton::clicked, m_cycle, [this, g] { m_cycle->setNeutral(g); });
         auto *buttons = new QHBoxLayout;
@@ -87,11 +88,11 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
 
     auto *strip = new QHBoxLayout;
     auto *comState = new QLabel(tr("Com State:"), this);
-    comState->setObjectName(QStringLiteral("Label5"));
+    comState->setObjectName(ctl::Label5);
     m_txd = new Lamp(this);
-    m_txd->setObjectName(QStringLiteral("ShpTxd"));
+    m_txd->setObjectName(ctl::ShpTxd);
     m_rxd = new Lamp(this);
-    m_rxd->setObjectName(QStringLiteral("ShpRxd"));
+    m_rxd->setObjectName(ctl::ShpRxd);
     strip->addWidget(comState);
     strip->addWidget(m_txd);
     strip->addWidget(m_rxd);

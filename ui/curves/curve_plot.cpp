@@ -1,6 +1,7 @@
 #include "ui/curves/curve_plot.h"
 
 #include "core/config/number_text.h"
+#include "core/curves/curve_controls.h"
 #include "core/curves/curve_editor.h"
 
 #include <QHelpEvent>
@@ -28,7 +29,7 @@ CurvePlot::CurvePlot(CurveEditor *curve, const QList<int> &gridValues, QWidget *
     , m_curve(curve)
     , m_gridValues(gridValues)
 {
-    setObjectName(QStringLiteral("Shape1"));
+    setObjectName(ctl::curve::Shape1);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // for the cursor over the marker
     const auto repaint = [this] { update(); };

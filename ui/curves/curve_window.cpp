@@ -34,11 +34,6 @@ constexpr int kReadoutsX = 4110;
 
 constexpr int kButtonW = 1200, kButtonH = 375;
 
-QString indexed(const char *name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
 } // namespace
 
 CurveWindow::CurveWindow(EditorModel &editor, SenderCurves::Input input, QWidget *mainWindow, const Frame &frame,
@@ -63,14 +58,14 @@ CurveWindow::CurveWindow(EditorModel &editor, SenderCurves::Input input, QWidget
     // Title and axis: the labels stand right-aligned left of the plot and of
     // the first dot, each on the height of its value.
     const int labelW = qMin(l.plotLeft, l.dotX[0] - l.dotSize / 2) - 120;
-    m_title = makeLabel(QStringLiteral("Label2(1)"), QString(), this);
+    m_title = makeLabel(ctl::curve::Label2(1), QString(), this);
     m_title->setAlignment(Qt::AlignCenter);
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     const int titleTop = qMax(30, l.plotTop - 390);
     place(m_title, QRect(l.plotLeft, titleTop, l.plotWidth, kRowHeight));
-    m_axisUnit = makeLabel(QStringLiteral("Label2(4)"), QString(), this);
+    m_axisUnit = makeLabel(ctl::curve::Label2(4), QString(), this);
     m_axisUnit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(m_axisUnit, QRect(60, titleTop, labelW, kRowHeight));
     for (const AxisLabel &a : axis) {
@@ -86,42 +81,42 @@ CurveWindow::CurveWindow(EditorModel &editor, SenderCurves::Input input, QWidget
     // The resistance fields, centred under their points, and their unit.
     for (int i = 0; i < 8; ++i) {
         auto *field = new QLineEdit(this);
-        field->setObjectName(indexed("Text1", i));
+        field->setObjectName(ctl::curve::Text1(i));
         field->setAlignment(Qt::AlignCenter);
         place(field, QRect(l.dotX[size_t(i)] - frame.fieldWidth / 2, frame.fieldTop, frame.fieldWidth, kRowHeight));
         field->setText(m_curve->resistanceText(i));
         connect(field, &QLineEdit::textEdited, this, [this, i](const QString &text) { fieldEdited(i, text); });
         m_fields[size_t(i)] = field;
     }
-    m_ohmsUnit = makeLabel(QStringLiteral("Label2(3)"), QStringLiteral("Ohms"), this);
+    m_ohmsUnit = makeLabel(ctl::curve::Label2(3), QStringLiteral("Ohms"), this);
     place(m_ohmsUnit, QRect(l.dotX[7] + frame.fieldWidth / 2 + 60, frame.fieldTop, 600, kRowHeight));
 
     // The readout row.
     const int row = frame.readoutTop;
-    m_valueCaption = makeLabel(QStringLiteral("Label2(2)"), QString(), this);
+    m_valueCaption = makeLabel(ctl::curve::Label2(2), QString(), this);
     place(m_valueCaption, QRect(kCaptionX, row, kCaptionW, kRowHeight));
-    m_ohms = makeLabel(QStringLiteral("display_Ohms"), m_curve->ohmsText(), this);
+    m_ohms = makeLabel(ctl::curve::display_Ohms, m_curve->ohmsText(), this);
     m_ohms->setAlignment(Qt::AlignCenter);
     m_ohms->setFrameShape(QFrame::StyledPanel);
     m_ohms->setFrameShadow(QFrame::Sunken);
     place(m_ohms, QRect(kOhmsX, row, kOhmsW, kRowHeight));
     m_value = new QLineEdit(this);
-    m_value->setObjectName(QStringLiteral("Display_PIS"));
+    m_value->setObjectName(ctl::curve::Display_PIS);
     m_value->setReadOnly(true);
     m_value->setAlignment(Qt::AlignCenter);
     place(m_value, QRect(kValueX, row, kValueW, kRowHeight));
     m_spin = new SpinButton(this);
-    m_spin->setObjectName(QStringLiteral("UpDown1"));
+    m_spin->setObjectName(ctl::curve::UpDown1);
     m_spin->setFocusPolicy(Qt::NoFocus); // the window's own Up and Down keys step it
     m_spin->setRange(0, m_curve->spinMaximum());
     place(m_spin, QRect(kSpinX, row, kSpinW, kRowHeight));
-    m_unit = makeLabel(QStringLiteral("Label2(0)"), QString(), this);
+    m_unit = makeLabel(ctl::curve::Label2(0), QString(), this);
     place(m_unit, QRect(kUnitX, row, kUnitW, kRowHeight));
 
     m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("OK_Command"));
+    m_ok->setObjectName(ctl::curve::OK_Command);
     m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("Cancel_Command"));
+    m_cancel->setObjectName(ctl::curve::Cancel_Command);
     m_cancel->setDefault(true); // Enter cancels, as Escape does
     const int buttonsX = frame.width / 2;
     place(m_ok, QRect(buttonsX - 150 - kButtonW, frame.buttonTop, kButtonW, kButtonH));

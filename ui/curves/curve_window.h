@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/curves/curve_controls.h"
 #include "core/curves/curve_editor.h"
 
 #include <QDialog>
@@ -46,10 +47,10 @@ public:
         int readoutTop = 0;  // the readout row
         int buttonTop = 0;   // OK and Cancel
     };
-    // One axis label: control name and value.
+    // One axis label: control name (an element of ctl::curve::Label1) and value.
     struct AxisLabel
     {
-        QString name;
+        ControlName name;
         int value;
     };
 

@@ -14,7 +14,7 @@ QList<CurveWindow::AxisLabel> oilAxis()
 {
     QList<CurveWindow::AxisLabel> axis;
     for (int k = 0; k <= 8; ++k)
-        axis.append({QStringLiteral("Label1(%1)").arg(k), 1200 - 150 * k});
+        axis.append({ctl::curve::Label1(k), 1200 - 150 * k});
     return axis;
 }
 
@@ -23,9 +23,9 @@ QList<CurveWindow::AxisLabel> oilAxis()
 OPCurve::OPCurve(EditorModel &editor, QWidget *mainWindow)
     : CurveWindow(editor, SenderCurves::Input::OilPressure, mainWindow, kOilFrame, oilAxis())
 {
-    setObjectName(QStringLiteral("OPCurve"));
-    m_bar = addReadout(QStringLiteral("Label3"), readoutsLeft(), 780, QColor(128, 255, 128));
-    m_psi = addReadout(QStringLiteral("Label4"), readoutsLeft() + 840, 780, QColor(128, 128, 255));
+    setObjectName(ctl::curve::OPCurve);
+    m_bar = addReadout(ctl::curve::Label3, readoutsLeft(), 780, QColor(128, 255, 128));
+    m_psi = addReadout(ctl::curve::Label4, readoutsLeft() + 840, 780, QColor(128, 128, 255));
     setTexts(tr("Edit Custom Oil Pressure Sender"), tr("Oil pressure sender curve"), QStringLiteral("Kpa"));
     showReadouts();
 }

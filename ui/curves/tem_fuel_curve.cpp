@@ -18,7 +18,7 @@ QList<CurveWindow::AxisLabel> temFuelAxis(SenderCurves::Input input)
     const int names[] = {3, 0, 2, 4, 6, 8};
     QList<CurveWindow::AxisLabel> axis;
     for (int k = 0; k < 6; ++k)
-        axis.append({QStringLiteral("Label1(%1)").arg(names[k]), m - m / 5 * k});
+        axis.append({ctl::curve::Label1(names[k]), m - m / 5 * k});
     return axis;
 }
 
@@ -33,9 +33,9 @@ TemFuelCurve::TemFuelCurve(EditorModel &editor, const AppState &state, QWidget *
     : CurveWindow(editor, inputFor(state.CurveSelector), mainWindow, kTemFuelFrame,
                   temFuelAxis(inputFor(state.CurveSelector)))
 {
-    setObjectName(QStringLiteral("TemFuelCurve"));
-    m_fahrenheit = addReadout(QStringLiteral("OFPSI"), readoutsLeft(), 900, QColor(128, 255, 128));
-    m_second = addReadout(QStringLiteral("OFBAR"), readoutsLeft() + 960, 600, QColor(128, 128, 255));
+    setObjectName(ctl::curve::TemFuelCurve);
+    m_fahrenheit = addReadout(ctl::curve::OFPSI, readoutsLeft(), 900, QColor(128, 255, 128));
+    m_second = addReadout(ctl::curve::OFBAR, readoutsLeft() + 960, 600, QColor(128, 128, 255));
     m_second->hide();
     if (curve()->input() == SenderCurves::Input::FuelLevel)
         setTexts(tr("Edit Custom Fuel Level sender"), tr("Fuel level sender curve"), QStringLiteral("%"));

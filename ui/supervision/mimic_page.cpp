@@ -19,21 +19,21 @@ namespace qdx {
 
 namespace {
 
-// Control names of the voltage groups: reading, unit caption and frame of each
-// phase, mains first. The names of phase 1's unit and frame are our own.
+using Field = SupervisionDisplay::Field;
+
+// The unit caption and frame of each phase's voltage group, mains first.
 struct PhaseNames
 {
-    const char *reading;
-    const char *unit;
-    const char *frame;
+    ControlName unit;
+    ControlName frame;
 };
 constexpr PhaseNames kPhaseNames[2][3] = {
-    {{"MAINS_ULN_Label(0)", "Test_Lamp_Label(20)", "Shape8(8)"},
-     {"MAINS_ULN_Label(1)", "Test_Lamp_Label(19)", "Shape8(9)"},
-     {"MAINS_ULN_Label(2)", "Test_Lamp_Label(18)", "Shape8(10)"}},
-    {{"GENS_ULN_Label(0)", "Test_Lamp_Label(4)", "Shape8(4)"},
-     {"GENS_ULN_Label(1)", "Test_Lamp_Label(5)", "Shape8(5)"},
-     {"GENS_ULN_Label(2)", "Test_Lamp_Label(6)", "Shape8(6)"}},
+    {{ctl::Test_Lamp_Label(20), ctl::Shape8(8)},
+     {ctl::Test_Lamp_Label(19), ctl::Shape8(9)},
+     {ctl::Test_Lamp_Label(18), ctl::Shape8(10)}},
+    {{ctl::Test_Lamp_Label(4), ctl::Shape8(4)},
+     {ctl::Test_Lamp_Label(5), ctl::Shape8(5)},
+     {ctl::Test_Lamp_Label(6), ctl::Shape8(6)}},
 };
 
 // Mode lamps beside Test_Misc_Label(i); 2 is the maintenance time, not a lamp.
@@ -47,54 +47,52 @@ MimicPage::MimicPage(QWidget *parent)
     : QWidget(parent)
 {
     m_diagram = new MimicDiagram(this);
-    m_diagram->setObjectName(QStringLiteral("Mimic_Picture"));
+    m_diagram->setObjectName(ctl::Mimic_Picture);
     m_sides[0] = buildSide(0);
     m_sides[1] = buildSide(1);
 
     // Load.
     auto *load = new QGroupBox(tr("Load"), this);
-    load->setObjectName(QStringLiteral("Load_Frame"));
+    load->setObjectName(ctl::Load_Frame);
     auto *loadGrid = new QGridLayout(load);
     for (int i = 0; i < 3; ++i)
-        addReading(loadGrid, i, 0, QStringLiteral("L%1").arg(i + 1), QStringLiteral("Load_I_Label(%1)").arg(i),
-                   QStringLiteral("A"));
-    addReading(loadGrid, 0, 3, tr("Active power"), QStringLiteral("Load_Power_Label"), QStringLiteral("kW"));
-    addReading(loadGrid, 1, 3, tr("Reactive power"), QStringLiteral("BPower_Label"), QStringLiteral("kvar"));
-    addReading(loadGrid, 2, 3, tr("Apparent power"), QStringLiteral("VAPower_Label"), QStringLiteral("kVA"));
-    addReading(loadGrid, 3, 3, tr("Power factor"), QStringLiteral("PowerF_Label"), QStringLiteral("PF"));
+        addField(loadGrid, i, 0, QStringLiteral("L%1").arg(i + 1), Field(SupervisionDisplay::LoadCurrent1 + i),
+                 QStringLiteral("A"));
+    addField(loadGrid, 0, 3, tr("Active power"), SupervisionDisplay::ActivePower, QStringLiteral("kW"));
+    addField(loadGrid, 1, 3, tr("Reactive power"), SupervisionDisplay::ReactivePower, QStringLiteral("kvar"));
+    addField(loadGrid, 2, 3, tr("Apparent power"), SupervisionDisplay::ApparentPower, QStringLiteral("kVA"));
+    addField(loadGrid, 3, 3, tr("Power factor"), SupervisionDisplay::PowerFactor, QStringLiteral("PF"));
 
     // Engine.
     auto *engine = new QGroupBox(tr("Engine"), this);
-    engine->setObjectName(QStringLiteral("Engine_Frame"));
+    engine->setObjectName(ctl::Engine_Frame);
     auto *engineGrid = new QGridLayout(engine);
-    addReading(engineGrid, 0, 0, tr("Engine temp"), QStringLiteral("Wt_Label"), QString(),
-               QStringLiteral("Test_Lamp_Label(16)"));
-    m_temperatureUnit = engine->findChild<QLabel *>(QStringLiteral("Test_Lamp_Label(16)"));
-    addReading(engineGrid, 1, 0, tr("Oil pressure"), QStringLiteral("Op_Label"), QStringLiteral("kPa"));
-    addReading(engineGrid, 2, 0, tr("Fuel level"), QStringLiteral("BA1_Label"), QStringLiteral("%"));
-    addReading(engineGrid, 0, 3, tr("Engine speed"), QStringLiteral("Speed_Label"), QStringLiteral("RPM"));
-    addReading(engineGrid, 1, 3, tr("Battery"), QStringLiteral("Bat_Label"), QStringLiteral("V"));
-    addReading(engineGrid, 2, 3, tr("Charge alternator"), QStringLiteral("D_Label"), QStringLiteral("V"));
+    const Reading temperature = addField(engineGrid, 0, 0, tr("Engine temp"), SupervisionDisplay::EngineTemperature,
+                                         QString(), {.unitName = ctl::Test_Lamp_Label(16)});
+    m_temperatureUnit = temperature.unit;
+    addField(engineGrid, 1, 0, tr("Oil pressure"), SupervisionDisplay::OilPressure, QStringLiteral("kPa"));
+    addField(engineGrid, 2, 0, tr("Fuel level"), SupervisionDisplay::FuelLevel, QStringLiteral("%"));
+    addField(engineGrid, 0, 3, tr("Engine speed"), SupervisionDisplay::EngineSpeed, QStringLiteral("RPM"));
+    addField(engineGrid, 1, 3, tr("Battery"), SupervisionDisplay::BatteryVoltage, QStringLiteral("V"));
+    addField(engineGrid, 2, 3, tr("Charge alternator"), SupervisionDisplay::ChargeVoltage, QStringLiteral("V"));
     engineGrid->setRowStretch(3, 1);
     loadGrid->setRowStretch(4, 1);
 
     // Counters and maintenance.
     auto *counters = new QGroupBox(tr("Counters"), this);
-    counters->setObjectName(QStringLiteral("Counter_Frame"));
+    counters->setObjectName(ctl::Counter_Frame);
     auto *counterGrid = new QGridLayout(counters);
-    addReading(counterGrid, 0, 0, tr("Generator Run Time"), QStringLiteral("GRunTime_Label"), tr("Hour:Min"), {}, {},
-               nullptr, QStringLiteral("655359999:59:59"));
-    addReading(counterGrid, 1, 0, tr("Generator energy"), QStringLiteral("GEnergy_Label"), QStringLiteral("kWh"), {},
-               {}, nullptr, QStringLiteral("655359999"));
-    QLabel *maintenanceCaption = makeLabel(QStringLiteral("Test_Misc_Label(2)"), tr("Maintenance time(h:m)"), counters);
-    QFrame *maintenanceFrame = nullptr;
-    QLabel *maintenance = addReading(counterGrid, 2, 0, QString(), QStringLiteral("Label15"), QString(),
-                                     QString(), QStringLiteral("Shape11"), &maintenanceFrame,
-                                     QStringLiteral("65535:65535"));
+    addField(counterGrid, 0, 0, tr("Generator Run Time"), SupervisionDisplay::RunTime, tr("Hour:Min"),
+             {.widest = QStringLiteral("655359999:59:59")});
+    addField(counterGrid, 1, 0, tr("Generator energy"), SupervisionDisplay::Energy, QStringLiteral("kWh"),
+             {.widest = QStringLiteral("655359999")});
+    QLabel *maintenanceCaption = makeLabel(ctl::Test_Misc_Label(2), tr("Maintenance time(h:m)"), counters);
+    const Reading maintenance = addField(counterGrid, 2, 0, QString(), SupervisionDisplay::MaintenanceTime, QString(),
+                                         {.frameName = ctl::Shape11, .widest = QStringLiteral("65535:65535")});
     counterGrid->addWidget(maintenanceCaption, 2, 0);
     m_maintenance[0] = maintenanceCaption;
-    m_maintenance[1] = maintenanceFrame;
-    m_maintenance[2] = maintenance;
+    m_maintenance[1] = maintenance.panel;
+    m_maintenance[2] = maintenance.value;
     counterGrid->setRowStretch(3, 1);
 
     // Mode lamps, common alarm and NORMAL.
@@ -102,12 +100,12 @@ MimicPage::MimicPage(QWidget *parent)
     const QString modeText[6] = {tr("Auto"), tr("Manual"), QString(), tr("Test"), tr("Stop"), tr("Alarm")};
     for (int i : kModeLamps) {
         m_modeLamps[i] = new Lamp(this);
-        m_modeLamps[i]->setObjectName(QStringLiteral("Test_Misc_Lamp(%1)").arg(i));
+        m_modeLamps[i]->setObjectName(ctl::Test_Misc_Lamp(i));
         modes->addWidget(m_modeLamps[i]);
-        modes->addWidget(makeLabel(QStringLiteral("Test_Misc_Label(%1)").arg(i), modeText[i], this));
+        modes->addWidget(makeLabel(ctl::Test_Misc_Label(i), modeText[i], this));
         modes->addSpacing(12);
     }
-    m_normal = makeLabel(QStringLiteral("NORMAL_Label"), tr("NORMAL"), this);
+    m_normal = makeLabel(ctl::NORMAL_Label, tr("NORMAL"), this);
     QFont bold = m_normal->font();
     bold.setBold(true);
     m_normal->setFont(bold);
@@ -121,12 +119,12 @@ MimicPage::MimicPage(QWidget *parent)
 
     // Remote commands.
     m_commandFrame = new QGroupBox(this);
-    m_commandFrame->setObjectName(QStringLiteral("Frame4"));
+    m_commandFrame->setObjectName(ctl::Frame4);
     auto *commandLayout = new QHBoxLayout(m_commandFrame);
     const QString commandText[5] = {tr("Start"), tr("Stop"), tr("Test"), tr("Auto"), tr("Manual")};
     for (int i = 0; i < 5; ++i) {
         m_remote[i] = new QPushButton(commandText[i], m_commandFrame);
-        m_remote[i]->setObjectName(QStringLiteral("Remote_Command(%1)").arg(i));
+        m_remote[i]->setObjectName(ctl::Remote_Command(i));
         m_remote[i]->setMinimumSize(72, 32);
         connect(m_remote[i], &QPushButton::clicked, this, [this, i] { Q_EMIT remoteCommandClicked(i); });
         commandLayout->addWidget(m_remote[i]);
@@ -135,8 +133,8 @@ MimicPage::MimicPage(QWidget *parent)
     // The module's running state, under the diagram.
     auto *runState = new QHBoxLayout;
     runState->addStretch();
-    runState->addWidget(makeLabel(QStringLiteral("StateName_Label"), tr("Module runing state"), this));
-    QLabel *stateDelay = makeLabel(QStringLiteral("StateDelay_Label"), QString(), this);
+    runState->addWidget(makeLabel(ctl::StateName_Label, tr("Module runing state"), this));
+    QLabel *stateDelay = addFieldLabel(SupervisionDisplay::StateDelay, this);
     stateDelay->setFrameShape(QFrame::Panel);
     stateDelay->setFrameShadow(QFrame::Sunken);
     stateDelay->setAutoFillBackground(true);
@@ -166,11 +164,6 @@ MimicPage::MimicPage(QWidget *parent)
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
 
-    for (int f = 0; f < SupervisionDisplay::FieldCount; ++f)
-        for (const QString &name : SupervisionDisplay::controlNames(SupervisionDisplay::Field(f)))
-            if (auto *label = findChild<QLabel *>(name))
-                m_fieldLabels.append({f, label});
-
     for (auto &side : m_groupShown)
         for (auto &phase : side)
             for (bool &part : phase)
@@ -180,25 +173,27 @@ MimicPage::MimicPage(QWidget *parent)
 QGroupBox *MimicPage::buildSide(int side)
 {
     auto *box = new QGroupBox(side == 0 ? tr("Mains") : tr("Generator"), this);
-    box->setObjectName(side == 0 ? QStringLiteral("Mains_Frame") : QStringLiteral("Gens_Frame"));
+    box->setObjectName(side == 0 ? ctl::Mains_Frame : ctl::Gens_Frame);
     auto *grid = new QGridLayout(box);
+    const int firstVoltage = side == 0 ? SupervisionDisplay::MainsVoltage1 : SupervisionDisplay::GensVoltage1;
     for (int i = 0; i < 3; ++i) {
         Phase &ph = m_phases[side][i];
         const PhaseNames &n = kPhaseNames[side][i];
         ph.caption = new QLabel(QStringLiteral("L%1").arg(i + 1), box);
-        ph.reading = addReading(grid, i, 0, QString(), QLatin1String(n.reading), QStringLiteral("V"),
-                                QLatin1String(n.unit), QLatin1String(n.frame), &ph.frame);
+        const Reading voltage = addField(grid, i, 0, QString(), Field(firstVoltage + i), QStringLiteral("V"),
+                                         {.unitName = n.unit, .frameName = n.frame});
         grid->addWidget(ph.caption, i, 0);
-        ph.unit = box->findChild<QLabel *>(QLatin1String(n.unit));
+        ph.reading = voltage.value;
+        ph.unit = voltage.unit;
+        ph.frame = voltage.panel;
     }
-    m_frequency[side] = addReading(grid, 3, 0, tr("Frequency"),
-                                   side == 0 ? QStringLiteral("MAINS_Freq_Label") : QStringLiteral("GENS_Freq_Label"),
-                                   QStringLiteral("Hz"));
+    const Field frequency = side == 0 ? SupervisionDisplay::MainsFrequency : SupervisionDisplay::GensFrequency;
+    m_frequency[side] = addField(grid, 3, 0, tr("Frequency"), frequency, QStringLiteral("Hz")).value;
     m_lineMode[side] = new QPushButton(QStringLiteral("L-L"), box);
-    m_lineMode[side]->setObjectName(QStringLiteral("Change_LN_Command(%1)").arg(side));
+    m_lineMode[side]->setObjectName(ctl::Change_LN_Command(side));
     m_lineMode[side]->setToolTip(tr("Switch between phase-to-neutral and line-to-line voltages"));
     connect(m_lineMode[side], &QPushButton::clicked, this, [this, side] { Q_EMIT lineModeClicked(side); });
-    m_modeLabel[side] = makeLabel(QStringLiteral("Test_LN_Label(%1)").arg(side), QStringLiteral("L-N"), box);
+    m_modeLabel[side] = makeLabel(ctl::Test_LN_Label(side), QStringLiteral("L-N"), box);
     m_modeLabel[side]->setAlignment(Qt::AlignCenter);
     auto *modeRow = new QHBoxLayout;
     modeRow->addWidget(m_lineMode[side]);
@@ -209,10 +204,25 @@ QGroupBox *MimicPage::buildSide(int side)
     return box;
 }
 
+Reading MimicPage::addField(QGridLayout *grid, int row, int column, const QString &caption,
+                            SupervisionDisplay::Field field, const QString &unit, const ReadingParts &parts)
+{
+    const Reading reading = addReading(grid, row, column, caption, SupervisionDisplay::control(field), unit, parts);
+    m_fieldLabels.append({field, reading.value});
+    return reading;
+}
+
+QLabel *MimicPage::addFieldLabel(SupervisionDisplay::Field field, QWidget *parent)
+{
+    QLabel *label = makeLabel(SupervisionDisplay::control(field), QString(), parent);
+    m_fieldLabels.append({field, label});
+    return label;
+}
+
 void MimicPage::showReadings(const SupervisionDisplay &display)
 {
     for (const auto &[field, label] : m_fieldLabels)
-        label->setText(display.text(SupervisionDisplay::Field(field)));
+        label->setText(display.text(field));
 }
 
 void MimicPage::showStatus(const SupervisionDisplay &display)

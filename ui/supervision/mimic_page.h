@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/supervision/supervision_display.h"
+#include "ui/supervision/reading_label.h"
+
 #include <QWidget>
 
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -11,8 +15,6 @@ namespace qdx {
 
 class Lamp;
 class MimicDiagram;
-class SupervisionDisplay;
-struct VoltageLayout;
 
 // The " Mimic display " sub-page of the supervision page (SSTab9(0)): the
 // single-line diagram with its lamps and the module's running state, the mains
@@ -58,6 +60,12 @@ private:
         QFrame *frame = nullptr;
     };
     QGroupBox *buildSide(int side);
+    // The reading of `field` at `row` and `column` of `grid`, its value label
+    // named after the field; the label follows showReadings().
+    Reading addField(QGridLayout *grid, int row, int column, const QString &caption, SupervisionDisplay::Field field,
+                     const QString &unit, const ReadingParts &parts = {});
+    // A bare label that shows `field`, named after it.
+    QLabel *addFieldLabel(SupervisionDisplay::Field field, QWidget *parent);
     void applyVisibility();
 
     MimicDiagram *m_diagram;
@@ -72,7 +80,7 @@ private:
     QLabel *m_normal;
     QWidget *m_maintenance[3];
     QLabel *m_temperatureUnit;
-    QList<std::pair<int, QLabel *>> m_fieldLabels; // SupervisionDisplay::Field -> label
+    QList<std::pair<SupervisionDisplay::Field, QLabel *>> m_fieldLabels;
 
     bool m_mainsSide = true;
     // The layout's wishes, kept so the mains side can come back as it was.

@@ -8,13 +8,12 @@
 
 namespace qdx {
 
-QLabel *addReading(QGridLayout *grid, int row, int column, const QString &caption, const QString &name,
-                   const QString &unit, const QString &unitName, const QString &frameName, QFrame **frame,
-                   const QString &widest)
+Reading addReading(QGridLayout *grid, int row, int column, const QString &caption, const QString &name,
+                   const QString &unit, const ReadingParts &parts)
 {
     QWidget *parent = grid->parentWidget();
     auto *panel = new QFrame(parent);
-    panel->setObjectName(frameName.isEmpty() ? name + QStringLiteral("_Frame") : frameName);
+    panel->setObjectName(parts.frameName.isEmpty() ? name + QStringLiteral("_Frame") : parts.frameName);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setAutoFillBackground(true);
@@ -24,9 +23,9 @@ QLabel *addReading(QGridLayout *grid, int row, int column, const QString &captio
     value->setFont(readingFont(value->font()));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setContentsMargins(4, 2, 2, 2);
-    fixSizeFor(value, {QStringLiteral("88888"), widest});
+    fixSizeFor(value, {QStringLiteral("88888"), parts.widest});
 
-    QLabel *unitLabel = unitName.isEmpty() ? new QLabel(unit, parent) : makeLabel(unitName, unit, parent);
+    QLabel *unitLabel = parts.unitName.isEmpty() ? new QLabel(unit, parent) : makeLabel(parts.unitName, unit, parent);
     unitLabel->setContentsMargins(2, 2, 6, 2);
 
     if (!caption.isEmpty())
@@ -35,9 +34,7 @@ QLabel *addReading(QGridLayout *grid, int row, int column, const QString &captio
     grid->addWidget(panel, row, column + 1, 1, 2);
     grid->addWidget(value, row, column + 1);
     grid->addWidget(unitLabel, row, column + 2);
-    if (frame)
-        *frame = panel;
-    return value;
+    return {value, unitLabel, panel};
 }
 
 QFont readingFont(const QFont &base)

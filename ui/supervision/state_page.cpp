@@ -43,26 +43,26 @@ StatePage::StatePage(QWidget *parent)
     : QWidget(parent)
 {
     // The four lists.
-    auto *stateFrame = makeFrame(QStringLiteral("Frame2(51)"), tr("Module State (if present)"), this);
+    auto *stateFrame = makeFrame(ctl::Frame2(51), tr("Module State (if present)"), this);
     auto *stateGrid = new QGridLayout(stateFrame);
     const struct
     {
-        const char *title;
+        ControlName title;
         QString text;
-        const char *list;
+        ControlName list;
     } lists[kStatusListCount] = {
-        {"MAINS_State_Label", tr("MAINS STATE"), "MAINS_State_List"},
-        {"GENS_State_Label", tr("GENS STATE"), "GENS_State_List"},
-        {"WARN_Label(0)", tr("WARNING"), "WARN_List"},
-        {"SHUTDOWN_Label(0)", tr("SHUTDOWN"), "SHUTDOWN_List"},
+        {ctl::MAINS_State_Label, tr("MAINS STATE"), ctl::MAINS_State_List},
+        {ctl::GENS_State_Label, tr("GENS STATE"), ctl::GENS_State_List},
+        {ctl::WARN_Label(0), tr("WARNING"), ctl::WARN_List},
+        {ctl::SHUTDOWN_Label(0), tr("SHUTDOWN"), ctl::SHUTDOWN_List},
     };
     for (int i = 0; i < kStatusListCount; ++i) {
-        m_listTitles[i] = makeLabel(QString::fromLatin1(lists[i].title), lists[i].text, stateFrame);
+        m_listTitles[i] = makeLabel(lists[i].title, lists[i].text, stateFrame);
         QFont f = m_listTitles[i]->font();
         f.setBold(true);
         m_listTitles[i]->setFont(f);
         m_lists[i] = new QListWidget(stateFrame);
-        m_lists[i]->setObjectName(QString::fromLatin1(lists[i].list));
+        m_lists[i]->setObjectName(lists[i].list);
         m_lists[i]->setMinimumHeight(m_lists[i]->fontMetrics().height() * 6);
         m_lists[i]->setSelectionMode(QAbstractItemView::NoSelection);
         m_lists[i]->setFocusPolicy(Qt::NoFocus);
@@ -79,13 +79,13 @@ StatePage::StatePage(QWidget *parent)
     m_listTitles[int(StatusList::Shutdowns)]->setContentsMargins(6, 0, 6, 0);
 
     // Digital inputs: a contact picture and the input's caption.
-    auto *inputs = makeFrame(QStringLiteral("Frame2(54)"), tr("Digital Inputs"), this);
+    auto *inputs = makeFrame(ctl::Frame2(54), tr("Digital Inputs"), this);
     auto *inputGrid = new QGridLayout(inputs);
     for (int k : {0, 1, 2, 3, 4, 6}) {
         m_contacts[k] = new ContactPicture(inputs);
-        m_contacts[k]->setObjectName(QStringLiteral("Input_Picture(%1)").arg(k));
+        m_contacts[k]->setObjectName(ctl::Input_Picture(k));
         const int n = k == 6 ? 7 : k + 1;
-        QLabel *caption = makeLabel(QStringLiteral("Input_Label(%1)").arg(n),
+        QLabel *caption = makeLabel(ctl::Input_Label(n),
                                     k == 6 ? tr("Emerg.Stop input") : tr("Digital input %1").arg(n), inputs);
         if (k < 5)
             m_inputCaptions[n] = caption;
@@ -97,20 +97,21 @@ StatePage::StatePage(QWidget *parent)
     inputGrid->setColumnStretch(1, 1);
 
     // Relay outputs: a lamp and the output's caption.
-    auto *outputs = makeFrame(QStringLiteral("Frame2(55)"), tr("Digital Outputs"), this);
+    auto *outputs = makeFrame(ctl::Frame2(55), tr("Digital Outputs"), this);
     auto *outputGrid = new QGridLayout(outputs);
-    const char *lampNames[6] = {"start_out_LED", "fuel_out_LED", "OUT1_LED", "OUT2_LED", "OUT3_LED", "OUT4_LED"};
+    const ControlName lampNames[6] = {ctl::start_out_LED, ctl::fuel_out_LED, ctl::OUT1_LED,
+                                      ctl::OUT2_LED,      ctl::OUT3_LED,     ctl::OUT4_LED};
     for (int i = 0; i < 6; ++i) {
         m_outputs[i] = new Lamp(outputs);
-        m_outputs[i]->setObjectName(QString::fromLatin1(lampNames[i]));
+        m_outputs[i]->setObjectName(lampNames[i]);
         m_outputs[i]->setColor(palette().color(QPalette::Button));
         QLabel *caption = nullptr;
         if (i == 0)
-            caption = makeLabel(QStringLiteral("Label57(4)"), tr("Start relay active"), outputs);
+            caption = makeLabel(ctl::Label57(4), tr("Start relay active"), outputs);
         else if (i == 1)
-            caption = makeLabel(QStringLiteral("Label57(5)"), tr("Fuel relay active"), outputs);
+            caption = makeLabel(ctl::Label57(5), tr("Fuel relay active"), outputs);
         else
-            caption = m_outputCaptions[i - 1] = makeLabel(QStringLiteral("Out_Label(%1)").arg(i - 1),
+            caption = m_outputCaptions[i - 1] = makeLabel(ctl::Out_Label(i - 1),
                                                           tr("Digital output %1").arg(i - 1), outputs);
         outputGrid->addWidget(m_outputs[i], i, 0);
         outputGrid->addWidget(caption, i, 1);
@@ -118,13 +119,13 @@ StatePage::StatePage(QWidget *parent)
     outputGrid->setColumnStretch(1, 1);
 
     // Module information.
-    auto *infoFrame = makeFrame(QStringLiteral("Frame2(1)"), tr("Module information"), this);
+    auto *infoFrame = makeFrame(ctl::Frame2(1), tr("Module information"), this);
     auto *infoLayout = new QVBoxLayout(infoFrame);
-    m_typeCaption = makeLabel(QStringLiteral("ModInf_Type_Label"), QString(), infoFrame);
-    m_version = makeLabel(QStringLiteral("ModInf_Ver_Label"), QString(), infoFrame);
+    m_typeCaption = makeLabel(ctl::ModInf_Type_Label, QString(), infoFrame);
+    m_version = makeLabel(SupervisionDisplay::control(SupervisionDisplay::Version), QString(), infoFrame);
     infoLayout->addWidget(m_typeCaption);
     infoLayout->addWidget(m_version);
-    infoLayout->addWidget(makeLabel(QStringLiteral("ModInf_Date_Label"), QString(), infoFrame));
+    infoLayout->addWidget(makeLabel(ctl::ModInf_Date_Label, QString(), infoFrame));
     infoLayout->addStretch();
 
     auto *io = new QHBoxLayout;

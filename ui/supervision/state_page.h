@@ -25,6 +25,8 @@ public:
     explicit StatePage(QWidget *parent = nullptr);
 
     QListWidget *list(StatusList which) const { return m_lists[int(which)]; }
+    // The list's title: MAINS_State_Label, GENS_State_Label, WARN_Label(0), SHUTDOWN_Label(0).
+    QLabel *listTitle(StatusList which) const { return m_listTitles[int(which)]; }
     QLabel *moduleTypeCaption() const { return m_typeCaption; } // ModInf_Type_Label
 
     // The version of the last good register read.

@@ -5,6 +5,7 @@
 #include "core/config/module_identity.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
+#include "core/supervision/supervision_controls.h"
 #include "ui/supervision/mimic_page.h"
 #include "ui/supervision/reading_label.h"
 #include "ui/supervision/state_page.h"
@@ -44,18 +45,18 @@ SupervisionPage::SupervisionPage(QWidget *parent)
 {
     // Status strip.
     auto *strip = new QFrame(this);
-    strip->setObjectName(QStringLiteral("Hint_Frame"));
+    strip->setObjectName(ctl::Hint_Frame);
     strip->setFrameShape(QFrame::StyledPanel);
     auto *stripLayout = new QHBoxLayout(strip);
 
     m_addressBox = new QLineEdit(QStringLiteral("1"), strip);
-    m_addressBox->setObjectName(QStringLiteral("Soft_ADDR_TextBox"));
+    m_addressBox->setObjectName(ctl::Soft_ADDR_TextBox);
     m_addressBox->setToolTip(tr("Module Addr"));
     m_addressBox->setMaximumWidth(56);
     // The box, the spin button and the module address always agree.
     m_addressSpin = new BoundSpinButton(m_addressBox, BoundSpinButton::Follow::Leaving,
                                         BoundSpinButton::Rewrite::SpinValue, strip);
-    m_addressSpin->setObjectName(QStringLiteral("Soft_ADDR_UpDown"));
+    m_addressSpin->setObjectName(ctl::Soft_ADDR_UpDown);
     m_addressSpin->setToolTip(tr("Module Addr"));
     m_addressSpin->setRange(ModuleAddress::kMin, ModuleAddress::kMax);
     m_addressSpin->setValue(1);
@@ -64,20 +65,20 @@ SupervisionPage::SupervisionPage(QWidget *parent)
             m_address->setValue(int(value));
     });
 
-    m_typeShort = makeField(QStringLiteral("Label55(0)"), strip);
+    m_typeShort = makeField(ctl::Label55(0), strip);
     m_typeShort->setText(QStringLiteral("AMF"));
     m_typeShort->setToolTip(tr("Module type"));
     m_typeShort->setAlignment(Qt::AlignCenter);
 
     m_txd = new Lamp(strip);
-    m_txd->setObjectName(QStringLiteral("TXD_Lamp"));
+    m_txd->setObjectName(ctl::TXD_Lamp);
     m_rxd = new Lamp(strip);
-    m_rxd->setObjectName(QStringLiteral("RXD_Lamp"));
+    m_rxd->setObjectName(ctl::RXD_Lamp);
     // The alarm labels of the strip open the "State display" sub-page.
     m_warn = new ClickableLabel(tr("WARNING"), strip);
-    m_warn->setObjectName(QStringLiteral("WARN_Label(1)"));
+    m_warn->setObjectName(ctl::WARN_Label(1));
     m_shutdown = new ClickableLabel(tr("SHUTDOWN"), strip);
-    m_shutdown->setObjectName(QStringLiteral("SHUTDOWN_Label(1)"));
+    m_shutdown->setObjectName(ctl::SHUTDOWN_Label(1));
     for (ClickableLabel *label : {m_warn, m_shutdown}) {
         QFont bold = label->font();
         bold.setBold(true);
@@ -89,8 +90,8 @@ SupervisionPage::SupervisionPage(QWidget *parent)
         connect(label, &ClickableLabel::clicked, this, [this] { m_tabs->setCurrentWidget(m_state); });
     }
     setSignalColour(m_warn, SignalColour::Warning);
-    m_date = makeField(QStringLiteral("PCDate_Label"), strip);
-    m_time = makeField(QStringLiteral("PCTime_Label"), strip);
+    m_date = makeField(ctl::PCDate_Label, strip);
+    m_time = makeField(ctl::PCTime_Label, strip);
     m_date->setAlignment(Qt::AlignCenter);
     m_time->setAlignment(Qt::AlignCenter);
     fixSizeFor(m_date, {QStringLiteral("8888-88-88")});
@@ -101,9 +102,9 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     stripLayout->addSpacing(8);
     stripLayout->addWidget(m_typeShort);
     stripLayout->addSpacing(16);
-    stripLayout->addWidget(makeLabel(QStringLiteral("TXD_Caption"), QStringLiteral("TXD"), strip));
+    stripLayout->addWidget(makeLabel(ctl::TXD_Caption, QStringLiteral("TXD"), strip));
     stripLayout->addWidget(m_txd);
-    stripLayout->addWidget(makeLabel(QStringLiteral("RXD_Caption"), QStringLiteral("RXD"), strip));
+    stripLayout->addWidget(makeLabel(ctl::RXD_Caption, QStringLiteral("RXD"), strip));
     stripLayout->addWidget(m_rxd);
     stripLayout->addSpacing(16);
     stripLayout->addWidget(m_warn);
@@ -114,13 +115,11 @@ SupervisionPage::SupervisionPage(QWidget *parent)
 
     // Sub-pages.
     m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("SSTab9"));
+    m_tabs->setObjectName(ctl::SSTab9.name());
     m_mimic = new MimicPage(m_tabs);
-    m_mimic->setObjectName(QStringLiteral("SSTab9(0)"));
     m_state = new StatePage(m_tabs);
-    m_state->setObjectName(QStringLiteral("SSTab9(1)"));
-    m_tabs->addTab(m_mimic, tr(" Mimic display "));
-    m_tabs->addTab(m_state, tr(" State display"));
+    addSubPage(m_mimic, tr(" Mimic display "));
+    addSubPage(m_state, tr(" State display"));
     m_commandFrame = m_mimic->commandFrame();
     for (int i = 0; i < 5; ++i)
         m_remote[i] = m_mimic->remoteCommand(i);
@@ -137,6 +136,12 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     // Nothing may be sent before a probe has found the module.
     m_commandFrame->setEnabled(false);
     setCommandsEnabled(false);
+}
+
+void SupervisionPage::addSubPage(QWidget *page, const QString &title)
+{
+    page->setObjectName(ctl::SSTab9(m_tabs->count()));
+    m_tabs->addTab(page, title);
 }
 
 void SupervisionPage::setModuleAddress(ModuleAddress *address)
@@ -249,7 +254,7 @@ void SupervisionPage::showAlarms()
     // Both SHUTDOWN labels swap red and white every half second.
     const bool red = m_cycle->shutdownRedBackground();
     const QColor alarmRed(255, 0, 0), white(255, 255, 255);
-    for (QLabel *label : {static_cast<QLabel *>(m_shutdown), findChild<QLabel *>(QStringLiteral("SHUTDOWN_Label(0)"))}) {
+    for (QLabel *label : {static_cast<QLabel *>(m_shutdown), m_state->listTitle(StatusList::Shutdowns)}) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::Window, red ? alarmRed : white);
         pal.setColor(QPalette::WindowText, red ? white : alarmRed);

@@ -43,6 +43,8 @@ public:
 
     QLineEdit *addressBox() const { return m_addressBox; }     // Soft_ADDR_TextBox
     QTabWidget *subPages() const { return m_tabs; }            // SSTab9
+    // Adds a sub-page after the others, named SSTab9(i) by its place.
+    void addSubPage(QWidget *page, const QString &title);
 
     // Enables or disables the remote command and L-L/L-N buttons.
     void setCommandsEnabled(bool enabled);

@@ -51,8 +51,7 @@ SupervisionTools::SupervisionTools(const SupervisionToolsHost &host, QObject *pa
     , m_trendPage(new TrendPage(&m_trend))
 {
     // The trend is the third sub-page of the supervision page.
-    m_trendPage->setObjectName(QStringLiteral("SSTab9(2)"));
-    host.page->subPages()->addTab(m_trendPage, tr(" Trend "));
+    host.page->addSubPage(m_trendPage, tr(" Trend "));
     connect(m_trendPage, &TrendPage::recordClicked, this, &SupervisionTools::toggleRecording);
     connect(m_trendPage, &TrendPage::lengthChanged, this, &SupervisionTools::setTrendLength);
 

@@ -80,6 +80,9 @@ private Q_SLOTS:
         QCOMPARE(SupervisionDisplay::controlNames(F::RunTime),
                  QStringList({"GRunTime_Label", "Run_Label(0)"}));
         QCOMPARE(SupervisionDisplay::controlNames(F::MainsVoltage3), QStringList{"MAINS_ULN_Label(2)"});
+        QCOMPARE(SupervisionDisplay::controlNames(F::Starts), QStringList{"Run_Label(1)"}); // not on the page
+        QCOMPARE(SupervisionDisplay::control(F::RunTime).toString(), "GRunTime_Label");
+        QVERIFY(SupervisionDisplay::control(F::Starts).isEmpty());
 
         d.Set_Display_Value(block({{42, 0}, {43, 7}, {44, 3}, {45, 9}, {48, 65535}, {49, 9999}}));
         QCOMPARE(d.text(F::RunTime), "7:03:09");
