@@ -255,6 +255,13 @@ void Link::setFailure(const QString &text, const ReplyCheck &reply)
     m_lastReply = reply;
 }
 
+ReplyCheck Link::verdict(const Request &request, int length) const
+{
+    if (m_overflow)
+        return {ReplyFault::Long, ReplyField::None, int(qMin<qint64>(m_received, INT_MAX)), length, 0};
+    return checkReply(request, m_rx, length);
+}
+
 bool Link::transact(const Request &request, int length)
 {
     m_request = request;
@@ -269,23 +276,25 @@ bool Link::transact(const Request &request, int length)
         return false;
     }
     const WaitEnd end = waitFor(length);
-    if (end == WaitEnd::PortLost) {
-        if (m_connectionLost && m_transport->isOpen()) {
-            const ReplyCheck partial = checkReply(request, m_rx, length);
+    const bool connectionClosed = end == WaitEnd::PortLost && m_connectionLost && m_transport->isOpen();
+    if (end == WaitEnd::PortLost && !connectionClosed) {
+        m_rx.clear();
+        setFailure(m_portLost ? LinkMessages::portWentAway(m_lostReason) : LinkMessages::portClosed());
+        return false;
+    }
+    if (connectionClosed) {
+        // A whole reply that came before the connection closed still counts.
+        const ReplyCheck partial = verdict(request, length);
+        if (!partial.ok()) {
             setFailure(LinkMessages::connectionClosed(m_lostReason, m_rx.isEmpty() ? QString() : describeReply(partial)),
                        partial);
             m_rx.clear();
             return false;
         }
-        m_rx.clear();
-        setFailure(m_portLost ? LinkMessages::portWentAway(m_lostReason) : LinkMessages::portClosed());
-        return false;
     }
     // The bytes decide, however the wait ended: a reply that is complete when
     // the timer fires still counts.
-    ReplyCheck check = m_overflow ? ReplyCheck{ReplyFault::Long, ReplyField::None, int(qMin<qint64>(m_received, INT_MAX)),
-                                               length, 0}
-                                  : checkReply(request, m_rx, length);
+    const ReplyCheck check = verdict(request, length);
     if (check.ok()) {
         // The reply stays in m_rx for the caller.
         m_responseTimer.stop();

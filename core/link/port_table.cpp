@@ -103,25 +103,8 @@ public:
 
     static QString state(const QString &device, const PortStatus &status)
     {
-        if (PortAddress::isNetworkName(device)) {
-            switch (status.error) {
-            case PortError::None:
-                return tr("reachable");
-            case PortError::Refused:
-                return tr("refused");
-            case PortError::Unreachable:
-            case PortError::ConnectTimeout:
-                return tr("unreachable");
-            case PortError::UnknownHost:
-                return tr("unknown host");
-            case PortError::NotChecked:
-                return tr("not checked");
-            case PortError::BadAddress:
-                return tr("not an address");
-            default:
-                break;
-            }
-        }
+        if (status.error == PortError::None && PortAddress::isNetworkName(device))
+            return tr("reachable");
         return state(status);
     }
 
