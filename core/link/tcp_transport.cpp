@@ -58,10 +58,8 @@ PortStatus TcpTransport::open()
     m_failures = 0;
     m_attempts = 0;
     const PortStatus status = connectNow();
-    if (status.error != PortError::None) {
-        m_socket.abort();
+    if (status.error != PortError::None)
         return status;
-    }
     m_open = true;
     return {};
 }
@@ -78,6 +76,9 @@ void TcpTransport::close()
 
 PortStatus TcpTransport::connectNow()
 {
+    // A connection started from within this one's wait (the port chosen anew)
+    // takes the socket over; this one then leaves it alone.
+    const quint64 attempt = ++m_attemptSerial;
     m_connecting = true;
     m_socket.abort();
     m_framer.reset();
@@ -96,8 +97,10 @@ PortStatus TcpTransport::connectNow()
         m_connectLoop = &loop;
         timer.start(m_connectTimeoutMs);
         end = loop.exec();
-        m_connectLoop = nullptr;
         disconnect(onConnected);
+        if (attempt != m_attemptSerial)
+            return {PortError::Lost};
+        m_connectLoop = nullptr;
     }
     m_connecting = false;
     switch (end) {

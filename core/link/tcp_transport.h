@@ -72,6 +72,7 @@ private:
     QDeadlineTimer m_nextAttempt;
     PortStatus m_lastFailure;
     int m_attempts = 0;
+    quint64 m_attemptSerial = 0;
 };
 
 } // namespace qdx
