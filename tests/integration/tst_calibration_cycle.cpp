@@ -7,6 +7,7 @@
 #include "sim/lib/controller.h"
 #include "sim/lib/pty_server.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/sim_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -38,14 +39,7 @@ struct Bench
         link.setTimeoutSeconds(1);
     }
 
-    // The requests the controller saw: "address/function/start=value".
-    QStringList requests() const
-    {
-        QStringList out;
-        for (const auto &r : controller.requestLog())
-            out << QStringLiteral("%1/%2/%3=%4").arg(r.address).arg(r.function).arg(r.start).arg(r.value);
-        return out;
-    }
+    QStringList requests() const { return test::requestTexts(controller); }
 
     sim::Controller controller;
     sim::PtyServer server;

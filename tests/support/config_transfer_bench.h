@@ -67,13 +67,7 @@ struct TransferBench
             out << r.start;
         return out;
     }
-    QStringList messageIds() const
-    {
-        QStringList ids;
-        for (const Message &m : presenter.shown)
-            ids << m.id;
-        return ids;
-    }
+    QStringList messageIds() const { return presenter.shownIds(); }
 
     sim::Controller controller;
     sim::PtyServer server;
