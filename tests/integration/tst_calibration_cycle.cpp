@@ -4,8 +4,6 @@
 #include "core/calibration/calibration_messages.h"
 #include "core/link/frame.h"
 #include "core/link/link.h"
-#include "sim/lib/controller.h"
-#include "sim/lib/pty_server.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/sim_fixture.h"
 
@@ -30,19 +28,17 @@ QString write(int reg, int value)
 struct Bench
 {
     Bench()
-        : server(&controller)
-        , cycle(link, presenter, [] { return 1; })
+        : cycle(link, presenter, [] { return 1; })
     {
         controller.setEngineRunning(false);
-        QString error;
-        opened = server.open(&error) && link.open(server.devicePath()).error == PortError::None;
+        opened = sim.isOpen() && link.open(sim.devicePath()).error == PortError::None;
         link.setTimeoutSeconds(1);
     }
 
     QStringList requests() const { return test::requestTexts(controller); }
 
-    sim::Controller controller;
-    sim::PtyServer server;
+    test::SimFixture sim;
+    sim::Controller &controller = sim.controller();
     Link link;
     test::ScriptedPresenter presenter;
     CalibrationCycle cycle;
