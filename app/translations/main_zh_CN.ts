@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -30,6 +30,86 @@
     <message>
         <source>%1 opened; it could not be kept for the next run in %2: %3</source>
         <translation>%1 已打开，但无法记入 %2 以供下次运行使用：%3</translation>
+    </message>
+    <message>
+        <source>%1: connecting to %2…</source>
+        <translation>%1：正在连接 %2…</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::PortIndicator</name>
+    <message>
+        <source>%1 (connection dropped, made again on the next exchange)</source>
+        <translation>%1（连接已断开，下次通讯时重新连接）</translation>
+    </message>
+    <message>
+        <source>The gateway this port leads to</source>
+        <translation>此端口所连接的网关</translation>
+    </message>
+    <message>
+        <source>The serial device this port opens</source>
+        <translation>此端口打开的串口设备</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::PortsDialog</name>
+    <message>
+        <source>Ports</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Each COM name leads to a serial device (/dev/ttyUSB0) or to a gateway on the network: rtu-tcp://HOST:PORT for the serial frames over TCP, modbus-tcp://HOST[:PORT] for Modbus TCP. A name left empty takes the next serial device the system lists.</source>
+        <translation>每个 COM 名称对应一个串口设备（/dev/ttyUSB0）或网络上的网关：rtu-tcp://主机:端口 通过 TCP 传送串口帧，modbus-tcp://主机[:端口] 使用 Modbus TCP。留空的名称使用系统列出的下一个串口设备。</translation>
+    </message>
+    <message>
+        <source>Connect time-out for gateways:</source>
+        <translation>网关连接超时：</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>set by QDXTOOL_PORTS</source>
+        <translation>由 QDXTOOL_PORTS 设定</translation>
+    </message>
+    <message>
+        <source>serial device</source>
+        <translation>串口设备</translation>
+    </message>
+    <message>
+        <source>in use</source>
+        <translation>使用中</translation>
+    </message>
+    <message>
+        <source>checking…</source>
+        <translation>正在检查…</translation>
+    </message>
+    <message>
+        <source>The connect time-out must be a number of seconds from %1 to %2.</source>
+        <translation>连接超时必须是 %1 到 %2 之间的秒数。</translation>
+    </message>
+    <message>
+        <source>Nothing was saved:
+%1</source>
+        <translation>未保存任何内容：
+%1</translation>
+    </message>
+    <message>
+        <source>The ports could not be saved in %1: %2</source>
+        <translation>端口无法保存到 %1：%2</translation>
+    </message>
+    <message>
+        <source>The ports were saved; the connect time-out could not be saved in %1: %2</source>
+        <translation>端口已保存；连接超时无法保存到 %1：%2</translation>
     </message>
 </context>
 <context>
@@ -93,6 +173,14 @@
     <message>
         <source>%1 (held by another program)</source>
         <translation>%1（被其他程序占用）</translation>
+    </message>
+    <message>
+        <source>Ports…</source>
+        <translation>端口…</translation>
+    </message>
+    <message>
+        <source>Map COM1 to COM16 to serial devices or to gateways on the network</source>
+        <translation>将 COM1 至 COM16 对应到串口设备或网络上的网关</translation>
     </message>
 </context>
 </TS>

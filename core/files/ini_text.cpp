@@ -196,4 +196,22 @@ QByteArray IniText::withValue(const QByteArray &text, const QString &group, cons
     return out;
 }
 
+QByteArray IniText::withoutKey(const QByteArray &text, const QString &group, const QString &key)
+{
+    QByteArray out;
+    QString current;
+    for (const Line &line : splitLines(text)) {
+        QString name;
+        QString lineKey;
+        QByteArray raw;
+        const LineKind kind = kindOf(line.content, &name, &lineKey, &raw);
+        if (kind == LineKind::Group)
+            current = name;
+        else if (kind == LineKind::Key && current == group && lineKey == key)
+            continue;
+        out += line.content + line.end;
+    }
+    return out;
+}
+
 } // namespace qdx

@@ -40,6 +40,8 @@ public:
     // or a new line after the group's last key, or a new group at the end.
     static QByteArray withValue(const QByteArray &text, const QString &group, const QString &key,
                                 const QString &value);
+    // The text without any line of `key` in `group`; the rest stays as it is.
+    static QByteArray withoutKey(const QByteArray &text, const QString &group, const QString &key);
 };
 
 } // namespace qdx

@@ -57,6 +57,12 @@ SettingsFile::Entries SettingsFile::entries(const QString &group) const
 
 SettingsWriteResult SettingsFile::setValues(const QString &group, const QList<std::pair<QString, QString>> &values) const
 {
+    return changeKeys(group, {}, values);
+}
+
+SettingsWriteResult SettingsFile::changeKeys(const QString &group, const QStringList &removed,
+                                             const QList<std::pair<QString, QString>> &values) const
+{
     SettingsWriteResult result;
     result.path = m_path;
     const Text file = read();
@@ -65,6 +71,8 @@ SettingsWriteResult SettingsFile::setValues(const QString &group, const QList<st
         return result;
     }
     QByteArray text = file.bytes;
+    for (const QString &key : removed)
+        text = IniText::withoutKey(text, group, key);
     for (const auto &[key, value] : values)
         text = IniText::withValue(text, group, key, value);
     const PlainFile::Result saved = PlainFile::replace(m_path, text, file.missing ? kOwnerOnly : -1);

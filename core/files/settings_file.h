@@ -64,6 +64,9 @@ public:
     // A file that cannot be read is not touched; one that cannot be written
     // stays as it was. A new file is readable by its owner only.
     SettingsWriteResult setValues(const QString &group, const QList<std::pair<QString, QString>> &values) const;
+    // The same, after taking every line of the keys `removed` out of `group`.
+    SettingsWriteResult changeKeys(const QString &group, const QStringList &removed,
+                                   const QList<std::pair<QString, QString>> &values) const;
 
 private:
     QString m_path;

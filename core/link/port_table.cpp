@@ -277,6 +277,49 @@ PortTable PortTable::named(const SettingsFile *settings)
     return table;
 }
 
+QMap<int, QString> PortTable::settingsPorts(const SettingsFile &settings)
+{
+    QMap<int, QString> ports;
+    for (const auto &[key, device] : settings.entries(QStringLiteral("ports")).keys)
+        if (const int n = comKey(key); n >= kFirst && n <= kLast && !ports.contains(n))
+            ports[n] = device.trimmed(); // the first line of a number holds, as in the table
+    return ports;
+}
+
+SettingsWriteResult PortTable::saveSettingsPorts(const SettingsFile &settings, const QMap<int, QString> &ports)
+{
+    const QString group = QStringLiteral("ports");
+    QMap<int, QStringList> keysOf; // every spelling of each number's key
+    QMap<int, int> lines;
+    const SettingsFile::Entries entries = settings.entries(group);
+    for (const auto &[key, device] : entries.keys) {
+        const int n = comKey(key);
+        if (!keysOf[n].contains(key))
+            keysOf[n].append(key);
+        ++lines[n];
+    }
+    const QMap<int, QString> current = settingsPorts(settings);
+    QStringList removed;
+    QList<std::pair<QString, QString>> values;
+    for (auto it = ports.cbegin(); it != ports.cend(); ++it) {
+        const QString device = it.value().trimmed();
+        const QStringList keys = keysOf.value(it.key());
+        const int count = lines.value(it.key());
+        if (current.value(it.key()) == device && count <= 1)
+            continue; // as it stands, in whatever spelling
+        if (count == 1 && !device.isEmpty()) {
+            values.append({keys.first(), device}); // changed in its place
+            continue;
+        }
+        removed += keys;
+        if (!device.isEmpty())
+            values.append({entryText(it.key()), device});
+    }
+    if (removed.isEmpty() && values.isEmpty())
+        return {true, settings.path(), QString()};
+    return settings.changeKeys(group, removed, values);
+}
+
 PortTable PortTable::discover(const SettingsFile *settings)
 {
     PortTable table = named(settings);

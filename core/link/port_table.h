@@ -10,6 +10,7 @@
 namespace qdx {
 
 class SettingsFile;
+struct SettingsWriteResult;
 
 // The tool names serial ports COM1 to COM16. Each number maps to a device or to
 // a gateway on the network (rtu-tcp://HOST:PORT, modbus-tcp://HOST[:PORT]; see
@@ -34,6 +35,14 @@ public:
     // Gives the numbers still free to the system's serial devices.
     void addSystemDevices();
     void addSystemDevices(const QStringList &systemDevices);
+    // The numbers the [ports] group of `settings` maps, each to its device or
+    // address as written (the first line of a number that is named twice, as in the table).
+    static QMap<int, QString> settingsPorts(const SettingsFile &settings);
+    // Saves `ports` as the [ports] group of `settings` in one checked save: a
+    // number whose device changed gets one line "COMn=DEVICE" in place of its
+    // lines (whatever their case), an empty device takes its lines out, and
+    // every other line and comment stays.
+    static SettingsWriteResult saveSettingsPorts(const SettingsFile &settings, const QMap<int, QString> &ports);
     // Builds the table from explicit parts; used by discover() and tests.
     static PortTable build(const QString &environmentValue,
                            const QMap<int, QString> &settingsPorts,

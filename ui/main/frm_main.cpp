@@ -9,6 +9,8 @@
 #include "core/i18n/language.h"
 #include "core/link/link.h"
 #include "core/link/link_messages.h"
+#include "core/link/link_settings.h"
+#include "core/link/port_address.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
 #include "core/version/build_version.h"
@@ -20,6 +22,8 @@
 #include "ui/curves/tem_fuel_curve.h"
 #include "ui/editor/edit_config_page.h"
 #include "ui/main/link_activity.h"
+#include "ui/main/port_indicator.h"
+#include "ui/setup/ports_dialog.h"
 #include "ui/setup/setup_page.h"
 #include "ui/supervision/supervision_page.h"
 #include "ui/tools/supervision_tools.h"
@@ -36,6 +40,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
 namespace qdx {
@@ -91,6 +96,8 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     connect(m_adjustTimer, &QTimer::timeout, this, &FrmMain::adjustTick);
     new LinkActivity(m_link, this, statusBar(),
                      [this] { return PortTable::entryText(m_state.PortNumber); }, this);
+    m_portIndicator = new PortIndicator(m_link, statusBar(),
+                                        [this] { return PortTable::entryText(m_state.PortNumber); }, this);
     connect(m_link, &Link::portLost, this, [this](const QString &reason) {
         statusBar()->showMessage(
             describePortError(PortTable::entryText(m_state.PortNumber), m_link->device(),
@@ -134,9 +141,10 @@ void FrmMain::buildWindow()
     connect(m_configPage, &ConfigManagerPage::exitRequested, this, &QWidget::close);
     buildConfigManagerActions();
     connect(m_setupPage, &SetupPage::portChosen, this, [this](int index) {
-        portChoice(index);
-        rememberPortChoice();
+        if (portChoice(index))
+            rememberPortChoice();
     });
+    connect(m_setupPage, &SetupPage::portsDialogRequested, this, &FrmMain::showPortsDialog);
     connect(m_setupPage, &SetupPage::timeoutChanged, m_link, &Link::setTimeoutSeconds);
     connect(m_setupPage, &SetupPage::changePasswordRequested, this, &FrmMain::changePassword);
     connect(m_editPage, &EditConfigPage::subPageChanged, this, &FrmMain::subPageChanged);
@@ -285,37 +293,76 @@ void FrmMain::fillOptionLists()
     m_editor->fillOptionLists();
 }
 
-void FrmMain::scanPorts()
+void FrmMain::scanPorts(bool keepOpenPort)
 {
     const SettingsFile settings = m_store.programFolder().settings();
+    const LinkSettings linkSettings = LinkSettings::read(&settings);
+    m_link->setConnectTimeoutSeconds(linkSettings.connectTimeoutSeconds);
+    const QString inUse = m_link->isOpen() ? m_link->device() : QString();
+    const int usedNumber = m_state.PortNumber;
     m_portTable = PortTable::discover(&settings);
-    showPortTableProblems(m_portTable.problems());
-    const QList<ProbedPort> ports = ProbePorts(m_portTable);
-    m_state.PortNumber = PortTable::kLast; // where the scan ends
-    m_setupPage->setPorts(ports);
-    if (ports.isEmpty()) {
-        statusBar()->showMessage(tr("No serial port found. Map one with QDXTOOL_PORTS or in the "
-                                    "[ports] group of %1.")
-                                     .arg(QDir::toNativeSeparators(m_store.programFolder().settings().path())));
-        return;
+    showPortTableProblems(m_portTable.problems() + linkSettings.problems);
+    QList<ProbedPort> ports = ProbePorts(m_portTable);
+    const bool keep = keepOpenPort && !inUse.isEmpty() && m_portTable.device(usedNumber) == inUse;
+    int keptEntry = -1;
+    for (int entry = 0; keep && entry < ports.size(); ++entry) {
+        if (ports[entry].number == usedNumber) {
+            // Held by this window, not by another program.
+            ports[entry].busy = false;
+            ports[entry].status = PortStatus();
+            keptEntry = entry;
+        }
     }
-    const WindowMemory::Port remembered = m_memory.port();
-    const int entry = startupPortEntry(ports, remembered.entry, remembered.device);
-    m_setupPage->showPort(entry);
-    portChoice(entry);
+    m_setupPage->setPorts(ports);
+    if (keptEntry >= 0) {
+        m_setupPage->showPort(keptEntry);
+    } else {
+        m_state.PortNumber = PortTable::kLast; // where the scan ends
+        if (ports.isEmpty()) {
+            m_link->close();
+            m_portIndicator->refresh();
+            statusBar()->showMessage(tr("No serial port found. Map one with QDXTOOL_PORTS or in the "
+                                        "[ports] group of %1.")
+                                         .arg(QDir::toNativeSeparators(settings.path())));
+            return;
+        }
+        const WindowMemory::Port remembered = m_memory.port();
+        const int entry = startupPortEntry(ports, remembered.entry, remembered.device);
+        m_setupPage->showPort(entry);
+        if (!portChoice(entry))
+            return;
+    }
+    // The other gateways are tried in the background; the one in use has
+    // told its state by opening.
+    m_setupPage->checkNetworkPorts(int(std::lround(m_link->connectTimeoutSeconds() * 1000)), m_link->device());
+}
+
+void FrmMain::showPortsDialog()
+{
+    auto *dialog = new PortsDialog(m_store.programFolder().settings(), m_link->isOpen() ? m_link->device() : QString(),
+                                   this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this] { scanPorts(true); });
+    dialog->open();
 }
 
 void FrmMain::showPortTableProblems(const QStringList &problems)
 {
     // Ignored entries of the port table stay in sight beside the passing port
     // messages, and go to standard error once for whoever started the tool.
-    if (problems.isEmpty())
+    auto *label = statusBar()->findChild<QLabel *>(QStringLiteral("PortTableProblems"), Qt::FindDirectChildrenOnly);
+    if (problems.isEmpty()) {
+        delete label;
         return;
+    }
     for (const QString &problem : problems)
         std::fprintf(stderr, "qdxtool: %s\n", problem.toLocal8Bit().constData());
-    auto *label = new QLabel(problems.join(QLatin1Char('\n')), statusBar());
-    label->setObjectName(QStringLiteral("PortTableProblems"));
-    statusBar()->addPermanentWidget(label);
+    if (!label) {
+        label = new QLabel(statusBar());
+        label->setObjectName(QStringLiteral("PortTableProblems"));
+        statusBar()->addPermanentWidget(label);
+    }
+    label->setText(problems.join(QLatin1Char('\n')));
 }
 
 void FrmMain::applyDefaults()
@@ -443,22 +490,36 @@ bool FrmMain::OpenPort()
     if (number < PortTable::kFirst || number > PortTable::kLast)
         return false;
     const PortStatus status = m_link->open(m_portTable.device(number));
+    m_portIndicator->refresh();
     showPortStatus(number, status);
     return status.error == PortError::None;
 }
 
-void FrmMain::portChoice(int index)
+bool FrmMain::portChoice(int index)
 {
+    const quint64 choice = ++m_portChoices;
     const int number = PortTable::numberOfEntry(m_setupPage->portText(index));
     m_state.PortNumber = qint16(number);
     m_link->close();
-    PortStatus status{PortError::Missing, QString()};
-    if (number >= PortTable::kFirst && number <= PortTable::kLast)
-        status = m_link->open(m_portTable.device(number));
+    m_portIndicator->refresh();
     m_sampleTimer->stop();
+    PortStatus status{PortError::Missing, QString()};
+    if (number >= PortTable::kFirst && number <= PortTable::kLast) {
+        const QString device = m_portTable.device(number);
+        if (const auto address = PortAddress::parse(device); address && address->isNetwork())
+            statusBar()->showMessage(tr("%1: connecting to %2…").arg(PortTable::entryText(number), address->hostAndPort()));
+        status = m_link->open(device);
+        // A port chosen while this one connected has taken the link over; what
+        // this attempt came to is no longer news.
+        if (choice != m_portChoices)
+            return false;
+        m_setupPage->setPortState(number, status);
+    }
+    m_portIndicator->refresh();
     showPortStatus(number, status);
     if (status.error != PortError::None)
         m_presenter->show(LinkMessages::portCannotOpen(number));
+    return true;
 }
 
 void FrmMain::rememberPortChoice()

@@ -23,6 +23,7 @@ class MessagePresenter;
 class ModuleAddress;
 class ModuleIdentity;
 class PollingCycle;
+class PortIndicator;
 class SetupPage;
 class SupervisionPage;
 class SupervisionTools;
@@ -119,8 +120,10 @@ private:
     // already. False (without a message; the status bar says why) when there is
     // no entry or the port cannot be opened.
     bool OpenPort();
-    // The user picked entry `index` of COM_Combo: that port is opened.
-    void portChoice(int index);
+    // The user picked entry `index` of COM_Combo: that port is opened. False
+    // when a later choice took over while this one connected to a gateway (the
+    // later one then speaks for the port).
+    bool portChoice(int index);
     // Change of password for line 1 (operator), 2 (technician) or 3 (engineer).
     void changePassword(int line);
     // The Setup page's note of the levels without a password.
@@ -133,7 +136,12 @@ private:
     void applyModelSetup();
     void applyInterfaceTexts();
     void fillOptionLists();
-    void scanPorts();
+    // Lists the ports and opens the one the last run chose (else the first).
+    // With `keepOpenPort`, after the port map changed, a port that still leads
+    // where the open one does stays open and chosen.
+    void scanPorts(bool keepOpenPort = false);
+    // "Ports…" on the Setup page: the dialog that maps COM1..COM16.
+    void showPortsDialog();
     void applyDefaults();
     void loadStandardCurves();
     void showFirstSubPages();
@@ -159,6 +167,8 @@ private:
     EditorModel *m_editor = nullptr;
     PollingCycle *m_cycle = nullptr;
     PortTable m_portTable;
+    PortIndicator *m_portIndicator = nullptr;
+    quint64 m_portChoices = 0; // counts port choices, so a connecting one sees it was overtaken
 
     QTabWidget *m_pages = nullptr;
     ConfigManagerPage *m_configPage = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/setup/setup_page.h"
 
 #include "core/link/link.h"
+#include "core/link/network_port_check.h"
 #include "ui/widgets/bound_spin_button.h"
 #include "ui/widgets/named_label.h"
 
@@ -12,9 +13,43 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace qdx {
+
+namespace {
+
+// The state of a listed port, shown beside its name in the open list.
+constexpr int kStateRole = Qt::UserRole + 1;
+
+// Draws a port's entry in the open list as "COM3  (reachable)"; the entry's own
+// text, which the program reads as the port's name, stays "COM3".
+class PortStateDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString state = index.data(kStateRole).toString();
+        if (!state.isEmpty())
+            option->text = QStringLiteral("%1  (%2)").arg(option->text, state);
+    }
+};
+
+QString portTip(const QString &device, const PortStatus &status, bool busy)
+{
+    if (busy)
+        return SetupPage::tr("%1 (held by another program)").arg(device);
+    if (status.error == PortError::None && !PortAddress::isNetworkName(device))
+        return device;
+    return QStringLiteral("%1 (%2)").arg(device, portStateText(device, status));
+}
+
+} // namespace
 
 SetupPage::SetupPage(QWidget *parent)
     : QWidget(parent)
@@ -29,6 +64,7 @@ SetupPage::SetupPage(QWidget *parent)
     m_ports->setMinimumWidth(110);
     m_device = makeLabel(QStringLiteral("COM_Device_Label"), QString(), comms);
     m_device->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_ports->setItemDelegate(new PortStateDelegate(m_ports));
     connect(m_ports, &QComboBox::activated, this, &SetupPage::portChosen);
     connect(m_ports, &QComboBox::currentIndexChanged, this, &SetupPage::showDevice);
 
@@ -48,6 +84,11 @@ SetupPage::SetupPage(QWidget *parent)
     portRow->setSpacing(10);
     portRow->addWidget(m_ports);
     portRow->addWidget(m_device, 1);
+    auto *portsButton = new QPushButton(tr("Ports…"), comms);
+    portsButton->setObjectName(QStringLiteral("Ports_Command"));
+    portsButton->setToolTip(tr("Map COM1 to COM16 to serial devices or to gateways on the network"));
+    connect(portsButton, &QPushButton::clicked, this, &SetupPage::portsDialogRequested);
+    portRow->addWidget(portsButton);
     auto *timeoutRow = new QHBoxLayout;
     timeoutRow->setSpacing(0);
     timeoutRow->addWidget(m_timeout);
@@ -129,18 +170,67 @@ SetupPage::SetupPage(QWidget *parent)
 
 void SetupPage::setPorts(const QList<ProbedPort> &ports)
 {
+    // Checks of an earlier list would report on entries that are gone.
+    qDeleteAll(m_checks);
+    m_checks.clear();
     const QSignalBlocker block(m_ports);
     m_ports->clear();
     for (const ProbedPort &port : ports) {
         m_ports->addItem(PortTable::entryText(port.number), port.device);
+        const int entry = m_ports->count() - 1;
         // A port the user named is listed whatever its state; the tip says it.
-        const QString tip = port.busy                            ? tr("%1 (held by another program)").arg(port.device)
-                            : port.status.error == PortError::None ? port.device
-                                                                   : QStringLiteral("%1 (%2)").arg(port.device, portStateText(port.status));
-        m_ports->setItemData(m_ports->count() - 1, tip, Qt::ToolTipRole);
+        m_ports->setItemData(entry, portTip(port.device, port.status, port.busy), Qt::ToolTipRole);
+        m_ports->setItemData(entry, port.busy ? portStateText(PortStatus(PortError::Busy))
+                                              : portStateText(port.device, port.status),
+                             kStateRole);
     }
     m_ports->setCurrentIndex(-1);
     showDevice();
+}
+
+void SetupPage::checkNetworkPorts(int connectTimeoutMs, const QString &inUse)
+{
+    qDeleteAll(m_checks);
+    m_checks.clear();
+    const auto used = PortAddress::parse(inUse);
+    for (int entry = 0; entry < m_ports->count(); ++entry) {
+        const auto address = PortAddress::parse(m_ports->itemData(entry).toString());
+        if (!address || !address->isNetwork())
+            continue;
+        if (used && used->isNetwork() && used->host == address->host && used->port == address->port)
+            continue;
+        const int number = PortTable::numberOfEntry(m_ports->itemText(entry));
+        auto *check = new NetworkPortCheck(this);
+        m_checks.append(check);
+        connect(check, &NetworkPortCheck::finished, this,
+                [this, number](const PortStatus &status) { setPortState(number, status); });
+        check->start(*address, connectTimeoutMs);
+    }
+}
+
+void SetupPage::setPortState(int number, const PortStatus &status)
+{
+    const int entry = entryOf(number);
+    if (entry < 0)
+        return;
+    const QString device = m_ports->itemData(entry).toString();
+    m_ports->setItemData(entry, portTip(device, status, status.error == PortError::Busy), Qt::ToolTipRole);
+    m_ports->setItemData(entry, portStateText(device, status), kStateRole);
+    if (entry == m_ports->currentIndex())
+        showDevice();
+}
+
+QString SetupPage::portState(int index) const
+{
+    return m_ports->itemData(index, kStateRole).toString();
+}
+
+int SetupPage::entryOf(int number) const
+{
+    for (int entry = 0; entry < m_ports->count(); ++entry)
+        if (PortTable::numberOfEntry(m_ports->itemText(entry)) == number)
+            return entry;
+    return -1;
 }
 
 QString SetupPage::portText() const

@@ -2,6 +2,7 @@
 
 #include "core/link/port_table.h"
 
+#include <QList>
 #include <QWidget>
 
 class QComboBox;
@@ -13,6 +14,7 @@ class QPushButton;
 namespace qdx {
 
 class BoundSpinButton;
+class NetworkPortCheck;
 
 // Page 3 of the main window, "Setup ": the communications settings (port list,
 // response time-out, the fixed line settings) and the security settings with the
@@ -33,8 +35,20 @@ public:
     void setEmptyPasswordsNote(const QString &text);
 
     // Lists the ports found, "COMn" in rising order, each with its device as
-    // tooltip; a port held by another program says so. Selects nothing.
+    // tooltip; a port held by another program says so, and the open list shows
+    // each port's state beside its name ("COM3  (reachable)"). Selects nothing;
+    // network ports stay "not checked" until checkNetworkPorts().
     void setPorts(const QList<ProbedPort> &ports);
+    // Finds out, without holding up the window, whether each listed network
+    // port's gateway takes connections, and shows what it finds. `inUse` (the
+    // address the link holds) is left out: a gateway serves one client at a
+    // time, and the link tells its state through setPortState().
+    void checkNetworkPorts(int connectTimeoutMs, const QString &inUse = QString());
+    // The state of the listed port `number`.
+    void setPortState(int number, const PortStatus &status);
+    // The state the list shows for entry `index` ("reachable", "refused"), ""
+    // when there is none.
+    QString portState(int index) const;
     // The text of the entry shown, "" when there is none.
     QString portText() const;
     // The text of entry `index` of COM_Combo, "" when there is none.
@@ -52,11 +66,15 @@ Q_SIGNALS:
     void timeoutChanged(double seconds);
     // One of the three password buttons: line 1 operator, 2 technician, 3 engineer.
     void changePasswordRequested(int line);
+    // "Ports…": the person wants to map COM1..COM16 to devices or gateways.
+    void portsDialogRequested();
 
 private:
     void showDevice();
+    int entryOf(int number) const;
 
     QComboBox *m_ports;
+    QList<NetworkPortCheck *> m_checks;
     QLabel *m_device;
     QLineEdit *m_timeout;
     BoundSpinButton *m_timeoutSpin;

@@ -131,6 +131,55 @@ private Q_SLOTS:
                                             origin + ": COM3 is named twice; /dev/first holds"}));
     }
 
+    // The Ports dialog's save: a changed number is changed in its line, in its
+    // own spelling; one named twice gets one line; a cleared one loses its
+    // lines; everything else, comments and other groups included, stays.
+    void settingsPortsSaved_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QMap<int, QString>>("ports");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray head = "; site north\n[window]\nport=COM1\n[ports]\n; the gateway\n";
+        QTest::newRow("unchanged, own spelling")
+            << QByteArray(head + "com1=/dev/ttyUSB0\n") << QMap<int, QString>{{1, "/dev/ttyUSB0"}, {2, ""}}
+            << QByteArray(head + "com1=/dev/ttyUSB0\n");
+        QTest::newRow("changed")
+            << QByteArray(head + "com1=/dev/ttyUSB0\nCOM2=/dev/x\n")
+            << QMap<int, QString>{{1, "rtu-tcp://192.0.2.7:4001"}, {2, "/dev/x"}}
+            << QByteArray(head + "com1=rtu-tcp://192.0.2.7:4001\nCOM2=/dev/x\n");
+        QTest::newRow("cleared")
+            << QByteArray(head + "COM1=/dev/ttyUSB0\nCOM2=/dev/x\n") << QMap<int, QString>{{1, ""}, {2, "/dev/x"}}
+            << QByteArray(head + "COM2=/dev/x\n");
+        QTest::newRow("named twice becomes one line")
+            << QByteArray(head + "COM3=/dev/first\nCOM3=/dev/second\n") << QMap<int, QString>{{3, "/dev/first"}}
+            << QByteArray("; site north\n[window]\nport=COM1\n[ports]\nCOM3=/dev/first\n; the gateway\n");
+        QTest::newRow("new group")
+            << QByteArray("[window]\nport=COM1\n") << QMap<int, QString>{{16, "modbus-tcp://gw"}}
+            << QByteArray("[window]\nport=COM1\n\n[ports]\nCOM16=modbus-tcp://gw\n");
+    }
+    void settingsPortsSaved()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QMap<int, QString>, ports);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const SettingsFile settings(dir.filePath("qdxtool.ini"));
+        QFile f(settings.path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+        f.close();
+        const SettingsWriteResult saved = PortTable::saveSettingsPorts(settings, ports);
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), after);
+        // What was saved is what the table now reads.
+        QMap<int, QString> expected;
+        for (auto it = ports.cbegin(); it != ports.cend(); ++it)
+            if (!it.value().isEmpty())
+                expected[it.key()] = it.value();
+        QCOMPARE(PortTable::settingsPorts(settings), expected);
+    }
+
     void comNumbers()
     {
         QCOMPARE(PortTable::comNumber("COM3"), 3);
