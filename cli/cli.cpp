@@ -14,18 +14,6 @@
 
 namespace qdx::cli {
 
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream &err()
-{
-    static QTextStream s(stderr);
-    return s;
-}
-
 int fail(int code, const QString &text)
 {
     out().flush();
@@ -152,6 +140,11 @@ double settingsConnectTimeout()
     return link.connectTimeoutSeconds;
 }
 
+QString portName(const LinkOptions &options)
+{
+    return options.port.startsWith("COM", Qt::CaseInsensitive) ? options.port.toUpper() : options.device;
+}
+
 bool openLink(Link &link, const LinkOptions &options)
 {
     link.setTimeoutSeconds(options.timeout);
@@ -159,9 +152,7 @@ bool openLink(Link &link, const LinkOptions &options)
     const PortStatus status = link.open(options.device);
     if (status.error == PortError::None)
         return true;
-    const QString name = options.port.startsWith("COM", Qt::CaseInsensitive) ? options.port.toUpper()
-                                                                              : options.device;
-    fail(CommunicationFailure, describePortError(name, options.device, status));
+    fail(CommunicationFailure, describePortError(portName(options), options.device, status));
     return false;
 }
 
@@ -170,12 +161,15 @@ QString exchangeFailure(const Link &link, const LinkOptions &options, int addres
     return QStringLiteral("module %1 on %2: %3").arg(address).arg(options.port, link.lastFailure());
 }
 
-int accessLevel(const QString &password)
+int accessLevel(const QString &password, QString *superuserRefusal)
 {
     const AccessStore store(ProgramFolder::resolve());
     const AccessResult result = store.checkAccess(password);
-    for (const AccessIssue &issue : result.issues)
+    for (const AccessIssue &issue : result.issues) {
         err() << "qdxctl: " << AccessMessages::issue(issue).text.simplified() << Qt::endl;
+        if (superuserRefusal && issue.kind == AccessIssueKind::SettingsUnreadable)
+            *superuserRefusal = QStringLiteral("%1: %2").arg(issue.path, issue.detail);
+    }
     return result.level;
 }
 
@@ -202,6 +196,15 @@ bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, int 
     if (!parser.parse(arguments)) {
         *exitCode = fail(Usage, parser.errorText() + " (see --help)");
         return false;
+    }
+    // A second value of an option would silently replace the first.
+    const QStringList names = parser.optionNames();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.indexOf(names[i], i + 1) > 0) {
+            const QString option = (names[i].size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + names[i];
+            *exitCode = fail(Usage, QStringLiteral("%1 is given more than once; give it once (see --help)").arg(option));
+            return false;
+        }
     }
     if (parser.isSet(help)) {
         QString text = parser.helpText();

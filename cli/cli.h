@@ -21,10 +21,27 @@ enum Exit : int {
     FileError = 5,
     Different = 1, // diff: the files differ, as diff(1) says it
     Refused = 6, // a calibration refused for a channel: its entry or its new coefficient
+    OutputFailure = 7, // standard output could not be written (a full disk, a closed pipe)
 };
 
+// Standard output, each write checked: after a failed write nothing more is
+// written, and finishOutput() turns the command's status into OutputFailure.
 QTextStream &out();
 QTextStream &err();
+// True once a write to standard output has failed.
+bool outputFailed();
+// True when nobody reads standard output any more (a pipe whose reader has
+// gone); a command that runs on stops at once, without a word.
+bool outputClosed();
+// The final flush and close of standard output: `status` when everything was
+// written, else OutputFailure, told on standard error ("cannot write the
+// output: No space left on device"; a closed pipe quietly).
+int finishOutput(int status);
+
+// Columns a text takes on a terminal: two for a Chinese character.
+int displayWidth(const QString &text);
+// `text` with blanks after it up to `columns` columns.
+QString padded(const QString &text, int columns);
 
 // Prints "qdxctl: <text>" on standard error and returns `code`.
 int fail(int code, const QString &text);
@@ -54,6 +71,8 @@ PortTable portTable(bool withSystem, int needed = 0);
 // The connect time-out of qdxtool.ini's [link] group (3 s without one); a
 // value it cannot use is told on standard error.
 double settingsConnectTimeout();
+// The port as its failures name it: COMn, else the device.
+QString portName(const LinkOptions &options);
 // Opens the port named by the options; prints why when it cannot.
 bool openLink(Link &link, const LinkOptions &options);
 // "module 1 on COM4: no answer within 5 s": what the last exchange of `link`
@@ -88,8 +107,10 @@ bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, int 
 std::optional<QString> readPassword(bool fromStdin, int *exitCode, const char *prompt);
 
 // The login's access check on `password`: the level granted, 0 for none. The
-// problems the login would show are printed.
-int accessLevel(const QString &password);
+// problems the login would show are printed; when the superuser passwords
+// were refused, *superuserRefusal says why ("qdxtool.ini: its key level5 in
+// [access] is empty").
+int accessLevel(const QString &password, QString *superuserRefusal = nullptr);
 
 int cmdPorts(const QStringList &arguments);
 int cmdProbe(const QStringList &arguments);

@@ -2,7 +2,6 @@
 // salted hash in qdxtool.ini.
 #include "cli/cli.h"
 
-#include "core/access/access_messages.h"
 #include "core/access/access_store.h"
 #include "core/access/password_file.h"
 
@@ -35,11 +34,12 @@ int cmdSuperuserPassword(const QStringList &arguments)
     if (!current)
         return code;
     const AccessStore store(ProgramFolder::resolve());
-    const AccessResult access = store.checkAccess(*current);
-    for (const AccessIssue &issue : access.issues)
-        err() << "qdxctl: " << AccessMessages::issue(issue).text.simplified() << Qt::endl;
-    if (access.level != 5)
-        return fail(AccessDenied, "access denied: that is not the level 5 password");
+    QString refusal;
+    if (accessLevel(*current, &refusal) != 5)
+        return fail(AccessDenied, refusal.isEmpty() ? QStringLiteral("access denied: that is not the level 5 password")
+                                                    : QStringLiteral("access denied: the superuser passwords are "
+                                                                     "refused (%1)")
+                                                          .arg(refusal));
     const auto first = readPassword(fromStdin, &code, "New password: ");
     if (!first)
         return code;
@@ -55,6 +55,8 @@ int cmdSuperuserPassword(const QStringList &arguments)
     if (!saved.ok)
         return fail(FileError, QStringLiteral("%1 could not be saved: %2; it is unchanged").arg(saved.path, saved.error));
     err() << "qdxctl: the level " << level << " password is now kept in " << store.programFolder().settings().path() << Qt::endl;
+    if (saved.madeOwnerOnly)
+        err() << "qdxctl: other users could read that file; it is now readable by its owner only" << Qt::endl;
     return Ok;
 }
 

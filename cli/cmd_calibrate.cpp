@@ -4,6 +4,7 @@
 
 #include "core/calibration/calibration_cycle.h"
 #include "core/config/module_type.h"
+#include "core/config/number_text.h"
 #include "core/link/frame.h"
 
 namespace qdx::cli {
@@ -41,10 +42,8 @@ int openAndCheckModel(Link &link, const LinkOptions &options)
     if (!openLink(link, options))
         return CommunicationFailure;
     if (link.TypeCom_Normal(quint8(options.address)) != kSuccess)
-        return fail(CommunicationFailure, QStringLiteral("no answer from module %1 on %2 within %3 s; nothing written")
-                                              .arg(options.address)
-                                              .arg(options.port)
-                                              .arg(options.timeout));
+        return fail(CommunicationFailure, QStringLiteral("%1 (the probe, register 151); nothing written")
+                                              .arg(exchangeFailure(link, options, options.address)));
     const quint8 code = link.lastModuleTypeCode();
     if (!ModuleType::belongsToModel(code, options.model))
         return fail(ModelMismatch, QStringLiteral("module %1 on %2 reports module type code %3, not a controller of "
@@ -197,8 +196,12 @@ int cmdCalibrate(const QStringList &arguments)
         readPassword(parser.isSet("password-stdin"), &code, "Level 5 password: ");
     if (!password)
         return code;
-    if (accessLevel(*password) != kCalibrationLevel)
-        return fail(AccessDenied, "access denied: calibration needs the level 5 password");
+    QString superuserRefused;
+    if (accessLevel(*password, &superuserRefused) != kCalibrationLevel)
+        return fail(AccessDenied, superuserRefused.isEmpty() ? QStringLiteral("access denied: calibration needs the level 5 password")
+                                                    : QStringLiteral("access denied: the superuser passwords are "
+                                                                     "refused (%1)")
+                                                          .arg(superuserRefused));
 
     Link link;
     CliPresenter presenter(0);
@@ -208,28 +211,34 @@ int cmdCalibrate(const QStringList &arguments)
         return code;
     CalibrationCycle cycle(link, presenter, [&options] { return options.address; });
     for (const auto &[k, entry] : choice->entries)
-        cycle.setEntry(k, entry);
+        // The window reads a field's leading number ("220 V" is 220); a true
+        // value given here is a number and nothing else, so that a mistyped
+        // "240abc" is refused as "abc" is, and nothing is written for it.
+        cycle.setEntry(k, wholeNumber(entry) ? entry : QString());
     cycle.setAdjustCmd(choice->command);
     const CalibrationTick tick = cycle.tick();
     if (tick.result != CalibrationTick::Result::Carried)
         return fail(CommunicationFailure,
-                    QStringLiteral("no valid reply to the %1 read from module %2 on %3 within %4 s; nothing written")
-                        .arg(tick.result == CalibrationTick::Result::CoefficientReadFailed
-                                 ? QStringLiteral("coefficient")
-                                 : QStringLiteral("live value"))
+                    QStringLiteral("module %1 on %2: %3 (the %4 read); nothing written")
                         .arg(options.address)
-                        .arg(options.port)
-                        .arg(options.timeout));
+                        .arg(options.port, tick.failure,
+                             tick.result == CalibrationTick::Result::CoefficientReadFailed
+                                 ? QStringLiteral("coefficient")
+                                 : QStringLiteral("live value")));
 
     bool refused = false;
     bool unanswered = !tick.closingAcknowledged;
     out() << row("channel", "measured", "old", "new", "result") << Qt::endl;
     for (const ChannelReport &r : tick.channels) {
-        const QString why = refusal(r, cycle.entry(r.channel));
+        QString entry;
+        for (const auto &[k, text] : choice->entries)
+            if (k == r.channel)
+                entry = text;
+        const QString why = refusal(r, entry);
         const bool computed = r.outcome == CoefficientOutcome::Accepted || r.outcome == CoefficientOutcome::OutsideMargin;
         QString result = why;
         if (why.isEmpty())
-            result = r.acknowledged ? QStringLiteral("written") : QStringLiteral("sent, but no echo came back");
+            result = r.acknowledged ? QStringLiteral("written") : QStringLiteral("not acknowledged: ") + r.failure;
         refused = refused || !why.isEmpty();
         unanswered = unanswered || (why.isEmpty() && !r.acknowledged);
         out() << row(QString::fromLatin1(Calibration::channel(r.channel).key), cycle.measuredText(r.channel),
@@ -237,14 +246,12 @@ int cmdCalibrate(const QStringList &arguments)
               << Qt::endl;
     }
     if (!tick.closingAcknowledged)
-        return fail(CommunicationFailure, QStringLiteral("the closing write (register 154 := 0) got no echo from "
-                                                         "module %1 on %2 within %3 s")
+        return fail(CommunicationFailure, QStringLiteral("module %1 on %2: %3 (the closing write, register 154 := 0)")
                                               .arg(options.address)
-                                              .arg(options.port)
-                                              .arg(options.timeout));
+                                              .arg(options.port, tick.failure));
     if (unanswered)
-        return fail(CommunicationFailure, "a coefficient write got no echo; 'qdxctl coefficients' shows what the "
-                                          "controller holds");
+        return fail(CommunicationFailure, "a coefficient write was not acknowledged; 'qdxctl coefficients' shows "
+                                          "what the controller holds");
     if (refused)
         return fail(Refused, "not every channel was calibrated; see the lines above");
     return Ok;
@@ -276,11 +283,8 @@ int cmdCoefficients(const QStringList &arguments)
                       == kSuccess;
     const auto coefficients = read ? coefficientsFromReply(link.buffer()) : std::nullopt;
     if (!coefficients)
-        return fail(CommunicationFailure, QStringLiteral("no valid reply to the coefficient read from module %1 on %2 "
-                                                         "within %3 s")
-                                              .arg(options.address)
-                                              .arg(options.port)
-                                              .arg(options.timeout));
+        return fail(CommunicationFailure, QStringLiteral("%1 (the coefficient read, registers 136..150)")
+                                              .arg(exchangeFailure(link, options, options.address)));
     for (const CalibrationChannel &c : Calibration::channels())
         out() << QStringLiteral("%1  %2  %3  %4")
                      .arg(QString::fromLatin1(c.key).leftJustified(12))

@@ -26,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -326,6 +327,22 @@ void warnChange(const ValueChange &c, const char *from, const char *to)
           << " holds " << c.in << ", " << to << " gets " << out << " (" << ValueChanges::why(c.why) << ")" << Qt::endl;
 }
 
+// The terminal's settings while a password is typed without echo: a signal
+// that ends the program meanwhile (Ctrl-C) gives the terminal its echo back
+// first.
+termios g_typingTerminal{};
+volatile std::sig_atomic_t g_echoOff = 0;
+constexpr int kPromptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void restoreEchoAndEnd(int signal)
+{
+    if (g_echoOff)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_typingTerminal);
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, "\n", 1);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
 } // namespace
 
 // The password as the login's box would hold it, or nothing (with *exitCode set).
@@ -340,16 +357,30 @@ std::optional<QString> readPassword(bool fromStdin, int *exitCode, const char *p
     } else if (::isatty(STDIN_FILENO)) {
         std::fputs(prompt, stderr);
         std::fflush(stderr);
-        termios saved{};
-        const bool haveTerminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+        const bool haveTerminal = ::tcgetattr(STDIN_FILENO, &g_typingTerminal) == 0;
+        struct sigaction previous[std::size(kPromptSignals)] {};
         if (haveTerminal) {
-            termios quiet = saved;
+            struct sigaction restore {};
+            restore.sa_handler = restoreEchoAndEnd;
+            sigemptyset(&restore.sa_mask);
+            for (std::size_t i = 0; i < std::size(kPromptSignals); ++i) {
+                // A signal the caller ignores stays ignored.
+                ::sigaction(kPromptSignals[i], nullptr, &previous[i]);
+                if (previous[i].sa_handler != SIG_IGN)
+                    ::sigaction(kPromptSignals[i], &restore, nullptr);
+            }
+            termios quiet = g_typingTerminal;
             quiet.c_lflag &= ~tcflag_t(ECHO);
+            g_echoOff = 1;
             ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
         }
         std::getline(std::cin, line);
-        if (haveTerminal)
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        if (haveTerminal) {
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_typingTerminal);
+            g_echoOff = 0;
+            for (std::size_t i = 0; i < std::size(kPromptSignals); ++i)
+                ::sigaction(kPromptSignals[i], &previous[i], nullptr);
+        }
         std::fputs("\n", stderr);
     } else {
         *exitCode = fail(Usage, "a password is needed: give it with --password-stdin, or run on a terminal");
@@ -576,24 +607,10 @@ bool applyLanguageOption(const QCommandLineParser &parser, int *exitCode)
     return true;
 }
 
-// Columns a text takes on a terminal: East Asian wide characters take two.
-int displayWidth(const QString &text)
-{
-    int width = 0;
-    for (const char32_t c : text.toUcs4()) {
-        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
-                          || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F)
-                          || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6);
-        width += wide ? 2 : 1;
-    }
-    return width;
-}
-
 QString row(int n, const QString &caption, const QString &value)
 {
     constexpr int kCaptionColumns = 44;
-    const QString padding(qMax(0, kCaptionColumns - displayWidth(caption)), QLatin1Char(' '));
-    return QStringLiteral("%1  %2%3  %4").arg(n, 3).arg(caption, padding, value);
+    return QStringLiteral("%1  %2  %3").arg(n, 3).arg(padded(caption, kCaptionColumns), value);
 }
 
 // The custom curve of each input whose sender is "User defined resistive

@@ -3,6 +3,7 @@
 
 #include "core/config/module_identity.h"
 #include "core/i18n/language.h"
+#include "core/link/link_messages.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
 #include "core/traffic/link_tap.h"
@@ -43,23 +44,27 @@ public:
             out() << m_csv.header() << Qt::endl;
     }
 
-    void print(const PollRecord &r)
+    // `note` tells what happened besides a good poll: the port that went away
+    // is back.
+    void print(const PollRecord &r, const QString &note)
     {
         switch (m_format) {
-        case Format::Text: printText(r); break;
-        case Format::Csv: printCsv(r); break;
-        case Format::Json: printJson(r); break;
+        case Format::Text: printText(r, note); break;
+        case Format::Csv: printCsv(r, note); break;
+        case Format::Json: printJson(r, note); break;
         }
     }
 
 private:
-    void printText(const PollRecord &r)
+    void printText(const PollRecord &r, const QString &note)
     {
-        out() << recordTimeText(r.time) << "  " << (r.ok ? QStringLiteral("ok") : QStringLiteral("failed: ") + r.error)
+        out() << recordTimeText(r.time) << "  "
+              << (r.ok ? QStringLiteral("ok") + (note.isEmpty() ? QString() : QStringLiteral("; ") + note)
+                       : QStringLiteral("failed: ") + r.error)
               << '\n';
         const SupervisionDisplay &d = *r.display;
         const auto line = [](const QString &caption, const QString &value) {
-            out() << "  " << caption.leftJustified(28) << ' ' << value << '\n';
+            out() << "  " << padded(caption, 28) << ' ' << value << '\n';
         };
         if (r.haveReadings) {
             const LiveBlock &b = *d.live();
@@ -83,15 +88,27 @@ private:
         out().flush();
     }
 
-    void printCsv(const PollRecord &r) { out() << m_csv.row(r) << Qt::endl; }
+    // A good poll's note stands in its error column.
+    void printCsv(const PollRecord &r, const QString &note)
+    {
+        if (!r.ok || note.isEmpty()) {
+            out() << m_csv.row(r) << Qt::endl;
+            return;
+        }
+        PollRecord noted = r;
+        noted.error = note;
+        out() << m_csv.row(noted) << Qt::endl;
+    }
 
-    void printJson(const PollRecord &r)
+    void printJson(const PollRecord &r, const QString &note)
     {
         QJsonObject o;
         o.insert(QStringLiteral("time"), recordTimeText(r.time));
         o.insert(QStringLiteral("ok"), r.ok);
         if (!r.ok)
             o.insert(QStringLiteral("error"), r.error);
+        else if (!note.isEmpty())
+            o.insert(QStringLiteral("note"), note);
         const SupervisionDisplay &d = *r.display;
         if (r.haveReadings) {
             const LiveBlock &b = *d.live();
@@ -152,9 +169,12 @@ int cmdMonitor(const QStringList &arguments)
         "Polls a controller as the \"Remote supervision\" page does and prints one\n"
         "record per poll: every reading in its unit, the running state and the lists\n"
         "of mains and generator states, warnings and shutdowns. A poll that fails\n"
-        "prints a record that says why. Read-only: it sends no commands.\n"
+        "prints a record that says why. A port that goes away is opened again\n"
+        "before each poll; the first good record after it says so. Read-only: it\n"
+        "sends no commands.\n"
         "Ctrl-C ends it with status 0; with --count it ends after N records with\n"
-        "status 0 when at least one poll succeeded, else 1.");
+        "status 0 when at least one poll succeeded, else 1. Output that cannot be\n"
+        "written ends it with status 7; a reader that goes away, quietly.");
     addLinkOptions(parser, true, false);
     parser.addOption({"interval", "Seconds between polls, 0.2 to 3600 (default 1).", "S", "1"});
     parser.addOption({"count", "Stop after N records (default: run until Ctrl-C).", "N", "0"});
@@ -208,27 +228,70 @@ int cmdMonitor(const QStringList &arguments)
     int records = 0;
     int good = 0;
     bool stopped = false;
+    const auto finish = [&](int status) {
+        stopped = true;
+        loop.exit(status);
+    };
+    // What went away, told with the first good poll after it: the port (it is
+    // opened again before each poll until it is back) or the connection to a
+    // gateway (which the link makes again itself).
+    QString lost;
+    bool connectionLost = false;
+    QObject::connect(&link, &Link::portLost, &loop, [&](const QString &reason) {
+        lost = LinkMessages::portWentAway(reason);
+        connectionLost = false;
+    });
+    QObject::connect(&link, &Link::connectionLost, &loop, [&](const QString &reason) {
+        lost = reason;
+        connectionLost = true;
+    });
+    const QString where = PollRecordTexts::moduleOnPort(options.address, options.port);
     const auto poll = [&] {
         if (stopped || link.busy())
             return;
-        PollingCycle::Tick t = cycle.tick();
-        if (t.kind == PollingCycle::Tick::Skipped)
-            return;
-        // A poll after a good entry comes at once, so every record holds readings.
-        if (t.kind == PollingCycle::Tick::Entered && t.entryOk && !stopped)
-            t = cycle.tick();
-        if (stopped)
-            return;
-        const auto rec = PollRecord::ofTick(t, cycle.display(), PollRecordTexts::moduleOnPort(options.address, options.port));
-        if (!rec)
-            return;
+        // Nobody reads any more: no further poll.
+        if (outputClosed())
+            return finish(OutputFailure);
+        std::optional<PollRecord> rec;
+        if (!link.isOpen()) {
+            const qint64 started = QDateTime::currentMSecsSinceEpoch();
+            const PortStatus status = link.open(options.device);
+            if (status.error != PortError::None) {
+                rec = PollRecord{};
+                rec->time = QDateTime::fromMSecsSinceEpoch(started);
+                rec->display = &cycle.display();
+                rec->error = PollRecordTexts::portAway(
+                    where, lost.isEmpty() ? LinkMessages::portWentAway(QString()) : lost,
+                    describePortError(portName(options), options.device, status));
+            }
+        }
+        QString note;
+        if (!rec) {
+            PollingCycle::Tick t = cycle.tick();
+            if (t.kind == PollingCycle::Tick::Skipped)
+                return;
+            // A poll after a good entry comes at once, so every record holds readings.
+            if (t.kind == PollingCycle::Tick::Entered && t.entryOk && !stopped)
+                t = cycle.tick();
+            if (stopped)
+                return;
+            rec = PollRecord::ofTick(t, cycle.display(), where);
+            if (!rec)
+                return;
+            if (rec->ok && !lost.isEmpty()) {
+                note = connectionLost ? PollRecordTexts::connectionBack(lost) : PollRecordTexts::portBack(lost);
+                lost.clear();
+            }
+        }
         tap.countPoll(rec->ok);
-        printer.print(*rec);
+        printer.print(*rec, note);
+        if (outputFailed())
+            return finish(OutputFailure);
         ++records;
         if (rec->ok)
             ++good;
         if (count > 0 && records >= count)
-            loop.exit(good > 0 ? Ok : CommunicationFailure);
+            finish(good > 0 ? Ok : CommunicationFailure);
     };
 
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -260,8 +323,11 @@ int cmdMonitor(const QStringList &arguments)
     ::close(g_signalPipe[1]);
     g_signalPipe[0] = g_signalPipe[1] = -1;
     out().flush();
-    err() << tap.statistics().report(options.port);
-    err().flush();
+    // A reader that has gone ends the monitor without a word.
+    if (!outputClosed()) {
+        err() << tap.statistics().report(options.port);
+        err().flush();
+    }
     return status;
 }
 

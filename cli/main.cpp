@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <csignal>
+
 using namespace qdx::cli;
 
 namespace {
@@ -29,16 +31,11 @@ const char *const kUsage =
     "\n"
     "'qdxctl COMMAND --help' describes a command.\n"
     "Exit status: 0 success, 1 communication failure, 2 usage, 3 access denied,\n"
-    "4 model or module type mismatch, 5 file error, 6 calibration refused.\n";
+    "4 model or module type mismatch, 5 file error, 6 calibration refused,\n"
+    "7 the output could not be written (a full disk; a closed pipe ends it quietly).\n";
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(const QStringList &args)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("qdxctl");
-    QCoreApplication::setApplicationVersion(qdx::buildVersion());
-    const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args[1] == "--help" || args[1] == "-h" || args[1] == "help") {
         out() << kUsage << "\nProgram folder (pw.dat, qdxtool.ini): "
               << QDir::toNativeSeparators(qdx::ProgramFolder::inUse()) << "\n";
@@ -74,4 +71,17 @@ int main(int argc, char **argv)
     if (command == "coefficients")
         return cmdCoefficients(rest);
     return fail(Usage, QStringLiteral("unknown command '%1' (see qdxctl --help)").arg(command));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("qdxctl");
+    QCoreApplication::setApplicationVersion(qdx::buildVersion());
+    // A reader that goes away is an output failure the command handles (it
+    // stops at once, quietly), not a signal that kills it mid-operation.
+    std::signal(SIGPIPE, SIG_IGN);
+    return finishOutput(run(QCoreApplication::arguments()));
 }

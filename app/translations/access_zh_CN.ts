@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -115,6 +115,12 @@ The superuser passwords (levels 4 and 5) are not accepted until it is mended; le
         <source>Passwords</source>
         <translation>口令</translation>
     </message>
+    <message>
+        <source>The settings file %1 held the superuser password hashes where other users could read them.
+It is now readable by its owner only.</source>
+        <translation>设置文件 %1 中的超级用户口令散列值曾可被其他用户读取。
+现在只有其所有者可以读取该文件。</translation>
+    </message>
 </context>
 <context>
     <name>AccessStore</name>
@@ -129,6 +135,22 @@ The superuser passwords (levels 4 and 5) are not accepted until it is mended; le
     <message>
         <source>only levels 4 and 5 have superuser passwords</source>
         <translation>只有4级和5级有超级用户口令</translation>
+    </message>
+    <message>
+        <source>other users can read the superuser password hashes it holds, and it cannot be made readable by its owner only: %1</source>
+        <translation>其他用户可以读取其中的超级用户口令散列值，且无法使其仅限所有者读取：%1</translation>
+    </message>
+    <message>
+        <source>its group [%1] is not [%2], where the superuser passwords are kept</source>
+        <translation>其中的组 [%1] 不是保存超级用户口令的 [%2] 组</translation>
+    </message>
+    <message>
+        <source>its key %1 in [%2] is neither %3 nor %4</source>
+        <translation>其中 [%2] 组的键 %1 既不是 %3 也不是 %4</translation>
+    </message>
+    <message>
+        <source>its key %1 in [%2] is empty</source>
+        <translation>其中 [%2] 组的键 %1 为空</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -26,6 +26,42 @@
     <message>
         <source>no valid reply from %1 to the bit read (bits 0..79)</source>
         <translation>%1 对位读取（位 0..79）无有效应答</translation>
+    </message>
+    <message>
+        <source>the probe of %1 (register 151): %2</source>
+        <extracomment>%2 is the link's reason, e.g. "no answer within 5 s"</extracomment>
+        <translation>%1 的探测（寄存器 151）：%2</translation>
+    </message>
+    <message>
+        <source>the caption read of %1 (registers 104..132): %2</source>
+        <translation>%1 的标题读取（寄存器 104..132）：%2</translation>
+    </message>
+    <message>
+        <source>the register read and the bit read of %1: %2</source>
+        <translation>%1 的寄存器读取和位读取：%2</translation>
+    </message>
+    <message>
+        <source>the register read of %1 (registers 0..51): %2</source>
+        <translation>%1 的寄存器读取（寄存器 0..51）：%2</translation>
+    </message>
+    <message>
+        <source>the bit read of %1 (bits 0..79): %2</source>
+        <translation>%1 的位读取（位 0..79）：%2</translation>
+    </message>
+    <message>
+        <source>%1: %2; it cannot be opened again yet: %3</source>
+        <extracomment>%2 is e.g. "the port went away (Input/output error)", %3 why it cannot be opened</extracomment>
+        <translation>%1：%2；暂时无法重新打开：%3</translation>
+    </message>
+    <message>
+        <source>%1; it is open again</source>
+        <extracomment>%1 is e.g. "the port went away (Input/output error)"</extracomment>
+        <translation>%1；已重新打开</translation>
+    </message>
+    <message>
+        <source>%1; connected again</source>
+        <extracomment>%1 is e.g. "127.0.0.1:4001 closed the connection"</extracomment>
+        <translation>%1；已重新连接</translation>
     </message>
 </context>
 <context>

@@ -51,6 +51,12 @@ Message AccessMessages::issue(const AccessIssue &issue)
                    "levels 1 to 3 are not affected.")
                     .arg(path, issue.detail),
                 MsgIcon::Exclamation, MsgButtons::Ok};
+    case AccessIssueKind::SettingsMadeOwnerOnly:
+        return {QStringLiteral("settings-made-owner-only"), tr("Passwords"),
+                tr("The settings file %1 held the superuser password hashes where other users could read them.\n"
+                   "It is now readable by its owner only.")
+                    .arg(path),
+                MsgIcon::Information, MsgButtons::Ok};
     }
     return {};
 }

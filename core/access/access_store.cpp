@@ -113,6 +113,20 @@ AccessResult AccessStore::checkAccess(const QString &password) const
             result.issues.append({AccessIssueKind::PasswordFileUnreadable, pwPath, error});
     }
 
+    // A hash that every user can copy can be attacked at leisure: the file
+    // becomes its owner's alone, or the superuser passwords are refused.
+    const SuperuserSettings superuser = superuserSettings();
+    QString exposed;
+    if (superuser.usable && superuser.stored && m_folder.settings().openToOthers()) {
+        const SettingsWriteResult made = m_folder.settings().makeOwnerOnly();
+        if (made.ok)
+            result.issues.append({AccessIssueKind::SettingsMadeOwnerOnly, m_folder.settings().path(), QString()});
+        else
+            exposed = tr("other users can read the superuser password hashes it holds, and it cannot be made "
+                         "readable by its owner only: %1")
+                          .arg(made.error);
+    }
+
     const auto scrambled = PasswordFile::ScrambledForm(password);
     if (lines && scrambled) {
         for (int line = 3; line >= 1; --line) {
@@ -122,9 +136,9 @@ AccessResult AccessStore::checkAccess(const QString &password) const
             }
         }
     }
-    const SuperuserSettings superuser = superuserSettings();
-    if (!superuser.usable) {
-        result.issues.append({AccessIssueKind::SettingsUnreadable, m_folder.settings().path(), superuser.error});
+    if (!superuser.usable || !exposed.isEmpty()) {
+        result.issues.append({AccessIssueKind::SettingsUnreadable, m_folder.settings().path(),
+                              superuser.usable ? exposed : superuser.error});
         return result;
     }
     for (int level = 4; level <= 5; ++level) {
@@ -193,16 +207,30 @@ SuperuserSettings AccessStore::superuserSettings() const
     };
     if (!file.ok)
         return refuse(file.error);
+    // Only keys of exactly these names are taken: anything else in [access]
+    // (an empty key, a name in another case) would otherwise leave the factory
+    // password in force where the user meant to set another.
+    for (const QString &group : IniText::groups(file.bytes)) {
+        if (group != kAccessGroup && group.compare(kAccessGroup, Qt::CaseInsensitive) == 0)
+            return refuse(tr("its group [%1] is not [%2], where the superuser passwords are kept").arg(group, kAccessGroup));
+    }
+    for (const auto &[key, value] : IniText::group(file.bytes, kAccessGroup).keys) {
+        if (key != settingsKey(4) && key != settingsKey(5))
+            return refuse(tr("its key %1 in [%2] is neither %3 nor %4").arg(key, kAccessGroup, settingsKey(4), settingsKey(5)));
+    }
     for (int level = 4; level <= 5; ++level) {
         QString error;
         const std::optional<QString> stored = IniText::value(file.bytes, kAccessGroup, settingsKey(level), &error);
         if (!error.isEmpty())
             return refuse(tr("its [%1] group cannot be read: %2").arg(kAccessGroup, error));
-        if (!stored || stored->isEmpty())
+        if (!stored)
             continue;
+        if (stored->trimmed().isEmpty())
+            return refuse(tr("its key %1 in [%2] is empty").arg(settingsKey(level), kAccessGroup));
         if (!SuperuserHash::isWellFormed(*stored))
             return refuse(tr("its key %1 in [%2] is not a password hash").arg(settingsKey(level), kAccessGroup));
         (level == 4 ? settings.level4 : settings.level5) = *stored;
+        settings.stored = true;
     }
     return settings;
 }
@@ -215,7 +243,7 @@ SettingsWriteResult AccessStore::setSuperuserPassword(int level, const QString &
         result.error = tr("only levels 4 and 5 have superuser passwords");
         return result;
     }
-    return m_folder.settings().setValues(kAccessGroup, {{settingsKey(level), SuperuserHash::make(password)}});
+    return m_folder.settings().setValues(kAccessGroup, {{settingsKey(level), SuperuserHash::make(password)}}, true);
 }
 
 } // namespace qdx

@@ -21,6 +21,7 @@ enum class AccessIssueKind {
     PasswordFileUnreadable, // pw.dat exists but cannot be read: levels 1 to 3 unreachable
     InstallLogNotUpdated,   // ST6UNST.LOG could not take its entry
     SettingsUnreadable,     // qdxtool.ini exists but cannot be read or parsed: levels 4 and 5 unreachable
+    SettingsMadeOwnerOnly,  // qdxtool.ini held superuser hashes that others could read; now only its owner can
 };
 
 struct AccessIssue
@@ -63,6 +64,7 @@ struct SuperuserSettings
     // The hashes of levels 4 and 5: the stored ones, or the factory ones.
     QString level4;
     QString level5;
+    bool stored = false; // the file holds a hash of its own
 
     QString hash(int level) const { return level == 4 ? level4 : level == 5 ? level5 : QString(); }
 };
@@ -95,7 +97,10 @@ public:
     //  1. no pw.dat but an ST6UNST.LOG: the log gains its one entry;
     //  2. a missing pw.dat is created empty (owner-only);
     //  3. the password is compared with lines 3, 2, 1 of pw.dat, then with the
-    //     level 4 and level 5 superuser passwords; the first match wins.
+    //     level 4 and level 5 superuser passwords; the first match wins. A
+    //     qdxtool.ini with hashes of its own that others may read is made
+    //     readable by its owner only first (told as an issue); when it cannot
+    //     be, the superuser passwords are refused.
     // Only regular files are read or written as pw.dat and the log; anything
     // else under their names is reported and left alone. pw.dat is read only as
     // far as its three lines.
@@ -112,12 +117,15 @@ public:
     // exist yet; nothing when it cannot be read.
     std::optional<QList<int>> levelsWithoutPassword() const;
 
-    // The superuser password hashes in force, from qdxtool.ini.
+    // The superuser password hashes in force, from qdxtool.ini. Its [access]
+    // group holds level4 and level5 or nothing: an empty key, another key or
+    // the group's name in another case make the file unusable, as does a hash
+    // that is not one.
     SuperuserSettings superuserSettings() const;
     // Stores a new superuser password (level 4 or 5) as a fresh hash in the
-    // [access] group of qdxtool.ini, keeping every other line of the file. A
-    // file that cannot be read is not touched; one that cannot be written stays
-    // as it was.
+    // [access] group of qdxtool.ini, keeping every other line of the file, and
+    // makes the file readable by its owner only. A file that cannot be read is
+    // not touched; one that cannot be written stays as it was.
     SettingsWriteResult setSuperuserPassword(int level, const QString &password) const;
 
     // The line the setup log gains at the first login (without CR LF).

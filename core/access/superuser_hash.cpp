@@ -12,7 +12,11 @@ namespace {
 
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 constexpr int kMinIterations = 1000;
-constexpr int kMaxIterations = 10'000'000;
+// Ten times the rounds the tool writes: room for a stronger hash made
+// elsewhere, while one check still takes about two seconds at most (a hash of
+// ten million rounds held a login up for 38 s). Anything beyond is taken for
+// a damaged or hostile key, not for a stronger one.
+constexpr int kMaxIterations = 10 * kDefaultIterations;
 
 struct Parts
 {

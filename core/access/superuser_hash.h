@@ -20,7 +20,8 @@ QString make(const QString &password, int iterations = kDefaultIterations);
 // takes the same time wherever the keys differ.
 bool verify(const QString &password, const QString &hash);
 
-// True when `hash` has the form above with sensible parameters.
+// True when `hash` has the form above with sensible parameters: 1000 to
+// 500000 rounds (ten times kDefaultIterations), a salt of at least 8 bytes.
 bool isWellFormed(const QString &hash);
 
 // The factory hashes that stand when qdxtool.ini has no level4 or level5 key:

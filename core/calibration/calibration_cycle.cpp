@@ -103,8 +103,10 @@ CalibrationTick CalibrationCycle::tick()
     setLamps(true, false);
     if (!Read_Adjust_Value()) {
         report.result = CalibrationTick::Result::MeasuredReadFailed;
+        report.failure = m_link.lastFailure();
     } else if (!Read_Adjust_XISHU()) {
         report.result = CalibrationTick::Result::CoefficientReadFailed;
+        report.failure = m_link.lastFailure();
     } else if (m_command == AdjustCommand::kNone) {
         report.result = CalibrationTick::Result::NoCommand;
     } else {
@@ -118,6 +120,8 @@ CalibrationTick CalibrationCycle::tick()
             setCommandCode(AdjustCommand::kNone);
         report.closingAcknowledged =
             m_link.WriteCalibrate_Value(0, WriteSingleRegister, Calibration::kClosingRegister, 0) == kSuccess;
+        if (!report.closingAcknowledged)
+            report.failure = m_link.lastFailure();
     }
     setLamps(false, m_rxd);
     return report;
@@ -211,6 +215,8 @@ void CalibrationCycle::writeCoefficient(ChannelReport &r)
     const bool replied = m_link.Read(0, WriteSingleRegister, qint16(reg), r.value, 8) == kSuccess;
     const QByteArray echo = Request{0, WriteSingleRegister, quint16(reg), quint16(qint16(r.value))}.frame();
     r.acknowledged = replied && m_link.buffer() == echo;
+    if (!r.acknowledged)
+        r.failure = m_link.lastFailure();
 }
 
 } // namespace qdx

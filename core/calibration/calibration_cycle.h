@@ -26,6 +26,7 @@ struct ChannelReport
     CoefficientOutcome outcome = CoefficientOutcome::Accepted;
     qint32 value = 0;     // the new coefficient (computed, or the neutral value)
     bool acknowledged = false; // its write came back as its own echo
+    QString failure;           // why not, in the link's words
 };
 
 // What one tick did.
@@ -42,6 +43,7 @@ struct CalibrationTick
     quint8 command = 0;            // the command carried out
     QList<ChannelReport> channels; // its channels, in the order they were handled
     bool closingAcknowledged = false; // register 154 := 0 came back as its echo
+    QString failure; // the link's words for the read or the closing write that failed
 };
 
 // The calibration of the fourteen measuring channels: the pending command

@@ -152,6 +152,19 @@ IniText::Group IniText::group(const QByteArray &text, const QString &group)
     return found;
 }
 
+QStringList IniText::groups(const QByteArray &text)
+{
+    QStringList names;
+    for (const Line &line : splitLines(text)) {
+        QString name;
+        QString key;
+        QByteArray raw;
+        if (kindOf(line.content, &name, &key, &raw) == LineKind::Group && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
 QByteArray IniText::withValue(const QByteArray &text, const QString &group, const QString &key,
                               const QString &value)
 {

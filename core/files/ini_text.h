@@ -36,6 +36,9 @@ public:
     // Every key of `group`, in every part of the file where the group appears.
     static Group group(const QByteArray &text, const QString &group);
 
+    // The names of the groups, in the file's order, each once.
+    static QStringList groups(const QByteArray &text);
+
     // The text with `key` in `group` set to `value`: the key's line replaced,
     // or a new line after the group's last key, or a new group at the end.
     static QByteArray withValue(const QByteArray &text, const QString &group, const QString &key,

@@ -168,6 +168,11 @@ QString PlainFile::systemWords(const QString &words)
     return QCoreApplication::translate("PlainFile", words.toUtf8().constData());
 }
 
+QString PlainFile::systemWords(int error)
+{
+    return systemReason(error);
+}
+
 QString PlainFile::refusal(Kind kind)
 {
     switch (kind) {
@@ -345,6 +350,24 @@ PlainFile::Result PlainFile::appendLine(const QString &path, const QByteArray &l
     }
     if (!fd.close(&error)) {
         result.error = systemReason(error);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+bool PlainFile::openToOthers(const QString &path)
+{
+    struct stat st {};
+    return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0;
+}
+
+PlainFile::Result PlainFile::makeOwnerOnly(const QString &path)
+{
+    Result result;
+    struct stat st {};
+    if (::stat(native(path).constData(), &st) != 0 || ::chmod(native(path).constData(), st.st_mode & 07700) != 0) {
+        result.error = systemReason(errno);
         return result;
     }
     result.ok = true;

@@ -59,6 +59,8 @@ public:
     // The system's own words for a failure (as qt_error_string or Qt's device
     // classes give them) in the interface language, where the tool has them.
     static QString systemWords(const QString &words);
+    // The same for a system error number (errno): "No space left on device".
+    static QString systemWords(int error);
 
     // Reads at most `maxBytes` of a regular file; `cut` tells whether it has more.
     // A missing file is not ok and has `missing` set.
@@ -83,6 +85,12 @@ public:
 
     // Creates an empty file that must not exist yet.
     static Result createEmpty(const QString &path, int permissions);
+
+    // Whether a regular file (or the file a link names) lets its group or
+    // everyone read or change it.
+    static bool openToOthers(const QString &path);
+    // Takes every permission of the group and of everyone away from it.
+    static Result makeOwnerOnly(const QString &path);
 };
 
 } // namespace qdx

@@ -55,13 +55,14 @@ SettingsFile::Entries SettingsFile::entries(const QString &group) const
     return entries;
 }
 
-SettingsWriteResult SettingsFile::setValues(const QString &group, const QList<std::pair<QString, QString>> &values) const
+SettingsWriteResult SettingsFile::setValues(const QString &group, const QList<std::pair<QString, QString>> &values,
+                                           bool ownerOnly) const
 {
-    return changeKeys(group, {}, values);
+    return changeKeys(group, {}, values, ownerOnly);
 }
 
 SettingsWriteResult SettingsFile::changeKeys(const QString &group, const QStringList &removed,
-                                             const QList<std::pair<QString, QString>> &values) const
+                                             const QList<std::pair<QString, QString>> &values, bool ownerOnly) const
 {
     SettingsWriteResult result;
     result.path = m_path;
@@ -75,9 +76,27 @@ SettingsWriteResult SettingsFile::changeKeys(const QString &group, const QString
         text = IniText::withoutKey(text, group, key);
     for (const auto &[key, value] : values)
         text = IniText::withValue(text, group, key, value);
-    const PlainFile::Result saved = PlainFile::replace(m_path, text, file.missing ? kOwnerOnly : -1);
+    const bool wasOpen = ownerOnly && openToOthers();
+    const PlainFile::Result saved = PlainFile::replace(m_path, text, file.missing || ownerOnly ? kOwnerOnly : -1);
     result.ok = saved.ok;
     result.error = saved.error;
+    result.madeOwnerOnly = saved.ok && wasOpen;
+    return result;
+}
+
+bool SettingsFile::openToOthers() const
+{
+    return PlainFile::openToOthers(m_path);
+}
+
+SettingsWriteResult SettingsFile::makeOwnerOnly() const
+{
+    SettingsWriteResult result;
+    result.path = m_path;
+    const PlainFile::Result made = PlainFile::makeOwnerOnly(m_path);
+    result.ok = made.ok;
+    result.error = made.error;
+    result.madeOwnerOnly = made.ok;
     return result;
 }
 

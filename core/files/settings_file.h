@@ -16,6 +16,8 @@ struct SettingsWriteResult
     bool ok = false;
     QString path;
     QString error;
+    // Other users could read or change the file before; now only its owner can.
+    bool madeOwnerOnly = false;
 };
 
 // The settings file qdxtool.ini, the only way the programs read or change it
@@ -62,11 +64,18 @@ public:
 
     // Sets keys of `group` in one save, keeping every other line of the file.
     // A file that cannot be read is not touched; one that cannot be written
-    // stays as it was. A new file is readable by its owner only.
-    SettingsWriteResult setValues(const QString &group, const QList<std::pair<QString, QString>> &values) const;
+    // stays as it was. A new file is readable by its owner only; with
+    // `ownerOnly` (for secrets) the saved file is, whatever it was before.
+    SettingsWriteResult setValues(const QString &group, const QList<std::pair<QString, QString>> &values,
+                                  bool ownerOnly = false) const;
     // The same, after taking every line of the keys `removed` out of `group`.
     SettingsWriteResult changeKeys(const QString &group, const QStringList &removed,
-                                   const QList<std::pair<QString, QString>> &values) const;
+                                   const QList<std::pair<QString, QString>> &values, bool ownerOnly = false) const;
+
+    // Whether the file lets other users than its owner read or change it.
+    bool openToOthers() const;
+    // Takes the group's and everyone's permissions away from the file.
+    SettingsWriteResult makeOwnerOnly() const;
 
 private:
     QString m_path;

@@ -4,6 +4,7 @@
 #include "core/config/number_text.h"
 #include "core/link/frame.h"
 #include "core/link/link.h"
+#include "core/link/link_messages.h"
 #include "core/link/module_address.h"
 
 #include <QDateTime>
@@ -161,6 +162,9 @@ PollingCycle::Tick PollingCycle::tick()
         result.kind = Tick::Entered;
         result.entryOk = !m_linkFail;
         result.probeOk = m_lastProbeOk;
+        if (!result.entryOk)
+            result.failure = m_link->isOpen() || !m_link->lastFailure().isEmpty() ? m_link->lastFailure()
+                                                                                   : LinkMessages::portClosed();
         setLamps(false, m_rxd);
         Q_EMIT ticked(result);
         return result;
@@ -168,6 +172,7 @@ PollingCycle::Tick PollingCycle::tick()
 
     result.kind = Tick::Polled;
     if (m_remoteCmd > 0 && !sendPendingCommand()) {
+        result.failure = m_link->lastFailure();
         setLamps(false, m_rxd);
         Q_EMIT polled(result);
         Q_EMIT ticked(result);
@@ -182,8 +187,10 @@ PollingCycle::Tick PollingCycle::tick()
             takeLiveBlock(*block);
         }
     }
-    if (!result.liveOk)
+    if (!result.liveOk) {
+        result.failure = m_link->lastFailure();
         setLinkFail(true);
+    }
 
     // The bits are read even when the registers could not be.
     if (m_link->Read(addr, ReadCoils, kBitsStart, StatusBits::kBits, StatusBits::kReplySize) == kSuccess) {
@@ -192,8 +199,11 @@ PollingCycle::Tick PollingCycle::tick()
             takeStatusBits(*bits);
         }
     }
-    if (!result.bitsOk)
+    if (!result.bitsOk) {
+        if (result.failure.isEmpty())
+            result.failure = m_link->lastFailure();
         setLinkFail(true);
+    }
 
     if (m_counterSet > 0 && !writePendingCounter()) {
         setLamps(false, m_rxd);

@@ -53,6 +53,9 @@ public:
         bool liveOk = false;  // Polled: the register read succeeded
         bool bitsOk = false;  // Polled: the bit read succeeded
         qint64 startedMs = 0; // when the tick began, milliseconds since the epoch
+        // The link's words for the first exchange of the tick that failed ("a
+        // reply with wrong check bytes"); empty when none failed.
+        QString failure;
     };
 
     // The probe sets the type of `identity` and the caption read follows its model

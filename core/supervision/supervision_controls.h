@@ -55,6 +55,9 @@ inline constexpr ControlName GEnergy_Label("GEnergy_Label");   // generator ener
 inline constexpr ControlName Label15("Label15"); // maintenance time, U/E only
 inline constexpr ControlName StateName_Label("StateName_Label"); // "Module runing state"
 inline constexpr ControlName StateDelay_Label("StateDelay_Label"); // the running state with its delay
+// The captions beside the voltage readings, as the voltages on show: L1 to L3,
+// or L1-L2, L2-L3, L3-L1; (0) to (2) mains, (3) to (5) generator (our own).
+inline constexpr ControlArray Phase_Label("Phase_Label");
 // Unit captions: of the voltages, (20) (19) (18) mains and (4) (5) (6)
 // generator phases 1 to 3, and (16) of the engine temperature, which follows
 // the temperature unit. They keep the layout's name, though they are no lamps;

@@ -294,8 +294,10 @@ void SupervisionDisplay::Set_Display_Value(const LiveBlock &block)
     auto reg = [&block](int r) { return readingText(block, reading(r)); };
 
     // Phase-to-neutral voltages while the button offers "L-L", else line-to-line.
-    const int mainsFirst = m_layout.lineMode[VoltageLayout::Mains].lineToLine ? 3 : 0;
-    const int gensFirst = m_layout.lineMode[VoltageLayout::Gens].lineToLine ? 10 : 7;
+    for (int side : {VoltageLayout::Mains, VoltageLayout::Gens})
+        m_lineToLineShown[std::size_t(side)] = m_layout.lineMode[std::size_t(side)].lineToLine;
+    const int mainsFirst = m_lineToLineShown[VoltageLayout::Mains] ? 3 : 0;
+    const int gensFirst = m_lineToLineShown[VoltageLayout::Gens] ? 10 : 7;
     for (int i = 0; i < 3; ++i) {
         set(Field(MainsVoltage1 + i), reg(mainsFirst + i));
         set(Field(GensVoltage1 + i), reg(gensFirst + i));
@@ -320,6 +322,18 @@ void SupervisionDisplay::Set_Display_Value(const LiveBlock &block)
     set(Version, SupervisionTexts::version(reg(50)));
     if (const auto state = stateDelayText(block))
         set(StateDelay, *state);
+}
+
+QString SupervisionDisplay::phaseCaption(int side, int phase) const
+{
+    static const char *const kLineToNeutral[3] = {"L1", "L2", "L3"};
+    static const char *const kLineToLine[3] = {"L1-L2", "L2-L3", "L3-L1"};
+    if (side < 0 || side > 1 || phase < 0 || phase > 2)
+        return {};
+    // Before the first reading, the mode the first one will have.
+    const bool lineToLine = m_live ? m_lineToLineShown[std::size_t(side)]
+                                   : m_layout.lineMode[std::size_t(side)].lineToLine;
+    return QLatin1String(lineToLine ? kLineToLine[phase] : kLineToNeutral[phase]);
 }
 
 void SupervisionDisplay::Display_Status(const StatusBits &bits)

@@ -198,6 +198,12 @@ public:
 
     // Captions from the last good caption read; empty before the first.
     bool captionsRead() const { return m_captionsRead; }
+    // The caption beside voltage reading `phase` (0..2) of `side`
+    // (VoltageLayout::Mains or Gens), for the voltages on show: "L1", "L2",
+    // "L3" phase to neutral, "L1-L2", "L2-L3", "L3-L1" line to line. It
+    // follows the readings, which change mode with the next poll after a
+    // click of the side's L-L/L-N button.
+    QString phaseCaption(int side, int phase) const;
     QString inputCaption(int n) const;  // digital input n, 1..5
     QString outputCaption(int n) const; // relay output n, 1..4
     int acSystem() const { return m_acSystem; }
@@ -208,6 +214,7 @@ private:
     VoltageLayout m_layout;
     std::optional<LiveBlock> m_live;
     std::optional<StatusBits> m_bits;
+    std::array<bool, 2> m_lineToLineShown{}; // the mode of each side's voltage texts
     bool m_alarmRed = false;
     bool m_captionsRead = false;
     std::array<QString, 5> m_inputCaptions;

@@ -11,29 +11,58 @@ QString PollRecordTexts::moduleOnPort(int address, const QString &port)
     return tr("module %1 on %2").arg(address).arg(port);
 }
 
-QString PollRecordTexts::noProbeAnswer(const QString &where)
+QString PollRecordTexts::probeFailed(const QString &where, const QString &why)
 {
-    return tr("no answer from %1 to the probe (register 151)").arg(where);
+    if (why.isEmpty())
+        return tr("no answer from %1 to the probe (register 151)").arg(where);
+    //: %2 is the link's reason, e.g. "no answer within 5 s"
+    return tr("the probe of %1 (register 151): %2").arg(where, why);
 }
 
-QString PollRecordTexts::noCaptionReply(const QString &where)
+QString PollRecordTexts::captionReadFailed(const QString &where, const QString &why)
 {
-    return tr("no valid reply from %1 to the caption read (registers 104..132)").arg(where);
+    if (why.isEmpty())
+        return tr("no valid reply from %1 to the caption read (registers 104..132)").arg(where);
+    return tr("the caption read of %1 (registers 104..132): %2").arg(where, why);
 }
 
-QString PollRecordTexts::noPollReply(const QString &where)
+QString PollRecordTexts::pollFailed(const QString &where, const QString &why)
 {
-    return tr("no valid reply from %1 to the register read or the bit read").arg(where);
+    if (why.isEmpty())
+        return tr("no valid reply from %1 to the register read or the bit read").arg(where);
+    return tr("the register read and the bit read of %1: %2").arg(where, why);
 }
 
-QString PollRecordTexts::noRegisterReply(const QString &where)
+QString PollRecordTexts::registerReadFailed(const QString &where, const QString &why)
 {
-    return tr("no valid reply from %1 to the register read (registers 0..51)").arg(where);
+    if (why.isEmpty())
+        return tr("no valid reply from %1 to the register read (registers 0..51)").arg(where);
+    return tr("the register read of %1 (registers 0..51): %2").arg(where, why);
 }
 
-QString PollRecordTexts::noBitReply(const QString &where)
+QString PollRecordTexts::bitReadFailed(const QString &where, const QString &why)
 {
-    return tr("no valid reply from %1 to the bit read (bits 0..79)").arg(where);
+    if (why.isEmpty())
+        return tr("no valid reply from %1 to the bit read (bits 0..79)").arg(where);
+    return tr("the bit read of %1 (bits 0..79): %2").arg(where, why);
+}
+
+QString PollRecordTexts::portAway(const QString &where, const QString &lost, const QString &why)
+{
+    //: %2 is e.g. "the port went away (Input/output error)", %3 why it cannot be opened
+    return tr("%1: %2; it cannot be opened again yet: %3").arg(where, lost, why);
+}
+
+QString PollRecordTexts::portBack(const QString &lost)
+{
+    //: %1 is e.g. "the port went away (Input/output error)"
+    return tr("%1; it is open again").arg(lost);
+}
+
+QString PollRecordTexts::connectionBack(const QString &lost)
+{
+    //: %1 is e.g. "127.0.0.1:4001 closed the connection"
+    return tr("%1; connected again").arg(lost);
 }
 
 std::optional<PollRecord> PollRecord::ofTick(const PollingCycle::Tick &tick, const SupervisionDisplay &display,
@@ -45,18 +74,19 @@ std::optional<PollRecord> PollRecord::ofTick(const PollingCycle::Tick &tick, con
     r.time = QDateTime::fromMSecsSinceEpoch(tick.startedMs);
     r.display = &display;
     if (tick.kind == PollingCycle::Tick::Entered) {
-        r.error = tick.probeOk ? PollRecordTexts::noCaptionReply(where) : PollRecordTexts::noProbeAnswer(where);
+        r.error = tick.probeOk ? PollRecordTexts::captionReadFailed(where, tick.failure)
+                               : PollRecordTexts::probeFailed(where, tick.failure);
         return r;
     }
     r.haveReadings = tick.liveOk && display.live();
     r.haveStatus = tick.bitsOk && display.bits();
     r.ok = r.haveReadings && r.haveStatus;
     if (!tick.liveOk && !tick.bitsOk)
-        r.error = PollRecordTexts::noPollReply(where);
+        r.error = PollRecordTexts::pollFailed(where, tick.failure);
     else if (!tick.liveOk)
-        r.error = PollRecordTexts::noRegisterReply(where);
+        r.error = PollRecordTexts::registerReadFailed(where, tick.failure);
     else if (!tick.bitsOk)
-        r.error = PollRecordTexts::noBitReply(where);
+        r.error = PollRecordTexts::bitReadFailed(where, tick.failure);
     return r;
 }
 

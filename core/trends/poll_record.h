@@ -39,12 +39,22 @@ class PollRecordTexts
 public:
     // "module 1 on COM1"
     static QString moduleOnPort(int address, const QString &port);
-    // Why a poll brought nothing, naming the module and port.
-    static QString noProbeAnswer(const QString &where);
-    static QString noCaptionReply(const QString &where);
-    static QString noPollReply(const QString &where);
-    static QString noRegisterReply(const QString &where);
-    static QString noBitReply(const QString &where);
+    // Why a poll brought nothing, naming the module and port and, as `why`,
+    // what the link said of the exchange that failed ("no answer within 5 s",
+    // "a reply with wrong check bytes", "the port went away"). Without `why`
+    // the texts say that no valid reply came.
+    static QString probeFailed(const QString &where, const QString &why);
+    static QString captionReadFailed(const QString &where, const QString &why);
+    static QString pollFailed(const QString &where, const QString &why);
+    static QString registerReadFailed(const QString &where, const QString &why);
+    static QString bitReadFailed(const QString &where, const QString &why);
+    // A port that went away (`lost`: "the port went away (...)") and cannot
+    // be opened again yet, for `why`.
+    static QString portAway(const QString &where, const QString &lost, const QString &why);
+    // The first good poll after the port went away (`lost`) and came back; a
+    // gateway's connection that dropped and was made again.
+    static QString portBack(const QString &lost);
+    static QString connectionBack(const QString &lost);
 };
 
 // Polls as comma-separated values: a header line naming each column with its

@@ -5,6 +5,7 @@
 #include "core/link/link.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
+#include "core/trends/poll_record.h"
 #include "tests/support/cycle_rig.h"
 
 #include <QElapsedTimer>
@@ -237,6 +238,29 @@ private Q_SLOTS:
         QCOMPARE(r.cycle.Link_Fail(), qint16(-1));
         QVERIFY(r.cycle.rxdGreen()); // also when a read failed
         QCOMPARE(r.requests(), QStringList({kLive + " unanswered", kBits}));
+    }
+
+    // A tick hands on the link's words for the exchange that failed, and a
+    // recording's row says them: wrong check bytes are no silence.
+    void tickSaysWhatCameBack()
+    {
+        Rig r;
+        QVERIFY(r.opened);
+        QVERIFY(r.entered());
+        r.controller().setFaults(sim::Faults().setWrongCrc());
+        PollingCycle::Tick t = r.cycle.tick();
+        QCOMPARE(t.failure, "a reply with wrong check bytes");
+        const auto record = PollRecord::ofTick(t, r.cycle.display(), "module 1 on COM1");
+        QVERIFY(record);
+        QCOMPARE(record->error, "the register read and the bit read of module 1 on COM1: a reply with wrong check bytes");
+
+        r.controller().setFaults(sim::Faults().setException(2));
+        t = r.cycle.tick();
+        QCOMPARE(t.kind, PollingCycle::Tick::Entered);
+        QCOMPARE(t.failure, "exception 02, illegal data address");
+        r.controller().clearFaults();
+        QVERIFY(r.cycle.tick().entryOk);
+        QVERIFY(r.cycle.tick().failure.isEmpty());
     }
 
     // A command clicked and the link lost before the next tick is sent by the

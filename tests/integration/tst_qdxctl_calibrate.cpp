@@ -161,6 +161,8 @@ private Q_SLOTS:
                                         << "load-ia,load-ib,load-ic";
         QTest::newRow("default with a value") << QStringList{"--default", "mains", "--true", "220"} << 2 << "--true";
         QTest::newRow("other model") << QStringList{"--model", "K", "--default", "mains"} << 4 << "QDX7200K";
+        QTest::newRow("a value twice") << QStringList{"--channel", "battery", "--true", "241", "--true", "242"} << 2
+                                       << "--true is given more than once";
     }
 
     void refusedBeforeTheLine()
@@ -175,6 +177,82 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
         for (const QString &request : requests(sim))
             QVERIFY2(!request.startsWith("0/6/"), qPrintable(request));
+    }
+
+    // A true value is a number and nothing else: a mistyped one is refused as
+    // "abc" is, and nothing is written for it.
+    void trueValueIsANumber_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("letters after it") << "240abc";
+        QTest::newRow("exponent") << "2e2";
+        QTest::newRow("two numbers") << "24 0";
+    }
+    void trueValueIsANumber()
+    {
+        QFETCH(QString, value);
+        SimProcess sim(m_dir.path(), "number", {"--model", "UE"});
+        QVERIFY(sim.started());
+        const Run r = calibrate(sim, {"--channel", "battery", "--true", value});
+        QCOMPARE(r.code, 6);
+        QVERIFY2(lineOf(r.out, "battery").join(' ').contains(QStringLiteral("'%1' is not a number").arg(value)),
+                 qPrintable(r.out));
+        QCOMPARE(requests(sim).mid(3), QStringList{"0/6/154=0"});
+    }
+
+    // Every failure names what came back, as `qdxctl registers` does.
+    void failuresSayWhatCameBack_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("says");
+        for (const char *command : {"calibrate", "coefficients"}) {
+            QTest::addRow("%s, check bytes", command) << command << "fault crc on"
+                                                      << "a reply with wrong check bytes (the probe, register 151)";
+            QTest::addRow("%s, exception", command) << command << "fault exception 4"
+                                                    << "exception 04, slave device failure (the probe, register 151)";
+            QTest::addRow("%s, short", command) << command << "fault short 2"
+                                                << "5 of 7 bytes came back within 1 s (the probe, register 151)";
+        }
+        QTest::newRow("coefficients, read") << "coefficients" << "fault mute 3 136"
+                                            << "no answer within 1 s (the coefficient read, registers 136..150)";
+    }
+    void failuresSayWhatCameBack()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, fault);
+        QFETCH(QString, says);
+        SimProcess sim(m_dir.path(), "reasons", {"--model", "UE"});
+        QVERIFY(sim.started());
+        sim.console(fault);
+        const QStringList args{"--port", sim.port(), "--model", "UE", "--timeout", "1"};
+        const Run r = command == "calibrate" ? calibrate(sim, {"--timeout", "1", "--channel", "battery", "--true", "244"})
+                                             : qdxctl(QStringList{command} + args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("module 1 on %1: %2").arg(sim.port(), says)), qPrintable(r.err));
+    }
+
+    // A level 5 key the store cannot take is named, not hidden behind "access
+    // denied".
+    void refusedKeyIsNamed()
+    {
+        QTemporaryDir home;
+        QFile ini(home.filePath("qdxtool.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[access]\nlevel5=\n");
+        ini.close();
+        SimProcess sim(m_dir.path(), "key", {"--model", "UE"});
+        QVERIFY(sim.started());
+        const QProcessEnvironment saved = m_env;
+        m_env.insert("QDXTOOL_HOME", home.path());
+        const Run r = calibrate(sim, {"--channel", "battery", "--true", "244"});
+        m_env = saved;
+        QCOMPARE(r.code, 3);
+        QVERIFY2(r.err.endsWith(QStringLiteral("qdxctl: access denied: the superuser passwords are refused (%1: its "
+                                               "key level5 in [access] is empty)\n")
+                                    .arg(ini.fileName())),
+                 qPrintable(r.err));
+        QVERIFY(requests(sim).isEmpty());
     }
 
     void silentController()

@@ -1,6 +1,7 @@
 // qdxctl monitor against a running qdxsim: every format parses back to the
 // simulator's values; failed polls are records; Ctrl-C ends it cleanly.
 #include "tests/support/csv_fields.h"
+#include "tests/support/network_peers.h"
 #include "tests/support/process_run.h"
 #include "tests/support/sim_process.h"
 
@@ -76,6 +77,21 @@ class TstQdxctlMonitor : public QObject
                 while (p.canReadLine())
                     lines << QString::fromUtf8(p.readLine()).chopped(1);
                 return lines.size() >= count;
+            },
+            timeoutMs);
+    }
+
+    // Reads records until one holds `text`.
+    static bool waitForLineWith(QProcess &p, QStringList &lines, const QString &text, int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                while (p.canReadLine()) {
+                    lines << QString::fromUtf8(p.readLine()).chopped(1);
+                    if (lines.last().contains(text))
+                        return true;
+                }
+                return false;
             },
             timeoutMs);
     }
@@ -176,6 +192,30 @@ private Q_SLOTS:
                  qPrintable(zh.out));
         QVERIFY(zh.out.contains(QRegularExpression(QStringLiteral("\n  停机 +紧急停机\n"))));
         QVERIFY(zh.out.contains(QRegularExpression(QStringLiteral("\n  电池电压 +27.6 V\n"))));
+
+        // The values stand in one column in both languages: a Chinese
+        // character takes two columns of a terminal.
+        for (const Run *r : {&en, &zh}) {
+            int lines = 0;
+            for (const QString &line : r->out.split('\n')) {
+                if (!line.startsWith("  "))
+                    continue;
+                const qsizetype gap = line.indexOf("  ", 2);
+                QVERIFY2(gap > 0, qPrintable(line));
+                qsizetype value = gap;
+                while (line[value] == ' ')
+                    ++value;
+                int columns = 0;
+                for (const QChar c : line.left(value))
+                    columns += (c.unicode() >= 0x2E80 && c.unicode() <= 0xA4CF)
+                                       || (c.unicode() >= 0xFF00 && c.unicode() <= 0xFF60)
+                                   ? 2
+                                   : 1;
+                QVERIFY2(columns == 31, qPrintable(line));
+                ++lines;
+            }
+            QVERIFY(lines > 30);
+        }
     }
 
     // Polls that fail are records; the run ends with status 0 when some poll
@@ -215,6 +255,94 @@ private Q_SLOTS:
         QVERIFY2(none.err.contains(QRegularExpression("\n  Failed polls: +2\n")), qPrintable(none.err));
         QVERIFY(none.err.contains(QRegularExpression("\n  Time-outs: +2\n")));
         QVERIFY(none.err.contains(QRegularExpression("\n  Good transactions: +0\n")));
+    }
+
+    // A record names what came back, as `qdxctl registers` does: a reply that
+    // is wrong is no silence.
+    void recordsSayWhatCameBack_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("check bytes") << "fault crc on" << "a reply with wrong check bytes";
+        QTest::newRow("exception") << "fault exception 4" << "exception 04";
+        QTest::newRow("short") << "fault short 2" << "5 of 7 bytes came back within 1 s";
+        QTest::newRow("silence") << "fault silent on" << "no answer within 1 s";
+    }
+    void recordsSayWhatCameBack()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, says);
+        QVERIFY(startSim());
+        QVERIFY(console({fault}));
+        const Run r = qdxctl({"monitor", "--port", m_link, "--model", "UE", "--count", "1", "--timeout", "1",
+                              "--format", "json"});
+        QCOMPARE(r.code, 1);
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(o["error"].toString(),
+                 QStringLiteral("the probe of module 1 on %1 (register 151): %2").arg(m_link, says));
+    }
+
+    // The port goes away (the simulator ends, as a USB adaptor pulled) and
+    // comes back: the monitor says so, opens it again before each poll and
+    // carries on once it is back; the records tell both.
+    void portGoesAwayAndComesBack()
+    {
+        QVERIFY(startSim());
+        QProcess monitor;
+        startMonitor(monitor, {"--port", m_link, "--model", "UE", "--interval", "0.3", "--timeout", "1", "--format",
+                               "json"});
+        QStringList lines;
+        QVERIFY(waitForLines(monitor, lines, 1));
+        stopSim();
+        QVERIFY(waitForLineWith(monitor, lines, "cannot be opened again yet"));
+        QVERIFY(startSim());
+        QVERIFY(waitForLineWith(monitor, lines, "\"ok\":true"));
+        ::kill(pid_t(monitor.processId()), SIGINT);
+        QVERIFY(monitor.waitForFinished(10000));
+        QCOMPARE(monitor.exitCode(), 0);
+
+        QVERIFY(QJsonDocument::fromJson(lines[0].toUtf8()).object()["ok"].toBool());
+        for (int i = 1; i < lines.size() - 1; ++i) {
+            const QJsonObject o = QJsonDocument::fromJson(lines[i].toUtf8()).object();
+            QCOMPARE(o["ok"].toBool(), false);
+            QVERIFY2(o["error"].toString().contains("the port went away"), qPrintable(lines[i]));
+        }
+        const QString note = QJsonDocument::fromJson(lines.last().toUtf8()).object()["note"].toString();
+        QVERIFY2(note.startsWith("the port went away") && note.endsWith("; it is open again"), qPrintable(note));
+    }
+
+    // A gateway that goes away and comes back: the link makes the connection
+    // again itself, and the records tell both as for a serial port.
+    void gatewayGoesAwayAndComesBack()
+    {
+        const quint16 port = qdx::test::freeLoopbackPort();
+        QVERIFY(port);
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
+        QProcess gateway;
+        const auto startGateway = [&] {
+            gateway.start(qEnvironmentVariable("QDXSIM"), {"--listen", address, "--model", "UE", "--quiet"});
+            return gateway.waitForStarted() && gateway.waitForReadyRead(10000);
+        };
+        QVERIFY(startGateway());
+        QProcess monitor;
+        startMonitor(monitor, {"--port", "rtu-tcp://" + address, "--model", "UE", "--interval", "0.3", "--timeout",
+                               "1", "--connect-timeout", "1", "--format", "json"});
+        QStringList lines;
+        QVERIFY(waitForLines(monitor, lines, 1));
+        gateway.terminate();
+        QVERIFY(gateway.waitForFinished(10000));
+        QVERIFY(waitForLineWith(monitor, lines, "refused the connection"));
+        QVERIFY(startGateway());
+        QVERIFY(waitForLineWith(monitor, lines, "\"ok\":true", 40000));
+        ::kill(pid_t(monitor.processId()), SIGINT);
+        QVERIFY(monitor.waitForFinished(10000));
+        gateway.terminate();
+        gateway.waitForFinished(10000);
+        QCOMPARE(monitor.exitCode(), 0);
+        for (int i = 1; i < lines.size() - 1; ++i)
+            QVERIFY2(!lines[i].contains("no answer"), qPrintable(lines[i]));
+        const QString note = QJsonDocument::fromJson(lines.last().toUtf8()).object()["note"].toString();
+        QVERIFY2(note.contains(address) && note.endsWith("; connected again"), qPrintable(note));
     }
 
     // Ctrl-C ends the monitor with status 0, also while it waits for a reply.

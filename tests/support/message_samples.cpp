@@ -65,7 +65,8 @@ QList<MessageSample> messageSamples()
     }
     const QString folder = QStringLiteral("/opt/qdxtool");
     for (AccessIssueKind kind : {AccessIssueKind::PasswordFileNotCreated, AccessIssueKind::PasswordFileUnreadable,
-                                 AccessIssueKind::InstallLogNotUpdated, AccessIssueKind::SettingsUnreadable})
+                                 AccessIssueKind::InstallLogNotUpdated, AccessIssueKind::SettingsUnreadable,
+                                 AccessIssueKind::SettingsMadeOwnerOnly})
         s.append({QStringLiteral("issue"), AccessMessages::issue({kind, folder + QStringLiteral("/pw.dat"), reason})});
     {
         // A settings file the store cannot parse, with the store's own reason.

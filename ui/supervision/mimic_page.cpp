@@ -179,7 +179,7 @@ QGroupBox *MimicPage::buildSide(int side)
     for (int i = 0; i < 3; ++i) {
         Phase &ph = m_phases[side][i];
         const PhaseNames &n = kPhaseNames[side][i];
-        ph.caption = new QLabel(QStringLiteral("L%1").arg(i + 1), box);
+        ph.caption = makeLabel(ctl::Phase_Label(side * 3 + i), QStringLiteral("L%1").arg(i + 1), box);
         const Reading voltage = addField(grid, i, 0, QString(), Field(firstVoltage + i), QStringLiteral("V"),
                                          {.unitName = n.unit, .frameName = n.frame});
         grid->addWidget(ph.caption, i, 0);
@@ -223,6 +223,9 @@ void MimicPage::showReadings(const SupervisionDisplay &display)
 {
     for (const auto &[field, label] : m_fieldLabels)
         label->setText(display.text(field));
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 3; ++i)
+            m_phases[side][i].caption->setText(display.phaseCaption(side, i));
 }
 
 void MimicPage::showStatus(const SupervisionDisplay &display)

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void unreadableSettingsRefuseTheSuperuserLevels_data();
     void unreadableSettingsRefuseTheSuperuserLevels();
     void superuserPasswordKeepsTheRestOfTheSettings();
+    void passwordHashesStayTheOwners();
     void onlyRegularFilesAreUsed();
     void largeFilesAreNotReadWhole();
     void fullDiskLosesNothing();
@@ -305,6 +306,20 @@ void TestAccessStore::unreadableSettingsRefuseTheSuperuserLevels_data()
     QTest::newRow("stray line in [access]")
         << QByteArray("[ports]\nCOM1=/dev/x\n[access]\n" + level5 + "level4\n") << "line 5 is neither a key";
     QTest::newRow("unclosed quote") << QByteArray("[access]\nlevel5=\"pbkdf2-sha256$\n") << "not closed";
+    // Keys that would otherwise leave a factory password in force.
+    QTest::newRow("empty key") << QByteArray("[access]\n" + level5 + "level4=\n") << "its key level4 in [access] is empty";
+    QTest::newRow("empty quotes") << QByteArray("[access]\nlevel5=\"\"\n") << "its key level5 in [access] is empty";
+    QTest::newRow("key in another case") << QByteArray("[access]\nLevel5=" + SuperuserHash::make("own5").toUtf8() + "\n")
+                                         << "its key Level5 in [access] is neither level4 nor level5";
+    QTest::newRow("group in another case") << QByteArray("[Access]\n" + level5)
+                                           << "its group [Access] is not [access]";
+    QTest::newRow("unknown key") << QByteArray("[access]\n" + level5 + "level6=x\n")
+                                 << "its key level6 in [access] is neither level4 nor level5";
+    // Ten million rounds held a login up for 38 s.
+    QTest::newRow("absurd rounds")
+        << QByteArray("[access]\nlevel5=pbkdf2-sha256$10000000$WcBdmW8oV9Qi11v9a4CLGg==$"
+                      "C4RPW2l6+4TElmomxwCpD4jdYXPXe1hwiJYT3V5cW0s=\n")
+        << "its key level5 in [access] is not a password hash";
 }
 
 // A settings file that exists but cannot be read or parsed never lets the
@@ -376,6 +391,45 @@ void TestAccessStore::superuserPasswordKeepsTheRestOfTheSettings()
     AccessStore other(fresh.path());
     QVERIFY(other.setSuperuserPassword(4, QStringLiteral("x")).ok);
     QCOMPARE(QFile::permissions(other.programFolder().settings().path()) & kOwnerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A settings file that holds a password hash is its owner's alone: one made
+// by hand readable by everyone becomes so at the next access check or change,
+// and the user is told.
+void TestAccessStore::passwordHashesStayTheOwners()
+{
+    const auto mode = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    QTemporaryDir dir;
+    AccessStore store(dir.path());
+    const QString ini = store.programFolder().settings().path();
+
+    // Settings without a hash may stay as they are.
+    writeFile(ini, "[ports]\nCOM2=/dev/ttyUSB0\n");
+    QVERIFY(::chmod(QFile::encodeName(ini).constData(), 0644) == 0);
+    QVERIFY(store.checkAccess(QStringLiteral("BRIMTO")).issues.isEmpty());
+    QCOMPARE(mode(ini), 0644);
+
+    // A change stores the hash in a file that only its owner can read.
+    const SettingsWriteResult saved = store.setSuperuserPassword(5, QStringLiteral("five"));
+    QVERIFY(saved.ok);
+    QVERIFY(saved.madeOwnerOnly);
+    QCOMPARE(mode(ini), 0600);
+    QVERIFY(readFile(ini).startsWith("[ports]\nCOM2=/dev/ttyUSB0\n"));
+
+    // A hash in a file opened to others by hand.
+    QVERIFY(::chmod(QFile::encodeName(ini).constData(), 0664) == 0);
+    const AccessResult result = store.checkAccess(QStringLiteral("nothing"));
+    QCOMPARE(int(result.level), 0);
+    QCOMPARE(result.issues.size(), 1);
+    QCOMPARE(result.issues[0].kind, AccessIssueKind::SettingsMadeOwnerOnly);
+    QCOMPARE(result.issues[0].path, ini);
+    QCOMPARE(mode(ini), 0600);
+    const AccessResult again = store.checkAccess(QStringLiteral("five"));
+    QCOMPARE(int(again.level), 5);
+    QVERIFY(again.issues.isEmpty());
 }
 
 // A pipe or a link to nothing under the name of pw.dat or the setup log is

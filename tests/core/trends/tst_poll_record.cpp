@@ -112,26 +112,47 @@ private Q_SLOTS:
         QTest::addColumn<bool>("live");
         QTest::addColumn<bool>("bits");
         QTest::addColumn<bool>("probe");
+        QTest::addColumn<QString>("failure"); // the link's words, as the tick hands them on
         QTest::addColumn<QString>("error");   // empty: no record at all
         QTest::addColumn<bool>("readings");
         QTest::addColumn<bool>("lists");
         const int polledKind = PollingCycle::Tick::Polled, entered = PollingCycle::Tick::Entered;
-        QTest::newRow("both reads") << polledKind << false << false << false
+        // What came back is named, not taken for silence.
+        QTest::newRow("wrong check bytes") << polledKind << false << true << false << "a reply with wrong check bytes"
+                                           << "the register read of module 1 on COM1 (registers 0..51): a reply "
+                                              "with wrong check bytes"
+                                           << false << true;
+        QTest::newRow("exception to the probe")
+            << entered << false << false << false << "exception 02, illegal data address"
+            << "the probe of module 1 on COM1 (register 151): exception 02, illegal data address" << false << false;
+        QTest::newRow("port gone") << polledKind << false << false << false << "the port went away"
+                                   << "the register read and the bit read of module 1 on COM1: the port went away"
+                                   << false << false;
+        QTest::newRow("bits cut short") << polledKind << true << false << false
+                                        << "3 of 15 bytes came back within 5 s"
+                                        << "the bit read of module 1 on COM1 (bits 0..79): 3 of 15 bytes came back "
+                                           "within 5 s"
+                                        << true << false;
+        QTest::newRow("captions") << entered << false << false << true << "no answer within 5 s"
+                                  << "the caption read of module 1 on COM1 (registers 104..132): no answer within 5 s"
+                                  << false << false;
+        // Without the link's words, as from a tick that could not say.
+        QTest::newRow("both reads") << polledKind << false << false << false << QString()
                                     << "no valid reply from module 1 on COM1 to the register read or the bit read"
                                     << false << false;
-        QTest::newRow("register read") << polledKind << false << true << false
+        QTest::newRow("register read") << polledKind << false << true << false << QString()
                                        << "no valid reply from module 1 on COM1 to the register read (registers 0..51)"
                                        << false << true;
-        QTest::newRow("bit read") << polledKind << true << false << false
+        QTest::newRow("bit read") << polledKind << true << false << false << QString()
                                   << "no valid reply from module 1 on COM1 to the bit read (bits 0..79)" << true
                                   << false;
-        QTest::newRow("probe") << entered << false << false << false
+        QTest::newRow("probe") << entered << false << false << false << QString()
                                << "no answer from module 1 on COM1 to the probe (register 151)" << false << false;
-        QTest::newRow("captions") << entered << false << false << true
+        QTest::newRow("captions, unsaid") << entered << false << false << true << QString()
                                   << "no valid reply from module 1 on COM1 to the caption read (registers 104..132)"
                                   << false << false;
-        QTest::newRow("entry that worked") << entered << false << false << true << QString() << false << false;
-        QTest::newRow("skipped") << int(PollingCycle::Tick::Skipped) << false << false << false << QString() << false
+        QTest::newRow("entry that worked") << entered << false << false << true << QString() << QString() << false << false;
+        QTest::newRow("skipped") << int(PollingCycle::Tick::Skipped) << false << false << false << QString() << QString() << false
                                  << false;
     }
     void failuresAreRowsThatSaySo()
@@ -140,12 +161,14 @@ private Q_SLOTS:
         QFETCH(bool, live);
         QFETCH(bool, bits);
         QFETCH(bool, probe);
+        QFETCH(QString, failure);
         QFETCH(QString, error);
         QFETCH(bool, readings);
         QFETCH(bool, lists);
         PollingCycle::Tick t = polled(live, bits);
         t.kind = PollingCycle::Tick::Kind(kind);
         t.probeOk = probe;
+        t.failure = failure;
         t.entryOk = kind == PollingCycle::Tick::Entered && error.isEmpty();
         const SupervisionDisplay d = runningDisplay();
         const auto rec = PollRecord::ofTick(t, d, PollRecordTexts::moduleOnPort(1, "COM1"));

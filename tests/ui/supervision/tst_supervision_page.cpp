@@ -100,9 +100,13 @@ private Q_SLOTS:
         QCOMPARE(ln->text(), "L-N");
         QCOMPARE(p.text("Test_LN_Label(0)"), "L-L");
         QCOMPARE(p.text("MAINS_ULN_Label(0)"), "231");
+        QCOMPARE(p.text("Phase_Label(0)"), "L1"); // the captions name the voltages on show
         c.setLiveRegister(3, 400);
         p.cycle.tick();
         QCOMPARE(p.text("MAINS_ULN_Label(0)"), "400");
+        const QStringList lineToLine{"L1-L2", "L2-L3", "L3-L1", "L1", "L2", "L3"};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(p.text(QStringLiteral("Phase_Label(%1)").arg(i)), lineToLine[i]);
 
         // A failed poll leaves every label as it was.
         c.setFaults(sim::Faults().setSilent());
