@@ -15,6 +15,8 @@
 #include "ui/editor/edit_config_page.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/tool_session.h"
+#include "ui/setup/ports_dialog.h"
+#include "ui/setup/setup_page.h"
 #include "ui/messages/message_box.h"
 #include "ui/tools/alarm_history_window.h"
 #include "ui/tools/supervision_tools.h"
@@ -314,6 +316,17 @@ void Tour::openDialogs(FrmMain &w)
         settle(200);
         save(&password, QStringLiteral("password-change"));
         password.close();
+    }
+    if (w.setupPage()->isVisibleTo(&w)) {
+        // The Ports dialog, as "Ports…" on the Setup page opens it.
+        w.pages()->setCurrentIndex(FrmMain::SetupView);
+        PortsDialog ports(m_session.store().programFolder().settings(), w.link()->device(), &w);
+        ports.deviceField(5)->setText(QStringLiteral("rtu-tcp://192.0.2.7:4001"));
+        ports.deviceField(6)->setText(QStringLiteral("modbus-tcp://gw"));
+        ports.show();
+        settle(400);
+        save(&ports, QStringLiteral("ports"));
+        ports.close();
     }
     if (state.AccessLevel >= 2) {
         w.pages()->setCurrentIndex(FrmMain::ConfigPage);
