@@ -53,8 +53,9 @@ class TstQdxctlCalibrate : public QObject
 
     Run calibrate(const SimProcess &sim, const QStringList &args, const QByteArray &password = kLevel5)
     {
-        return qdxctl(QStringList{"calibrate", "--port", sim.port(), "--model", "UE", "--password-stdin"} + args,
-                      password);
+        // The controller's own model unless the case names another.
+        const QStringList model = args.contains("--model") ? QStringList{} : QStringList{"--model", "UE"};
+        return qdxctl(QStringList{"calibrate", "--port", sim.port(), "--password-stdin"} + model + args, password);
     }
 
 private Q_SLOTS:

@@ -264,7 +264,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("says");
         QTest::newRow("check bytes") << "fault crc on" << "a reply with wrong check bytes";
-        QTest::newRow("exception") << "fault exception 4" << "exception 04";
+        QTest::newRow("exception") << "fault exception 4" << "exception 04, slave device failure";
         QTest::newRow("short") << "fault short 2" << "5 of 7 bytes came back within 1 s";
         QTest::newRow("silence") << "fault silent on" << "no answer within 1 s";
     }

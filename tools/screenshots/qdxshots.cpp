@@ -15,6 +15,7 @@
 #include "ui/editor/edit_config_page.h"
 #include "ui/main/frm_main.h"
 #include "ui/main/tool_session.h"
+#include "core/link/link.h"
 #include "ui/setup/ports_dialog.h"
 #include "ui/setup/setup_page.h"
 #include "ui/messages/message_box.h"

@@ -119,7 +119,7 @@ QString PortsDialog::rowState(int number) const
 
 QString PortsDialog::problem() const
 {
-    return m_problem->isVisible() ? m_problem->text() : QString();
+    return m_problem->isHidden() ? QString() : m_problem->text();
 }
 
 void PortsDialog::showState(int number, const QString &text, bool bad)

@@ -38,6 +38,8 @@ struct Pty
 
 } // namespace
 
+using Ports = QMap<int, QString>; // a test column type without a comma
+
 class TstPortTable : public QObject
 {
     Q_OBJECT
@@ -137,7 +139,7 @@ private Q_SLOTS:
     void settingsPortsSaved_data()
     {
         QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QMap<int, QString>>("ports");
+        QTest::addColumn<Ports>("ports");
         QTest::addColumn<QByteArray>("after");
         const QByteArray head = "; site north\n[window]\nport=COM1\n[ports]\n; the gateway\n";
         QTest::newRow("unchanged, own spelling")
@@ -146,21 +148,21 @@ private Q_SLOTS:
         QTest::newRow("changed")
             << QByteArray(head + "com1=/dev/ttyUSB0\nCOM2=/dev/x\n")
             << QMap<int, QString>{{1, "rtu-tcp://192.0.2.7:4001"}, {2, "/dev/x"}}
-            << QByteArray(head + "com1=rtu-tcp://192.0.2.7:4001\nCOM2=/dev/x\n");
+            << QByteArray(head + "com1=\"rtu-tcp://192.0.2.7:4001\"\nCOM2=/dev/x\n");
         QTest::newRow("cleared")
             << QByteArray(head + "COM1=/dev/ttyUSB0\nCOM2=/dev/x\n") << QMap<int, QString>{{1, ""}, {2, "/dev/x"}}
             << QByteArray(head + "COM2=/dev/x\n");
         QTest::newRow("named twice becomes one line")
             << QByteArray(head + "COM3=/dev/first\nCOM3=/dev/second\n") << QMap<int, QString>{{3, "/dev/first"}}
-            << QByteArray("; site north\n[window]\nport=COM1\n[ports]\nCOM3=/dev/first\n; the gateway\n");
+            << QByteArray("; site north\n[window]\nport=COM1\n[ports]\nCOM3=\"/dev/first\"\n; the gateway\n");
         QTest::newRow("new group")
             << QByteArray("[window]\nport=COM1\n") << QMap<int, QString>{{16, "modbus-tcp://gw"}}
-            << QByteArray("[window]\nport=COM1\n\n[ports]\nCOM16=modbus-tcp://gw\n");
+            << QByteArray("[window]\nport=COM1\n\n[ports]\nCOM16=\"modbus-tcp://gw\"\n");
     }
     void settingsPortsSaved()
     {
         QFETCH(QByteArray, before);
-        QFETCH(QMap<int, QString>, ports);
+        QFETCH(Ports, ports);
         QFETCH(QByteArray, after);
         QTemporaryDir dir;
         const SettingsFile settings(dir.filePath("qdxtool.ini"));

@@ -172,8 +172,8 @@ private Q_SLOTS:
         dialog->connectTimeoutField()->setText(QStringLiteral("7.5"));
         QVERIFY(dialog->save());
         QCOMPARE(fileText(settings.path()),
-                 QString::fromLatin1("; kept\n[ports]\nCOM5=" + gateway(reachable.serverPort())
-                                     + "\n\n[link]\nconnect-timeout=7.5\n"));
+                 QString::fromLatin1("; kept\n[ports]\nCOM5=\"" + gateway(reachable.serverPort())
+                                     + "\"\n\n[link]\nconnect-timeout=\"7.5\"\n"));
         QTRY_VERIFY(!w.findChild<PortsDialog *>());
         QVERIFY(win.entryOf("COM5") >= 0);
         QCOMPARE(w.link()->connectTimeoutSeconds(), 7.5);

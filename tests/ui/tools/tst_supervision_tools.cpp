@@ -193,7 +193,9 @@ private Q_SLOTS:
         QVERIFY(lines[0].startsWith("time,ok,error,mains_l1_n_V,"));
         QVERIFY(lines[0].contains(",maintenance_time,")); // the U/E model's
         QVERIFY(lines[1].contains(",1,,"));
-        QVERIFY2(lines.last().contains(",0,no valid reply from module 1 on COM1"), qPrintable(lines.last()));
+        // The row names what came back, as the link said it.
+        QVERIFY2(lines.last().contains(",0,the register read and the bit read of module 1 on COM1: no answer within 1 s"),
+                 qPrintable(lines.last()));
         QVERIFY(win.presenter.shown.isEmpty());
 
         // A file that cannot be made is told at once.
