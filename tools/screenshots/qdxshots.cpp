@@ -324,6 +324,8 @@ void Tour::openDialogs(FrmMain &w)
         PortsDialog ports(m_session.store().programFolder().settings(), w.link()->device(), &w);
         ports.deviceField(5)->setText(QStringLiteral("rtu-tcp://192.0.2.7:4001"));
         ports.deviceField(6)->setText(QStringLiteral("modbus-tcp://gw"));
+        for (int n : {5, 6})
+            Q_EMIT ports.deviceField(n)->editingFinished();
         ports.show();
         settle(400);
         save(&ports, QStringLiteral("ports"));

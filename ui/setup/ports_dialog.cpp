@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -74,6 +75,9 @@ PortsDialog::PortsDialog(const SettingsFile &settings, const QString &inUse, QWi
     scroll->setWidget(rowsWidget);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The rows scroll up and down only: the dialog is as wide as they are.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(rowsWidget->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
 
     m_savedTimeout = LinkSettings::read(&m_settings).connectTimeoutSeconds;
     m_connectTimeout = new QLineEdit(QString::number(m_savedTimeout), this);
