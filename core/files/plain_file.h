@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QString>
 
 #include <functional>
@@ -83,6 +84,12 @@ public:
 
     // Creates an empty file that must not exist yet.
     static Result createEmpty(const QString &path, int permissions);
+
+    // Writes all of `bytes` to an open file that is written as a stream (a
+    // recording, the alarm history), going on after a short write: a disk that
+    // fills part-way through gives the system's reason ("No space left on
+    // device"), in the interface language, not an unknown error.
+    static Result writeWhole(QFileDevice &file, const QByteArray &bytes);
 };
 
 } // namespace qdx

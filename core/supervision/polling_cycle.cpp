@@ -4,13 +4,15 @@
 #include "core/config/number_text.h"
 #include "core/link/frame.h"
 #include "core/link/link.h"
+#include "core/link/link_messages.h"
 #include "core/link/module_address.h"
+#include "core/messages/message.h"
+#include "core/supervision/supervision_messages.h"
 
 #include <QDateTime>
 #include <QScopedValueRollback>
 
 #include <cmath>
-#include <limits>
 
 namespace qdx {
 
@@ -53,11 +55,33 @@ quint8 PollingCycle::address() const
 
 void PollingCycle::setLinkFail(bool failed)
 {
+    // Whatever failed, what the display shows is no longer the controller's now.
+    if (failed)
+        setStale(true);
     const qint16 value = failed ? -1 : 0;
     if (value == m_linkFail)
         return;
     m_linkFail = value;
     Q_EMIT linkFailChanged(m_linkFail);
+}
+
+void PollingCycle::setStale(bool stale)
+{
+    if (stale == m_stale)
+        return;
+    m_stale = stale;
+    Q_EMIT staleChanged(stale);
+}
+
+void PollingCycle::noteFailure(Tick &tick) const
+{
+    if (tick.failure.isEmpty())
+        tick.failure = m_link->lastFailure();
+}
+
+MessagePresenter *PollingCycle::presenter() const
+{
+    return m_link->presenter();
 }
 
 void PollingCycle::setLamps(bool txd, bool rxd)
@@ -77,6 +101,7 @@ void PollingCycle::Remote_Command_Click(int index)
     if (index < 0 || index > 4)
         return;
     m_remoteCmd = qint16(index + 1);
+    m_commandSinceMs = QDateTime::currentMSecsSinceEpoch();
     ++m_commandClicks;
     Q_EMIT pendingChanged();
 }
@@ -85,7 +110,30 @@ void PollingCycle::counterSetClick(Counter counter)
 {
     if (counter < HoursRun || counter > GeneratorEnergy)
         return;
+    // A value the counter cannot take is an input error: said now, and nothing
+    // waits to be sent.
+    if (!counterValueFits(counter, counterValue(counter)))
+        return;
     m_counterSet = quint8(counter);
+    m_counterSinceMs = QDateTime::currentMSecsSinceEpoch();
+    ++m_counterClicks;
+    Q_EMIT pendingChanged();
+}
+
+void PollingCycle::cancelPendingCommand()
+{
+    if (!m_remoteCmd)
+        return;
+    m_remoteCmd = 0;
+    ++m_commandClicks; // a write of it under way does not clear a later click
+    Q_EMIT pendingChanged();
+}
+
+void PollingCycle::cancelPendingCounter()
+{
+    if (!m_counterSet)
+        return;
+    m_counterSet = 0;
     ++m_counterClicks;
     Q_EMIT pendingChanged();
 }
@@ -101,6 +149,8 @@ void PollingCycle::Change_LN_Command_Click(int side)
 
 bool PollingCycle::probe()
 {
+    // An entry shows what was read before it until its first poll.
+    setStale(true);
     const bool ok = m_link->TypeCom_Normal(address()) == kSuccess;
     m_lastProbeOk = ok;
     if (ok) {
@@ -145,6 +195,7 @@ PollingCycle::Tick PollingCycle::tick()
     // the previous tick asks the user something, is skipped.
     if (m_link->busy() || m_inTick) {
         ++m_skipped;
+        Q_EMIT skipped(!m_inTick ? Hold::OtherExchange : m_link->busy() ? Hold::OwnPoll : Hold::Question);
         return result;
     }
     const QScopedValueRollback<bool> inTick(m_inTick, true);
@@ -161,6 +212,8 @@ PollingCycle::Tick PollingCycle::tick()
         result.kind = Tick::Entered;
         result.entryOk = !m_linkFail;
         result.probeOk = m_lastProbeOk;
+        if (!result.entryOk)
+            noteFailure(result);
         setLamps(false, m_rxd);
         Q_EMIT ticked(result);
         return result;
@@ -168,6 +221,7 @@ PollingCycle::Tick PollingCycle::tick()
 
     result.kind = Tick::Polled;
     if (m_remoteCmd > 0 && !sendPendingCommand()) {
+        noteFailure(result);
         setLamps(false, m_rxd);
         Q_EMIT polled(result);
         Q_EMIT ticked(result);
@@ -182,8 +236,10 @@ PollingCycle::Tick PollingCycle::tick()
             takeLiveBlock(*block);
         }
     }
-    if (!result.liveOk)
+    if (!result.liveOk) {
+        noteFailure(result);
         setLinkFail(true);
+    }
 
     // The bits are read even when the registers could not be.
     if (m_link->Read(addr, ReadCoils, kBitsStart, StatusBits::kBits, StatusBits::kReplySize) == kSuccess) {
@@ -192,8 +248,14 @@ PollingCycle::Tick PollingCycle::tick()
             takeStatusBits(*bits);
         }
     }
-    if (!result.bitsOk)
+    if (!result.bitsOk) {
+        noteFailure(result);
         setLinkFail(true);
+    }
+    if (result.liveOk && result.bitsOk) {
+        m_lastGoodMs = result.startedMs;
+        setStale(false);
+    }
 
     if (m_counterSet > 0 && !writePendingCounter()) {
         setLamps(false, m_rxd);
@@ -243,24 +305,14 @@ bool PollingCycle::sendPendingCommand()
 
 bool PollingCycle::writePendingCounter()
 {
-    const int counter = m_counterSet;
+    const auto counter = Counter(m_counterSet);
     const quint64 click = m_counterClicks;
-    // The fields as they stand now, the one being edited included.
-    Q_EMIT counterFieldsWanted();
-    const qint64 value = counterField(counter == HoursRun ? 0 : counter == NumberOfStarts ? 2 : 3);
+    const qint64 value = counterValue(counter);
     const qint64 minutes = counter == HoursRun ? counterField(1) : 0;
-    bool portGone = false;
-    for (const CounterWrite &w : counterWrites(counter, value, minutes)) {
-        const qint32 v = qint32(qMin<qint64>(w.value, std::numeric_limits<qint32>::max()));
-        if (m_link->WriteConfig_Value(kWriteSlave, WriteSingleRegister, qint16(w.reg), v) == kSuccess)
-            continue;
-        // The first failed write ends the chain. A value that cannot be encoded
-        // can never be written, so that counter is given up like a cancelled one;
-        // a port that has gone keeps it for the first good tick.
-        portGone = m_link->lastWriteAborted() && !m_link->isOpen();
-        break;
-    }
-    if (portGone) {
+    // A value typed beyond the counter's reach after the click is refused here,
+    // before anything is sent.
+    const bool fits = counterValueFits(counter, value);
+    if (fits && !writeCounter(counter, counterWrites(counter, value, minutes))) {
         setLinkFail(true);
         return false;
     }
@@ -271,12 +323,61 @@ bool PollingCycle::writePendingCounter()
     return true;
 }
 
+bool PollingCycle::writeCounter(Counter counter, const QList<CounterWrite> &writes)
+{
+    for (qsizetype i = 0; i < writes.size();) {
+        const CounterWrite &w = writes[i];
+        if (m_link->writeOnce(kWriteSlave, WriteSingleRegister, qint16(w.reg), qint32(w.value)) == kSuccess) {
+            ++i;
+            continue;
+        }
+        // A port that has gone keeps the counter for the first good tick, which
+        // writes it again from its first register.
+        if (!m_link->isOpen())
+            return false;
+        MessagePresenter *p = presenter();
+        if (i == 0) {
+            // Nothing written yet: the question of any failed write.
+            if (p && p->show(LinkMessages::writeFailure()) == MsgAnswer::Retry)
+                continue;
+            return true;
+        }
+        // Part of the counter is in the controller: say which part; Retry writes
+        // the whole counter again from its first register.
+        const CounterProgress progress{int(counter), writes, int(i), m_link->lastFailure()};
+        if (p && p->show(SupervisionMessages::counterPartlyWritten(progress)) == MsgAnswer::Retry) {
+            i = 0;
+            continue;
+        }
+        if (p)
+            p->show(SupervisionMessages::counterLeftPartial(progress));
+        return true;
+    }
+    return true;
+}
+
 qint64 PollingCycle::counterField(int field) const
 {
     const double v = leadingNumber(m_counterFields.value(field));
     if (!std::isfinite(v) || v <= 0)
         return 0;
     return qint64(std::min(std::floor(v), 9.0e15));
+}
+
+qint64 PollingCycle::counterValue(Counter counter)
+{
+    // The fields as they stand now, the one being edited included.
+    Q_EMIT counterFieldsWanted();
+    return counterField(counter == HoursRun ? 0 : counter == NumberOfStarts ? 2 : 3);
+}
+
+bool PollingCycle::counterValueFits(Counter counter, qint64 value)
+{
+    if (value <= kLargestCounter)
+        return true;
+    if (MessagePresenter *p = presenter())
+        p->show(SupervisionMessages::counterTooLarge(int(counter), value));
+    return false;
 }
 
 void PollingCycle::alarmsTick()
