@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -30,6 +30,13 @@
     <message>
         <source>%1 opened; it could not be kept for the next run in %2: %3</source>
         <translation>%1 已打开，但无法记入 %2 以供下次运行使用：%3</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::LastReadingLabel</name>
+    <message>
+        <source>The values shown are not live: they are those of the last good poll, and stay until the controller answers again.</source>
+        <translation>显示的数值不是实时的：它们来自最后一次成功的轮询，在控制器重新应答之前保持不变。</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -26,6 +26,18 @@
     <message>
         <source>no valid reply from %1 to the bit read (bits 0..79)</source>
         <translation>%1 对位读取（位 0..79）无有效应答</translation>
+    </message>
+    <message>
+        <source>polling stopped: the supervision page was left</source>
+        <translation>轮询已停止：已离开监控页面</translation>
+    </message>
+    <message>
+        <source>polling held: a question waits to be answered</source>
+        <translation>轮询暂停：有提问等待回答</translation>
+    </message>
+    <message>
+        <source>polling held: another exchange with the controller is under way</source>
+        <translation>轮询暂停：与控制器的另一次通讯正在进行</translation>
     </message>
 </context>
 <context>

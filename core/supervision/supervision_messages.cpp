@@ -37,25 +37,25 @@ Message SupervisionMessages::counterPartlyWritten(const CounterProgress &p)
     const QString first = QString::number(p.writes.value(0).reg);
     //: %1 names the counter, %2 why the write failed, %3 the registers written with their values
     //: ("192 = 0"), %4 the registers not written, %5 the counter's first register
-    return {QStringLiteral("counter-partly-written"), tr("Write error"),
-            tr("%1 was written only in part: %2.\n\nWritten (register = value): %3\nNot written (registers): %4\n\n"
-               "Retry writes the counter again from register %5; Cancel leaves it as it is.")
-                .arg(SupervisionTexts::counterName(p.counter), p.reason,
-                     registerList(p.writes, 0, p.written, true),
-                     registerList(p.writes, p.written, p.writes.size(), false), first),
-            MsgIcon::Exclamation, MsgButtons::RetryCancel};
+    const QString text = tr("%1 was written only in part: %2.\n\nWritten (register = value): %3\nNot written "
+                            "(registers): %4\n\nRetry writes the counter again from register %5; Cancel leaves it "
+                            "as it is.")
+                             .arg(SupervisionTexts::counterName(p.counter), p.reason,
+                                  registerList(p.writes, 0, p.written, true),
+                                  registerList(p.writes, p.written, p.writes.size(), false), first);
+    return {QStringLiteral("counter-partly-written"), tr("Write error"), text, MsgIcon::Exclamation,
+            MsgButtons::RetryCancel};
 }
 
 Message SupervisionMessages::counterLeftPartial(const CounterProgress &p)
 {
     //: %1 names the counter, %2 the registers that hold the new value, %3 those that hold the old one
-    return {QStringLiteral("counter-left-partial"), tr("Write error"),
-            tr("The controller's %1 now holds a partial value, neither the old one nor the new one.\n\n"
-               "Written (registers): %2\nNot written (registers): %3\n\n"
-               "Set the counter again once the controller answers.")
-                .arg(SupervisionTexts::counterName(p.counter), registerList(p.writes, 0, p.written, false),
-                     registerList(p.writes, p.written, p.writes.size(), false)),
-            MsgIcon::Warning, MsgButtons::Ok};
+    const QString text = tr("The controller's %1 now holds a partial value, neither the old one nor the new one.\n\n"
+                            "Written (registers): %2\nNot written (registers): %3\n\n"
+                            "Set the counter again once the controller answers.")
+                             .arg(SupervisionTexts::counterName(p.counter), registerList(p.writes, 0, p.written, false),
+                                  registerList(p.writes, p.written, p.writes.size(), false));
+    return {QStringLiteral("counter-left-partial"), tr("Write error"), text, MsgIcon::Warning, MsgButtons::Ok};
 }
 
 } // namespace qdx
