@@ -29,7 +29,7 @@ struct WindowOptions
     // In seconds; none keeps the Setup page's own.
     std::optional<int> timeoutSeconds = 1;
     // The program folder; empty for a fresh temporary one.
-    QString programFolder;
+    QString programFolder{};
 };
 
 // The main window of a test, on a controller line at COM1 (COM2 is a port that
