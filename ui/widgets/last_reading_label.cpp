@@ -35,6 +35,11 @@ LastReadingLabel::LastReadingLabel(const QString &name, Words words, std::functi
                                   m_words(last, last + 9'999LL * 3'600'000)})
         width = qMax(width, fontMetrics().horizontalAdvance(sample));
     setFixedSize(width + 8, fontMetrics().height() + 4);
+    // Its place stays when it hides, so that what stands beside it does not
+    // move each time the readings go stale or live again.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
     hide();
 }
 

@@ -15,7 +15,8 @@ void dimReading(QWidget *label, bool dim);
 // Says how old the values on show are while they are not live: "last reading
 // 14:02:11, 40 s ago", in the warning colour; hidden while they are live. It
 // can dim readings shown elsewhere along with it. Its size holds the longest
-// text it can show, so the text changes every second without a new layout.
+// text it can show, so the text changes every second without a new layout, and
+// it keeps its place while hidden.
 class LastReadingLabel : public QLabel
 {
     Q_OBJECT

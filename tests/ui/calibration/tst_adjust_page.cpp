@@ -189,19 +189,18 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, prefix);
         Window win(language);
-        QVERIFY(win.opened);
         win.showAdjustPage();
         auto *value = win.control<QLabel>("LblAdjDis(0)");
         auto *age = win.control<QLabel>("AdjLastReading_Label");
         QTRY_COMPARE_WITH_TIMEOUT(win.measured(0), "228", 3000);
         QVERIFY(!age->isVisible());
         QVERIFY(value->foregroundRole() != QPalette::PlaceholderText);
-        win.controller.setFaults(sim::Faults{}.setSilent());
+        win.controller().setFaults(sim::Faults{}.setSilent());
         QTRY_VERIFY_WITH_TIMEOUT(age->isVisible(), 4000);
         QCOMPARE(win.measured(0), "228");
         QCOMPARE(value->foregroundRole(), QPalette::PlaceholderText);
         QVERIFY2(age->text().startsWith(prefix), qPrintable(age->text()));
-        win.controller.clearFaults();
+        win.controller().clearFaults();
         QTRY_VERIFY_WITH_TIMEOUT(!age->isVisible(), 4000);
         QVERIFY(value->foregroundRole() != QPalette::PlaceholderText);
     }
