@@ -195,7 +195,7 @@ PollingCycle::Tick PollingCycle::tick()
     // the previous tick asks the user something, is skipped.
     if (m_link->busy() || m_inTick) {
         ++m_skipped;
-        Q_EMIT skipped(!m_inTick ? Hold::OtherExchange : m_link->busy() ? Hold::OwnPoll : Hold::Question);
+        Q_EMIT held(!m_inTick ? Hold::OtherExchange : m_link->busy() ? Hold::OwnPoll : Hold::Question);
         return result;
     }
     const QScopedValueRollback<bool> inTick(m_inTick, true);
@@ -382,6 +382,10 @@ bool PollingCycle::counterValueFits(Counter counter, qint64 value)
 
 void PollingCycle::alarmsTick()
 {
+    // A tick that waits for the user's answer holds the polls. The one-second
+    // timer does not fire again while its own tick waits, so this one tells.
+    if (m_inTick && !m_link->busy())
+        Q_EMIT held(Hold::Question);
     for (int i = 0; i < kStatusListCount; ++i)
         m_listShown[std::size_t(i)] = !m_display.lists().isEmpty(StatusList(i));
     const bool remembered = m_blinkPhase;

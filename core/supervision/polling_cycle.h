@@ -64,7 +64,7 @@ public:
         QString failure;
     };
 
-    // Why a tick that fell due did not run.
+    // Why no poll runs.
     enum class Hold {
         OwnPoll,       // the previous tick still waits for a reply
         Question,      // the previous tick waits for the user's answer to a question
@@ -196,8 +196,9 @@ Q_SIGNALS:
     void polled(const PollingCycle::Tick &tick);
     // A tick that ran ended: it polled, or entered the page again.
     void ticked(const PollingCycle::Tick &tick);
-    // A tick fell due and did not run.
-    void skipped(qdx::PollingCycle::Hold why);
+    // No poll runs: a tick fell due and was skipped, or (from alarmsTick())
+    // the running tick waits for the user's answer to a question.
+    void held(qdx::PollingCycle::Hold why);
 
 private:
     quint8 address() const;

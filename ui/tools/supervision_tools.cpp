@@ -56,7 +56,7 @@ SupervisionTools::SupervisionTools(const SupervisionToolsHost &host, QObject *pa
     connect(m_trendPage, &TrendPage::lengthChanged, this, &SupervisionTools::setTrendLength);
 
     connect(host.cycle, &PollingCycle::ticked, this, &SupervisionTools::tick);
-    connect(host.cycle, &PollingCycle::skipped, this, &SupervisionTools::skipped);
+    connect(host.cycle, &PollingCycle::held, this, &SupervisionTools::held);
     connect(host.cycle, &PollingCycle::statusChanged, this, &SupervisionTools::statusChanged);
     connect(m_recording, &PollRecording::rowsChanged, this, &SupervisionTools::showRecordingState);
     connect(m_recording, &PollRecording::started, this, &SupervisionTools::showRecordingState);
@@ -137,7 +137,7 @@ void SupervisionTools::tick(const PollingCycle::Tick &t)
     }
 }
 
-void SupervisionTools::skipped(PollingCycle::Hold why)
+void SupervisionTools::held(PollingCycle::Hold why)
 {
     // A tick that waits for its own reply ends with a row of its own; a held
     // poll gets a row that says why none follows.

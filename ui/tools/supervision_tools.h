@@ -98,7 +98,7 @@ private:
     void buildMenu();
     void buildStatusBar();
     void tick(const PollingCycle::Tick &tick);
-    void skipped(PollingCycle::Hold why);
+    void held(PollingCycle::Hold why);
     // The alarm history's file: its problem shown until a write succeeds.
     void showHistoryProblem(const QString &error);
     void statusChanged();

@@ -188,7 +188,8 @@ void TrafficWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
-        m_model->setBackground(m_table->palette().color(QPalette::Base));
+        // The window hears of a new palette before the table it passes to.
+        m_model->setBackground(palette().color(QPalette::Base));
         m_table->viewport()->update();
     }
 }
