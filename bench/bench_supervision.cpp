@@ -7,7 +7,9 @@
 //     with the repaints that the changes ask for done (medians);
 //  3. the process's CPU time while it polls once a second, with the list and
 //     clock timers running, over the first minute, as a share of one core;
-//  4. resident memory after one minute of polling and at the end of the run.
+//  4. resident memory after one minute of polling and at the end of the run;
+//  5. the CPU share over 20 s with the controller silent: the page marks its
+//     readings stale and counts the age of the last good poll every second.
 // Usage: bench_supervision [polls] [minutes]  (defaults 21 and 10). Needs a
 // display (xvfb-run -a) or QT_QPA_PLATFORM=offscreen.
 #include "bench/median.h"
@@ -147,6 +149,15 @@ int main(int argc, char **argv)
     const long rssOneMinute = residentKb();
     runFor(qint64((minutes * 60 - cpuWindowS) * 1000));
     const long rssEnd = residentKb();
+
+    // 5. The controller falls silent: the readings stay, marked stale.
+    l.setTimeoutSeconds(1);
+    sim.write("fault silent on\n");
+    const bool staleShown = QTest::qWaitFor([&] { return cycle.readingsStale(); }, 10000);
+    const double c1 = cpuSeconds();
+    const qint64 w1 = nowNs();
+    runFor(20000);
+    const double staleShare = (cpuSeconds() - c1) / (double(nowNs() - w1) / 1e9);
     sample.stop();
     alarms.stop();
     clock.stop();
@@ -169,5 +180,7 @@ int main(int argc, char **argv)
     std::printf("  CPU time / wall time          %8.3f %%  (first %.0f s)\n", 100.0 * cpuShare, cpuWindowS);
     std::printf("  resident memory after 1 min   %8ld kB\n", rssOneMinute);
     std::printf("  resident memory after %g min  %8ld kB  (%+ld kB)\n", minutes, rssEnd, rssEnd - rssOneMinute);
+    std::printf("The controller silent, the readings marked stale%s\n", staleShown ? "" : " (NOT MARKED)");
+    std::printf("  CPU time / wall time          %8.3f %%  (20 s)\n", 100.0 * staleShare);
     return 0;
 }

@@ -113,6 +113,13 @@
     </message>
 </context>
 <context>
+    <name>qdx::LastReadingLabel</name>
+    <message>
+        <source>The values shown are not live: they are those of the last good poll, and stay until the controller answers again.</source>
+        <translation>显示的数值不是实时的：它们来自最后一次成功的轮询，在控制器重新应答之前保持不变。</translation>
+    </message>
+</context>
+<context>
     <name>qdx::SetupPage</name>
     <message>
         <source>Communications settings</source>

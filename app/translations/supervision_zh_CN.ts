@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -41,6 +41,58 @@
     <message>
         <source>Cannot write to %1: %2</source>
         <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>SupervisionMessages</name>
+    <message>
+        <source>, </source>
+        <comment>list of registers</comment>
+        <extracomment>between the register numbers of a list, "192, 193"</extracomment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 cannot be set to %2: the largest value this counter takes is %3.
+
+Nothing was sent.</source>
+        <extracomment>%1 names the counter ("Generator energy"), %2 is the value entered, %3 the largest one</extracomment>
+        <translation>%1 不能设为 %2：该计数器可取的最大值为 %3。
+
+未发送任何数据。</translation>
+    </message>
+    <message>
+        <source>Write error</source>
+        <translation>写入错误</translation>
+    </message>
+    <message>
+        <source>%1 was written only in part: %2.
+
+Written (register = value): %3
+Not written (registers): %4
+
+Retry writes the counter again from register %5; Cancel leaves it as it is.</source>
+        <extracomment>%1 names the counter, %2 why the write failed, %3 the registers written with their values ("192 = 0"), %4 the registers not written, %5 the counter's first register</extracomment>
+        <translation>%1 只写入了一部分：%2。
+
+已写入（寄存器 = 数值）：%3
+未写入（寄存器）：%4
+
+“重试”从寄存器 %5 起重新写入整个计数器；“取消”保持现状。</translation>
+    </message>
+    <message>
+        <source>The controller's %1 now holds a partial value, neither the old one nor the new one.
+
+Written (registers): %2
+Not written (registers): %3
+
+Set the counter again once the controller answers.</source>
+        <extracomment>%1 names the counter, %2 the registers that hold the new value, %3 those that hold the old one</extracomment>
+        <translation>控制器的%1现在是不完整的数值，既不是原值也不是新值。
+
+已写入（寄存器）：%2
+未写入（寄存器）：%3
+
+请在控制器应答后重新设置该计数器。</translation>
     </message>
 </context>
 <context>
@@ -341,7 +393,7 @@
         <translation>冷却液位低警告报警</translation>
     </message>
     <message>
-        <source>Temp. sensor open&quot;</source>
+        <source>Temp. sensor open"</source>
         <comment>warning</comment>
         <translation>温度传感器开路警告</translation>
     </message>
@@ -750,6 +802,67 @@
         <comment>module information</comment>
         <translation>版本 %1</translation>
     </message>
+    <message>
+        <source>Start</source>
+        <comment>remote command</comment>
+        <translation>起动</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>remote command</comment>
+        <translation>停机</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <comment>remote command</comment>
+        <translation>试机</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <comment>remote command</comment>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <comment>remote command</comment>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Hours run</source>
+        <comment>counter</comment>
+        <translation>发电机运行时间</translation>
+    </message>
+    <message>
+        <source>Number of starts</source>
+        <comment>counter</comment>
+        <translation>起动次数</translation>
+    </message>
+    <message>
+        <source>Generator energy</source>
+        <comment>counter</comment>
+        <translation>发电机电能</translation>
+    </message>
+    <message>
+        <source>no reading yet</source>
+        <translation>尚无读数</translation>
+    </message>
+    <message>
+        <source>last reading %1, %2</source>
+        <extracomment>%1 is the time of the last good poll, %2 how long ago ("40 s ago")</extracomment>
+        <translation>最后读数 %1，%2</translation>
+    </message>
+    <message>
+        <source>%1 s ago</source>
+        <translation>%1 秒前</translation>
+    </message>
+    <message>
+        <source>%1 min ago</source>
+        <translation>%1 分钟前</translation>
+    </message>
+    <message>
+        <source>%1 h ago</source>
+        <translation>%1 小时前</translation>
+    </message>
 </context>
 <context>
     <name>qdx::MimicDiagram</name>
@@ -891,6 +1004,26 @@
     <message>
         <source>Module runing state</source>
         <translation>模块运行状态</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::PendingNote</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Take the command back: it will not be sent</source>
+        <translation>撤回该命令：它将不会被发送</translation>
+    </message>
+    <message>
+        <source>Take the counter setting back: it will not be sent</source>
+        <translation>撤回该计数器设置：它将不会被发送</translation>
+    </message>
+    <message>
+        <source>%1 waiting to be sent (pressed %2)</source>
+        <extracomment>%1 names the command ("Start") or counter, %2 is when it was pressed</extracomment>
+        <translation>%1 等待发送（%2 按下）</translation>
     </message>
 </context>
 <context>

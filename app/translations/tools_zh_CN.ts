@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -46,6 +46,11 @@
     <message>
         <source>List:</source>
         <translation>列表：</translation>
+    </message>
+    <message>
+        <source>⚠ New events are not kept in the file yet: %1. They stay in this window and go to the file as soon as it can be written.</source>
+        <extracomment>%1 says why the file cannot be written</extracomment>
+        <translation>⚠ 新事件暂未保存到文件：%1。它们保留在本窗口中，文件可写入后即写入文件。</translation>
     </message>
 </context>
 <context>
@@ -117,6 +122,15 @@
     <message>
         <source>Text files (*.txt *.log);;All files (*)</source>
         <translation>文本文件 (*.txt *.log);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Alarm history not kept</source>
+        <translation>报警历史未保存</translation>
+    </message>
+    <message>
+        <source>%1, recording paused</source>
+        <extracomment>%1 is the recording's file and rows ("● Recording polls.csv: 12 rows")</extracomment>
+        <translation>%1，记录已暂停</translation>
     </message>
 </context>
 <context>

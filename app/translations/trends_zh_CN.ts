@@ -63,6 +63,18 @@
         <extracomment>%1 is e.g. "127.0.0.1:4001 closed the connection"</extracomment>
         <translation>%1；已重新连接</translation>
     </message>
+    <message>
+        <source>polling stopped: the supervision page was left</source>
+        <translation>轮询已停止：已离开监控页面</translation>
+    </message>
+    <message>
+        <source>polling held: a question waits to be answered</source>
+        <translation>轮询暂停：有提问等待回答</translation>
+    </message>
+    <message>
+        <source>polling held: another exchange with the controller is under way</source>
+        <translation>轮询暂停：与控制器的另一次通讯正在进行</translation>
+    </message>
 </context>
 <context>
     <name>TrendGroups</name>

@@ -22,5 +22,7 @@ inline constexpr ControlArray Command4("Command4");
 inline constexpr ControlName Label5("Label5"); // "Com State:", the caption of the lamps
 inline constexpr ControlName ShpTxd("ShpTxd"); // communication lamps
 inline constexpr ControlName ShpRxd("ShpRxd");
+// While the measured values are not live: the time of the last good read (our own).
+inline constexpr ControlName AdjLastReading_Label("AdjLastReading_Label");
 
 } // namespace qdx::ctl

@@ -4,6 +4,9 @@
 #include "core/link/frame.h"
 #include "core/link/link.h"
 #include "core/messages/message.h"
+#include "core/supervision/supervision_texts.h"
+
+#include <QDateTime>
 
 #include <QScopedValueRollback>
 
@@ -78,6 +81,19 @@ QString CalibrationCycle::measuredText(int k) const
     return c.decimals == 0 ? m_live->integerText(c.liveRegister) : m_live->tenthsText(c.liveRegister);
 }
 
+void CalibrationCycle::setStale(bool stale)
+{
+    if (stale == m_stale)
+        return;
+    m_stale = stale;
+    Q_EMIT staleChanged(stale);
+}
+
+QString CalibrationCycle::lastReadingText(qint64 lastMs, qint64 nowMs)
+{
+    return SupervisionTexts::lastReading(lastMs, nowMs);
+}
+
 void CalibrationCycle::setLamps(bool txd, bool rxd)
 {
     if (txd == m_txd && rxd == m_rxd)
@@ -129,15 +145,20 @@ CalibrationTick CalibrationCycle::tick()
 
 bool CalibrationCycle::Read_Adjust_Value()
 {
+    const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
     const quint8 address = quint8(m_moduleAddress());
     const bool ok = m_link.Read(address, ReadHoldingRegisters, 0, LiveBlock::kRegisters, LiveBlock::kReplySize)
                     == kSuccess;
     const auto block = ok ? LiveBlock::fromReply(m_link.buffer()) : std::nullopt;
     setLamps(m_txd, block.has_value());
-    if (!block)
+    if (!block) {
+        setStale(true);
         return false;
+    }
     m_live = block;
+    m_lastGoodMs = startedMs;
     Q_EMIT measuredChanged();
+    setStale(false);
     return true;
 }
 
@@ -215,8 +236,12 @@ void CalibrationCycle::writeCoefficient(ChannelReport &r)
     const bool replied = m_link.Read(0, WriteSingleRegister, qint16(reg), r.value, 8) == kSuccess;
     const QByteArray echo = Request{0, WriteSingleRegister, quint16(reg), quint16(qint16(r.value))}.frame();
     r.acknowledged = replied && m_link.buffer() == echo;
-    if (!r.acknowledged)
+    // A write that was not acknowledged looks, on the page, like one that took:
+    // it is told, naming the channel.
+    if (!r.acknowledged) {
         r.failure = m_link.lastFailure();
+        m_presenter.show(CalibrationMessages::coefficientNotAcknowledged(r.channel, r.value, r.failure));
+    }
 }
 
 } // namespace qdx

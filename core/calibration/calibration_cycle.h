@@ -86,6 +86,17 @@ public:
     QString measuredText(int k) const;
     const std::optional<CoefficientArray> &Adjust_XISHU() const { return m_coefficients; }
 
+    // Whether the measured values on show are older than the last tick: from
+    // the start, from markStale() (the page entered again) and from a failed
+    // read of the live registers, until a good one. They stay as they were.
+    bool measuredStale() const { return m_stale; }
+    void markStale() { setStale(true); }
+    // When the last good read of the live registers began, milliseconds since
+    // the epoch; 0 before the first. And the page's words for a reading at
+    // `lastMs` seen at `nowMs`: "last reading 14:02:11, 40 s ago".
+    qint64 lastGoodReadMs() const { return m_lastGoodMs; }
+    static QString lastReadingText(qint64 lastMs, qint64 nowMs);
+
     // --- lamps and state ------------------------------------------------------
     bool txdLit() const { return m_txd; } // ShpTxd green
     bool rxdLit() const { return m_rxd; } // ShpRxd green
@@ -96,6 +107,7 @@ public:
 
 Q_SIGNALS:
     void measuredChanged();
+    void staleChanged(bool stale);
     void lampsChanged(bool txd, bool rxd);
     void commandChanged(quint8 code);
     void entryChanged(int k, const QString &text);
@@ -109,6 +121,7 @@ private:
     void writeCoefficient(ChannelReport &report);
     void setLamps(bool txd, bool rxd);
     void setCommandCode(quint8 code);
+    void setStale(bool stale);
 
     Link &m_link;
     MessagePresenter &m_presenter;
@@ -120,6 +133,8 @@ private:
     bool m_txd = false;
     bool m_rxd = false;
     bool m_inTick = false;
+    bool m_stale = true;
+    qint64 m_lastGoodMs = 0;
 };
 
 } // namespace qdx

@@ -37,6 +37,17 @@ Message CalibrationMessages::entryNotANumber(int k, const QString &entry)
                        .arg(Calibration::fullCaption(k), quoted(entry)));
 }
 
+Message CalibrationMessages::coefficientNotAcknowledged(int k, qint32 value, const QString &reason)
+{
+    //: %1 names the channel ("Gens Volt Ub"), %2 is the new coefficient, %3 what came back instead of the echo
+    return warning("calibration-not-acknowledged",
+                   tr("%1: the controller did not acknowledge the new coefficient %2 (%3). The channel may "
+                      "still be calibrated as before; set it again once the controller answers.")
+                       .arg(Calibration::fullCaption(k))
+                       .arg(value)
+                       .arg(reason));
+}
+
 Message CalibrationMessages::entryTooLarge(int k, const QString &entry)
 {
     //: %1 names the channel ("Gens Volt Ub"), %2 is what the user typed

@@ -23,6 +23,9 @@ public:
     static Message entryNotANumber(int k, const QString &entry);
     // The true value entered for channel k is too large to compute with.
     static Message entryTooLarge(int k, const QString &entry);
+    // The write of channel k's new coefficient came back without its echo
+    // (`reason` says what came instead): it may not have taken.
+    static Message coefficientNotAcknowledged(int k, qint32 value, const QString &reason);
 };
 
 } // namespace qdx

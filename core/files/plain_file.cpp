@@ -374,6 +374,24 @@ PlainFile::Result PlainFile::makeOwnerOnly(const QString &path)
     return result;
 }
 
+PlainFile::Result PlainFile::writeWhole(QFileDevice &file, const QByteArray &bytes)
+{
+    Result result;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        // A write that took part of the bytes has no error of its own; the
+        // next one, which takes none, has the system's.
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            result.error = systemWords(file.errorString());
+            return result;
+        }
+        done += n;
+    }
+    result.ok = true;
+    return result;
+}
+
 PlainFile::Result PlainFile::createEmpty(const QString &path, int permissions)
 {
     Result result;

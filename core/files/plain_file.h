@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QString>
 
 #include <functional>
@@ -91,6 +92,12 @@ public:
     static bool openToOthers(const QString &path);
     // Takes every permission of the group and of everyone away from it.
     static Result makeOwnerOnly(const QString &path);
+
+    // Writes all of `bytes` to an open file that is written as a stream (a
+    // recording, the alarm history), going on after a short write: a disk that
+    // fills part-way through gives the system's reason ("No space left on
+    // device"), in the interface language, not an unknown error.
+    static Result writeWhole(QFileDevice &file, const QByteArray &bytes);
 };
 
 } // namespace qdx

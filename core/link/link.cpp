@@ -388,6 +388,11 @@ qint16 Link::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Star
 
 qint16 Link::WriteCalibrate_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count)
 {
+    return writeOnce(Ats_Addr, Ats_Func, Ats_Start_Addr, Byte_Count);
+}
+
+qint16 Link::writeOnce(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count)
+{
     if (m_busy) {
         setFailure(LinkMessages::busy());
         return kFailure;

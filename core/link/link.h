@@ -108,6 +108,9 @@ public:
     // The closing write of a calibration: the same frame as WriteConfig_Value, a
     // wait for its echo, no question and no retry.
     qint16 WriteCalibrate_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count);
+    // One write as WriteCalibrate_Value makes it, for callers that ask their own
+    // question when it fails (lastFailure() says why).
+    qint16 writeOnce(quint8 address, quint8 function, qint16 start, qint32 value);
 
     // The module probe: one Read of register 151 at `moduleAddress`. On success
     // the module type code (the low byte) is kept and -1 returned; what it means

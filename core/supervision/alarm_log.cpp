@@ -59,11 +59,15 @@ bool AlarmLog::rotate(QString *error)
 
 bool AlarmLog::append(const QList<AlarmEvent> &events, QString *error)
 {
-    if (events.isEmpty())
-        return true;
-    QByteArray lines;
     for (const AlarmEvent &e : events)
-        lines += (AlarmEventTexts::csvLine(e) + QLatin1Char('\n')).toUtf8();
+        m_backlog.append((AlarmEventTexts::csvLine(e) + QLatin1Char('\n')).toUtf8());
+    if (m_backlog.isEmpty())
+        return true;
+    if (m_backlog.size() > kMaxBacklog)
+        m_backlog.remove(0, m_backlog.size() - kMaxBacklog);
+    QByteArray lines;
+    for (const QByteArray &line : std::as_const(m_backlog))
+        lines += line;
 
     if (const QString refused = PlainFile::refusalOf(path()); !refused.isEmpty()) {
         if (error)
@@ -84,14 +88,18 @@ bool AlarmLog::append(const QList<AlarmEvent> &events, QString *error)
     const qint64 before = file.size();
     if (before == 0)
         lines.prepend((AlarmEventTexts::csvHeader() + QLatin1Char('\n')).toUtf8());
-    if (file.write(lines) != lines.size() || !file.flush()) {
+    PlainFile::Result written = PlainFile::writeWhole(file, lines);
+    if (written.ok && !file.flush())
+        written = {false, PlainFile::systemWords(file.errorString())};
+    if (!written.ok) {
         if (error)
-            *error = tr("Cannot write to %1: %2").arg(shown(path()), file.errorString());
+            *error = tr("Cannot write to %1: %2").arg(shown(path()), written.error);
         // No half line stays behind to spoil the next one.
         file.resize(before);
         return false;
     }
     file.close();
+    m_backlog.clear();
     if (!rotated) {
         if (error)
             *error = rotateError;

@@ -30,8 +30,13 @@ public:
 
     // Appends the events; false, with the reason, when they could not all be
     // written. A failed rotation is reported too, but the events are still
-    // appended, so that none is lost.
+    // appended, so that none is lost. Events that could not be written are kept
+    // (the newest kMaxBacklog) and go first with the next append, which may
+    // bring no events of its own.
     bool append(const QList<AlarmEvent> &events, QString *error);
+    // Events wait for the file.
+    bool hasBacklog() const { return !m_backlog.isEmpty(); }
+    static constexpr qsizetype kMaxBacklog = 10000;
 
 private:
     bool rotate(QString *error);
@@ -39,6 +44,7 @@ private:
     QString m_folder;
     qint64 m_maxBytes;
     int m_keep;
+    QList<QByteArray> m_backlog; // CSV lines not yet written
 };
 
 } // namespace qdx

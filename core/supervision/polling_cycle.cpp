@@ -6,12 +6,13 @@
 #include "core/link/link.h"
 #include "core/link/link_messages.h"
 #include "core/link/module_address.h"
+#include "core/messages/message.h"
+#include "core/supervision/supervision_messages.h"
 
 #include <QDateTime>
 #include <QScopedValueRollback>
 
 #include <cmath>
-#include <limits>
 
 namespace qdx {
 
@@ -54,11 +55,35 @@ quint8 PollingCycle::address() const
 
 void PollingCycle::setLinkFail(bool failed)
 {
+    // Whatever failed, what the display shows is no longer the controller's now.
+    if (failed)
+        setStale(true);
     const qint16 value = failed ? -1 : 0;
     if (value == m_linkFail)
         return;
     m_linkFail = value;
     Q_EMIT linkFailChanged(m_linkFail);
+}
+
+void PollingCycle::setStale(bool stale)
+{
+    if (stale == m_stale)
+        return;
+    m_stale = stale;
+    Q_EMIT staleChanged(stale);
+}
+
+void PollingCycle::noteFailure(Tick &tick) const
+{
+    // A port that is not open has no exchange of its own to tell of.
+    if (tick.failure.isEmpty())
+        tick.failure = m_link->isOpen() || !m_link->lastFailure().isEmpty() ? m_link->lastFailure()
+                                                                             : LinkMessages::portClosed();
+}
+
+MessagePresenter *PollingCycle::presenter() const
+{
+    return m_link->presenter();
 }
 
 void PollingCycle::setLamps(bool txd, bool rxd)
@@ -78,6 +103,7 @@ void PollingCycle::Remote_Command_Click(int index)
     if (index < 0 || index > 4)
         return;
     m_remoteCmd = qint16(index + 1);
+    m_commandSinceMs = QDateTime::currentMSecsSinceEpoch();
     ++m_commandClicks;
     Q_EMIT pendingChanged();
 }
@@ -86,7 +112,30 @@ void PollingCycle::counterSetClick(Counter counter)
 {
     if (counter < HoursRun || counter > GeneratorEnergy)
         return;
+    // A value the counter cannot take is an input error: said now, and nothing
+    // waits to be sent.
+    if (!counterValueFits(counter, counterValue(counter)))
+        return;
     m_counterSet = quint8(counter);
+    m_counterSinceMs = QDateTime::currentMSecsSinceEpoch();
+    ++m_counterClicks;
+    Q_EMIT pendingChanged();
+}
+
+void PollingCycle::cancelPendingCommand()
+{
+    if (!m_remoteCmd)
+        return;
+    m_remoteCmd = 0;
+    ++m_commandClicks; // a write of it under way does not clear a later click
+    Q_EMIT pendingChanged();
+}
+
+void PollingCycle::cancelPendingCounter()
+{
+    if (!m_counterSet)
+        return;
+    m_counterSet = 0;
     ++m_counterClicks;
     Q_EMIT pendingChanged();
 }
@@ -102,6 +151,8 @@ void PollingCycle::Change_LN_Command_Click(int side)
 
 bool PollingCycle::probe()
 {
+    // An entry shows what was read before it until its first poll.
+    setStale(true);
     const bool ok = m_link->TypeCom_Normal(address()) == kSuccess;
     m_lastProbeOk = ok;
     if (ok) {
@@ -146,6 +197,7 @@ PollingCycle::Tick PollingCycle::tick()
     // the previous tick asks the user something, is skipped.
     if (m_link->busy() || m_inTick) {
         ++m_skipped;
+        Q_EMIT held(!m_inTick ? Hold::OtherExchange : m_link->busy() ? Hold::OwnPoll : Hold::Question);
         return result;
     }
     const QScopedValueRollback<bool> inTick(m_inTick, true);
@@ -163,8 +215,7 @@ PollingCycle::Tick PollingCycle::tick()
         result.entryOk = !m_linkFail;
         result.probeOk = m_lastProbeOk;
         if (!result.entryOk)
-            result.failure = m_link->isOpen() || !m_link->lastFailure().isEmpty() ? m_link->lastFailure()
-                                                                                   : LinkMessages::portClosed();
+            noteFailure(result);
         setLamps(false, m_rxd);
         Q_EMIT ticked(result);
         return result;
@@ -172,7 +223,7 @@ PollingCycle::Tick PollingCycle::tick()
 
     result.kind = Tick::Polled;
     if (m_remoteCmd > 0 && !sendPendingCommand()) {
-        result.failure = m_link->lastFailure();
+        noteFailure(result);
         setLamps(false, m_rxd);
         Q_EMIT polled(result);
         Q_EMIT ticked(result);
@@ -188,7 +239,7 @@ PollingCycle::Tick PollingCycle::tick()
         }
     }
     if (!result.liveOk) {
-        result.failure = m_link->lastFailure();
+        noteFailure(result);
         setLinkFail(true);
     }
 
@@ -200,9 +251,12 @@ PollingCycle::Tick PollingCycle::tick()
         }
     }
     if (!result.bitsOk) {
-        if (result.failure.isEmpty())
-            result.failure = m_link->lastFailure();
+        noteFailure(result);
         setLinkFail(true);
+    }
+    if (result.liveOk && result.bitsOk) {
+        m_lastGoodMs = result.startedMs;
+        setStale(false);
     }
 
     if (m_counterSet > 0 && !writePendingCounter()) {
@@ -253,30 +307,53 @@ bool PollingCycle::sendPendingCommand()
 
 bool PollingCycle::writePendingCounter()
 {
-    const int counter = m_counterSet;
+    const auto counter = Counter(m_counterSet);
     const quint64 click = m_counterClicks;
-    // The fields as they stand now, the one being edited included.
-    Q_EMIT counterFieldsWanted();
-    const qint64 value = counterField(counter == HoursRun ? 0 : counter == NumberOfStarts ? 2 : 3);
+    const qint64 value = counterValue(counter);
     const qint64 minutes = counter == HoursRun ? counterField(1) : 0;
-    bool portGone = false;
-    for (const CounterWrite &w : counterWrites(counter, value, minutes)) {
-        const qint32 v = qint32(qMin<qint64>(w.value, std::numeric_limits<qint32>::max()));
-        if (m_link->WriteConfig_Value(kWriteSlave, WriteSingleRegister, qint16(w.reg), v) == kSuccess)
-            continue;
-        // The first failed write ends the chain. A value that cannot be encoded
-        // can never be written, so that counter is given up like a cancelled one;
-        // a port that has gone keeps it for the first good tick.
-        portGone = m_link->lastWriteAborted() && !m_link->isOpen();
-        break;
-    }
-    if (portGone) {
+    // A value typed beyond the counter's reach after the click is refused here,
+    // before anything is sent.
+    const bool fits = counterValueFits(counter, value);
+    if (fits && !writeCounter(counter, counterWrites(counter, value, minutes))) {
         setLinkFail(true);
         return false;
     }
     if (m_counterClicks == click) {
         m_counterSet = 0;
         Q_EMIT pendingChanged();
+    }
+    return true;
+}
+
+bool PollingCycle::writeCounter(Counter counter, const QList<CounterWrite> &writes)
+{
+    for (qsizetype i = 0; i < writes.size();) {
+        const CounterWrite &w = writes[i];
+        if (m_link->writeOnce(kWriteSlave, WriteSingleRegister, qint16(w.reg), qint32(w.value)) == kSuccess) {
+            ++i;
+            continue;
+        }
+        // A port that has gone keeps the counter for the first good tick, which
+        // writes it again from its first register.
+        if (!m_link->isOpen())
+            return false;
+        MessagePresenter *p = presenter();
+        if (i == 0) {
+            // Nothing written yet: the question of any failed write.
+            if (p && p->show(LinkMessages::writeFailure()) == MsgAnswer::Retry)
+                continue;
+            return true;
+        }
+        // Part of the counter is in the controller: say which part; Retry writes
+        // the whole counter again from its first register.
+        const CounterProgress progress{int(counter), writes, int(i), m_link->lastFailure()};
+        if (p && p->show(SupervisionMessages::counterPartlyWritten(progress)) == MsgAnswer::Retry) {
+            i = 0;
+            continue;
+        }
+        if (p)
+            p->show(SupervisionMessages::counterLeftPartial(progress));
+        return true;
     }
     return true;
 }
@@ -289,8 +366,28 @@ qint64 PollingCycle::counterField(int field) const
     return qint64(std::min(std::floor(v), 9.0e15));
 }
 
+qint64 PollingCycle::counterValue(Counter counter)
+{
+    // The fields as they stand now, the one being edited included.
+    Q_EMIT counterFieldsWanted();
+    return counterField(counter == HoursRun ? 0 : counter == NumberOfStarts ? 2 : 3);
+}
+
+bool PollingCycle::counterValueFits(Counter counter, qint64 value)
+{
+    if (value <= kLargestCounter)
+        return true;
+    if (MessagePresenter *p = presenter())
+        p->show(SupervisionMessages::counterTooLarge(int(counter), value));
+    return false;
+}
+
 void PollingCycle::alarmsTick()
 {
+    // A tick that waits for the user's answer holds the polls. The one-second
+    // timer does not fire again while its own tick waits, so this one tells.
+    if (m_inTick && !m_link->busy())
+        Q_EMIT held(Hold::Question);
     for (int i = 0; i < kStatusListCount; ++i)
         m_listShown[std::size_t(i)] = !m_display.lists().isEmpty(StatusList(i));
     const bool remembered = m_blinkPhase;

@@ -13,6 +13,7 @@
 namespace qdx {
 
 class Link;
+class MessagePresenter;
 class ModuleAddress;
 class ModuleIdentity;
 
@@ -27,8 +28,13 @@ struct CounterWrite
 // What a counter "Set" writes, in order, all to slave address 0 with function 6:
 // 1 hours run (192..195: hours split in decimal, minutes, 0 seconds), 2 number of
 // starts (196, 197), 3 generator energy (198, 199). A value whose high part does
-// not fit in 16 bits is written as it is and fails as any unencodable write.
+// not fit in 16 bits is written as it is; the cycle refuses such a value before
+// anything is sent (kLargestCounter).
 QList<CounterWrite> counterWrites(int counter, qint64 value, qint64 minutes);
+
+// The largest value a counter takes: its high part, value div 10000, must fit
+// in one register.
+constexpr qint64 kLargestCounter = 65535LL * 10000 + 9999; // 655359999
 
 // The polling cycle of the supervision views, without a window: it owns Link_Fail,
 // the pending remote command and counter, the blink phase and the decoded state,
@@ -53,9 +59,16 @@ public:
         bool liveOk = false;  // Polled: the register read succeeded
         bool bitsOk = false;  // Polled: the bit read succeeded
         qint64 startedMs = 0; // when the tick began, milliseconds since the epoch
-        // The link's words for the first exchange of the tick that failed ("a
-        // reply with wrong check bytes"); empty when none failed.
+        // Why the first failed exchange of the tick failed, as the link words it
+        // ("a reply with wrong check bytes"); empty when none failed.
         QString failure;
+    };
+
+    // Why no poll runs.
+    enum class Hold {
+        OwnPoll,       // the previous tick still waits for a reply
+        Question,      // the previous tick waits for the user's answer to a question
+        OtherExchange, // another exchange holds the link
     };
 
     // The probe sets the type of `identity` and the caption read follows its model
@@ -74,6 +87,15 @@ public:
     // The half-second phase of the SHUTDOWN labels' blinking.
     bool Blink_Phase() const { return m_blinkPhase; }
 
+    // Whether what the display shows is older than the last tick: true from the
+    // start and from every page entry until a poll brings both the registers and
+    // the bits, and again from the first failed probe, caption read or read. The
+    // values stay (a failed read leaves them as they were); the views mark them.
+    bool readingsStale() const { return m_stale; }
+    // When the last poll that brought both replies began, milliseconds since the
+    // epoch; 0 before the first.
+    qint64 lastGoodPollMs() const { return m_lastGoodMs; }
+
     const SupervisionDisplay &display() const { return m_display; }
 
     // The communication lamps of the status strip: green while a poll runs (TXD),
@@ -91,8 +113,17 @@ public:
     // the next good tick. A later click replaces one still pending.
     void Remote_Command_Click(int index);
     // A counter "Set" button: written by the next good tick, with the values its
-    // fields hold then.
+    // fields hold then. A value beyond kLargestCounter is refused at once with a
+    // message, and nothing is left pending.
     void counterSetClick(Counter counter);
+    // When the pending command or counter was clicked, milliseconds since the
+    // epoch; 0 when nothing is pending.
+    qint64 commandPendingSinceMs() const { return m_remoteCmd ? m_commandSinceMs : 0; }
+    qint64 counterPendingSinceMs() const { return m_counterSet ? m_counterSinceMs : 0; }
+    // The user takes back what waits: it is not sent. A write already on the
+    // line is not called back.
+    void cancelPendingCommand();
+    void cancelPendingCounter();
     // The counter fields' texts: field 0 hours, 1 minutes, 2 starts, 3 energy
     // (RunText(0..3)), read as whole numbers from their leading digits; an empty
     // or missing field is 0. A counter's write asks for them first with
@@ -153,6 +184,8 @@ Q_SIGNALS:
     void alarmsChanged();
     void pendingChanged();
     void linkFailChanged(qint16 linkFail);
+    // The display became stale, or live again (readingsStale()).
+    void staleChanged(bool stale);
     // A tick found Link_Fail set and the owner runs the page entry
     // (setEntryByOwner); the entry runs before the receiver returns.
     void entryRequested();
@@ -163,14 +196,28 @@ Q_SIGNALS:
     void polled(const PollingCycle::Tick &tick);
     // A tick that ran ended: it polled, or entered the page again.
     void ticked(const PollingCycle::Tick &tick);
+    // No poll runs: a tick fell due and was skipped, or (from alarmsTick())
+    // the running tick waits for the user's answer to a question.
+    void held(qdx::PollingCycle::Hold why);
 
 private:
     quint8 address() const;
     void setLamps(bool txd, bool rxd);
+    void setStale(bool stale);
+    // The first failure of a tick is the one it reports.
+    void noteFailure(Tick &tick) const;
     // false when the write could not be sent at all and the tick must end.
     bool sendPendingCommand();
     bool writePendingCounter();
+    // Writes the counter's registers in order; the user may start them again
+    // from the first. False when the port has gone and the counter waits.
+    bool writeCounter(Counter counter, const QList<CounterWrite> &writes);
     qint64 counterField(int field) const;
+    // The value the counter's fields hold now (hours for HoursRun).
+    qint64 counterValue(Counter counter);
+    // Refuses, with a message, a value the counter cannot take; true when it can.
+    bool counterValueFits(Counter counter, qint64 value);
+    MessagePresenter *presenter() const;
 
     Link *m_link;
     ModuleAddress *m_address;
@@ -184,6 +231,10 @@ private:
     // while it was being sent.
     quint64 m_commandClicks = 0;
     quint64 m_counterClicks = 0;
+    qint64 m_commandSinceMs = 0;
+    qint64 m_counterSinceMs = 0;
+    bool m_stale = true;
+    qint64 m_lastGoodMs = 0;
     bool m_blinkPhase = false;
     bool m_shutdownRed = false;
     std::array<bool, kStatusListCount> m_listShown{};

@@ -26,6 +26,8 @@ inline constexpr ControlArray WARN_Label("WARN_Label");
 inline constexpr ControlArray SHUTDOWN_Label("SHUTDOWN_Label");
 inline constexpr ControlName PCDate_Label("PCDate_Label"); // the PC clock
 inline constexpr ControlName PCTime_Label("PCTime_Label");
+// While what the page shows is not live: the time of the last good poll (our own).
+inline constexpr ControlName LastReading_Label("LastReading_Label");
 
 // --- " Mimic display " (SSTab9(0)) -------------------------------------------------
 inline constexpr ControlName Mimic_Picture("Mimic_Picture"); // the single-line diagram (our own)
@@ -75,6 +77,13 @@ inline constexpr ControlName NORMAL_Label("NORMAL_Label"); // shown while there 
 inline constexpr ControlName Frame4("Frame4"); // the remote command frame
 // The remote commands: (0) start, (1) stop, (2) test, (3) auto, (4) manual.
 inline constexpr ControlArray Remote_Command("Remote_Command");
+// A remote command waiting to be sent, beside the buttons, and its Cancel
+// button; the same for a counter on the generator-run sub-page (our own).
+inline constexpr ControlName PendingCommand_Label("PendingCommand_Label");
+inline constexpr ControlName PendingCommand_Cancel("PendingCommand_Cancel");
+inline constexpr ControlName PendingCounter_Label("PendingCounter_Label");
+inline constexpr ControlName PendingCounter_Cancel("PendingCounter_Cancel");
+inline constexpr ControlName RunLastReading_Label("RunLastReading_Label");
 // The L-L/L-N buttons and the mode on show: (0) mains, (1) generator.
 inline constexpr ControlArray Change_LN_Command("Change_LN_Command");
 inline constexpr ControlArray Test_LN_Label("Test_LN_Label");

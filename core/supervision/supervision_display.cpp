@@ -375,7 +375,8 @@ bool SupervisionDisplay::modeLamp(int i) const
 
 bool SupervisionDisplay::normalShown() const
 {
-    return !(m_bits && m_bits->bit(kCommonAlarmBit));
+    // Nothing is normal before a status has been read.
+    return m_bits && !m_bits->bit(kCommonAlarmBit);
 }
 
 bool SupervisionDisplay::contactClosed(int k) const

@@ -186,7 +186,7 @@ public:
     // The common-alarm lamp: red (true) or white; it changes colour with every
     // poll that finds the common alarm.
     bool commonAlarmRed() const { return m_alarmRed; }
-    // "NORMAL" shows while there is no common alarm.
+    // "NORMAL" shows while a status has been read and it has no common alarm.
     bool normalShown() const;
     // The contact picture of input k (0..4 digital inputs 1..5, 6 the
     // emergency-stop input): true draws the closed contact (Line4), false the

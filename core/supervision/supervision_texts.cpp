@@ -1,5 +1,7 @@
 #include "core/supervision/supervision_texts.h"
 
+#include <QDateTime>
+
 namespace qdx {
 
 namespace {
@@ -243,6 +245,43 @@ QString SupervisionTexts::maintenanceTime()
 QString SupervisionTexts::version(const QString &number)
 {
     return tr("Version %1", "module information").arg(number);
+}
+
+QString SupervisionTexts::commandName(int index)
+{
+    switch (index) {
+    case 0: return tr("Start", "remote command");
+    case 1: return tr("Stop", "remote command");
+    case 2: return tr("Test", "remote command");
+    case 3: return tr("Auto", "remote command");
+    case 4: return tr("Manual", "remote command");
+    default: return {};
+    }
+}
+
+QString SupervisionTexts::counterName(int counter)
+{
+    switch (counter) {
+    case 1: return tr("Hours run", "counter");
+    case 2: return tr("Number of starts", "counter");
+    case 3: return tr("Generator energy", "counter");
+    default: return {};
+    }
+}
+
+QString SupervisionTexts::lastReading(qint64 lastMs, qint64 nowMs)
+{
+    if (lastMs <= 0)
+        return tr("no reading yet");
+    const QDateTime last = QDateTime::fromMSecsSinceEpoch(lastMs);
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs);
+    const QString when = last.date() == now.date() ? last.toString(QStringLiteral("HH:mm:ss"))
+                                                   : last.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const qint64 seconds = qMax<qint64>(0, (nowMs - lastMs) / 1000);
+    //: %1 is the time of the last good poll, %2 how long ago ("40 s ago")
+    return tr("last reading %1, %2").arg(when, seconds < 120    ? tr("%1 s ago").arg(seconds)
+                                               : seconds < 7200 ? tr("%1 min ago").arg(seconds / 60)
+                                                                : tr("%1 h ago").arg(seconds / 3600));
 }
 
 } // namespace qdx

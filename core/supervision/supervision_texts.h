@@ -75,6 +75,16 @@ public:
 
     // "Version 4.5".
     static QString version(const QString &number);
+
+    // The remote command of button index 0..4: "Start", "Stop", "Test", "Auto",
+    // "Manual"; and the counter 1..3 of the generator-run sub-page: "Hours run",
+    // "Number of starts", "Generator energy".
+    static QString commandName(int index);
+    static QString counterName(int counter);
+    // Where the views say how old what they show is: "last reading 14:02:11,
+    // 40 s ago" (the date too when it was not today), or "no reading yet" when
+    // `lastMs` is 0.
+    static QString lastReading(qint64 lastMs, qint64 nowMs);
 };
 
 } // namespace qdx

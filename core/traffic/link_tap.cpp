@@ -97,7 +97,8 @@ void LinkTap::transactionFinished(bool ok)
         if (outcome == ExchangeOutcome::NotSent && m_request.isEmpty())
             m_log->append({now(), TrafficEntry::Note, {}, tr("not sent: the port is closed")});
         if (!m_reply.isEmpty())
-            m_log->append({m_lastByteAt, TrafficEntry::Received, m_reply, TrafficDecoder::describeReply(m_request, m_reply)});
+            m_log->append({m_lastByteAt, TrafficEntry::Received, m_reply,
+                           TrafficDecoder::describeReply(m_request, m_reply), outcome != ExchangeOutcome::Good});
         if (m_timedOut) {
             const double seconds = m_link ? m_link->timeoutSeconds() : 0;
             const int expected = TrafficDecoder::replyLength(m_request);

@@ -23,6 +23,9 @@ struct TrafficEntry
     Kind kind = Sent;
     QByteArray bytes;
     QString text; // the one-line decoding
+    // Received: the bytes do not answer the request (wrong check bytes, an
+    // exception, too few or too many, a foreign echo).
+    bool failed = false;
 };
 
 // The last frames sent and received, time-outs and thrown-away bytes, in a ring

@@ -65,6 +65,29 @@ QString PollRecordTexts::connectionBack(const QString &lost)
     return tr("%1; connected again").arg(lost);
 }
 
+QString PollRecordTexts::gapPageLeft()
+{
+    return tr("polling stopped: the supervision page was left");
+}
+
+QString PollRecordTexts::gapQuestion()
+{
+    return tr("polling held: a question waits to be answered");
+}
+
+QString PollRecordTexts::gapOtherExchange()
+{
+    return tr("polling held: another exchange with the controller is under way");
+}
+
+PollRecord PollRecord::gap(const QDateTime &time, const QString &why)
+{
+    PollRecord r;
+    r.time = time;
+    r.error = why;
+    return r;
+}
+
 std::optional<PollRecord> PollRecord::ofTick(const PollingCycle::Tick &tick, const SupervisionDisplay &display,
                                              const QString &where)
 {
@@ -117,15 +140,17 @@ QString PollCsv::header() const
 QString PollCsv::row(const PollRecord &r) const
 {
     QStringList cols{recordTimeText(r.time), r.ok ? QStringLiteral("1") : QStringLiteral("0"), csvField(r.error)};
-    const SupervisionDisplay &d = *r.display;
+    const SupervisionDisplay *d = r.display;
+    const bool readings = r.haveReadings && d && d->live();
+    const bool status = r.haveStatus && d;
     for (const LiveReading &reading : liveReadings())
-        cols << (r.haveReadings ? readingText(*d.live(), reading) : QString());
-    cols << (r.haveReadings ? runTimeText(*d.live()) : QString());
+        cols << (readings ? readingText(*d->live(), reading) : QString());
+    cols << (readings ? runTimeText(*d->live()) : QString());
     if (m_maintenance)
-        cols << (r.haveReadings ? maintenanceText(*d.live()) : QString());
-    cols << (r.haveReadings ? csvField(d.text(SupervisionDisplay::StateDelay)) : QString());
+        cols << (readings ? maintenanceText(*d->live()) : QString());
+    cols << (readings ? csvField(d->text(SupervisionDisplay::StateDelay)) : QString());
     for (StatusList l : recordLists())
-        cols << (r.haveStatus ? csvField(d.lists().list(l).join(QStringLiteral("; "))) : QString());
+        cols << (status ? csvField(d->lists().list(l).join(QStringLiteral("; "))) : QString());
     return cols.join(QLatin1Char(','));
 }
 

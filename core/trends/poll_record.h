@@ -20,7 +20,7 @@ struct PollRecord
     QDateTime time;
     bool ok = false;
     QString error;
-    const SupervisionDisplay *display = nullptr;
+    const SupervisionDisplay *display = nullptr; // none for a gap
     bool haveReadings = false; // this poll's register read succeeded
     bool haveStatus = false;   // this poll's bit read succeeded
 
@@ -29,6 +29,8 @@ struct PollRecord
     // and the port for the failure texts (moduleOnPort()).
     static std::optional<PollRecord> ofTick(const PollingCycle::Tick &tick, const SupervisionDisplay &display,
                                             const QString &where);
+    // A time without polls: a row of its own that says why, its readings empty.
+    static PollRecord gap(const QDateTime &time, const QString &why);
 };
 
 // The texts of failed polls, in the interface language.
@@ -55,6 +57,12 @@ public:
     // gateway's connection that dropped and was made again.
     static QString portBack(const QString &lost);
     static QString connectionBack(const QString &lost);
+    // Why no polls follow in a recording: the supervision page was left (the
+    // polling stops), a question waits for the user, another exchange holds
+    // the link.
+    static QString gapPageLeft();
+    static QString gapQuestion();
+    static QString gapOtherExchange();
 };
 
 // Polls as comma-separated values: a header line naming each column with its

@@ -47,17 +47,21 @@ bool PollRecording::start(const QString &path, bool maintenance, QString *error)
     }
     Q_EMIT started(path);
     Q_EMIT rowsChanged(0);
-    return true;
+    // Started while no polls come: the file says why from its first row.
+    if (m_gapWritten)
+        writeRow(PollRecord::gap(QDateTime::currentDateTime(), m_pause));
+    return isRecording();
 }
 
 bool PollRecording::writeLine(const QString &line, QString *error)
 {
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
     const qint64 before = m_file.pos();
-    if (m_file.write(bytes) == bytes.size())
+    const PlainFile::Result written = PlainFile::writeWhole(m_file, bytes);
+    if (written.ok)
         return true;
     if (error)
-        *error = tr("Cannot write to %1: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString());
+        *error = tr("Cannot write to %1: %2").arg(QDir::toNativeSeparators(m_path), written.error);
     // The rows before stay whole; the one that failed goes.
     m_file.resize(before);
     return false;
@@ -65,8 +69,15 @@ bool PollRecording::writeLine(const QString &line, QString *error)
 
 void PollRecording::write(const PollRecord &record)
 {
+    m_pause = record.ok ? QString() : record.error;
+    m_gapWritten = false;
     if (!isRecording())
         return;
+    writeRow(record);
+}
+
+void PollRecording::writeRow(const PollRecord &record)
+{
     QString error;
     if (!writeLine(m_csv.row(record), &error)) {
         // What has been written stays; the recording ends here.
@@ -76,6 +87,18 @@ void PollRecording::write(const PollRecord &record)
     }
     ++m_rows;
     Q_EMIT rowsChanged(m_rows);
+}
+
+void PollRecording::writeGap(const QDateTime &time, const QString &why)
+{
+    if (m_gapWritten && m_pause == why)
+        return;
+    m_pause = why;
+    m_gapWritten = true;
+    if (isRecording())
+        writeRow(PollRecord::gap(time, why));
+    else
+        Q_EMIT rowsChanged(m_rows);
 }
 
 bool PollRecording::stop(QString *error)

@@ -35,6 +35,13 @@ public:
 
     // Writes one poll.
     void write(const PollRecord &record);
+    // Writes a row that says why no polls come (PollRecord::gap), once for
+    // each time without polls: until the next poll, a further gap row is not
+    // written. A recording that starts meanwhile begins with it.
+    void writeGap(const QDateTime &time, const QString &why);
+    // Why no polls come now; empty while they do (from the first row of a
+    // poll that brought readings and bits). A failed poll says its own reason.
+    QString pauseReason() const { return m_pause; }
 
 Q_SIGNALS:
     void rowsChanged(qint64 rows);
@@ -45,11 +52,14 @@ Q_SIGNALS:
 
 private:
     bool writeLine(const QString &line, QString *error);
+    void writeRow(const PollRecord &record);
 
     QFile m_file;
     QString m_path;
     PollCsv m_csv{false};
     qint64 m_rows = 0;
+    QString m_pause;
+    bool m_gapWritten = false;
 };
 
 } // namespace qdx

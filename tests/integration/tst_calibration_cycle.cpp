@@ -209,6 +209,41 @@ private Q_SLOTS:
         QVERIFY(b.cycle.rxdLit());
     }
 
+    // A coefficient write that gets no echo is told, naming the channel and
+    // what came back; the channel's report says so, and the command closes.
+    void unacknowledgedWriteIsTold_data()
+    {
+        QTest::addColumn<bool>("exception");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("silent") << false << "no answer within 1 s";
+        QTest::newRow("exception") << true << "exception 04";
+    }
+    void unacknowledgedWriteIsTold()
+    {
+        QFETCH(bool, exception);
+        QFETCH(QString, reason);
+        const sim::Faults faults = exception ? sim::Faults{}.setException(4) : sim::Faults{}.silence(6, 85);
+        Bench b;
+        QVERIFY(b.opened);
+        b.controller.setLiveRegister(1, 219);
+        b.controller.setCalibrationCoefficient(1, 1000);
+        // The reads answer; the write to register 85 does not.
+        connect(&b.controller, &sim::Controller::requestHandled, &b.cycle, [&](const sim::LoggedRequest &q) {
+            if (q.function == 3 && q.start == 136)
+                b.controller.setFaults(faults);
+        });
+        b.cycle.setChannel(1);
+        const CalibrationTick t = b.cycle.tick();
+        QCOMPARE(t.result, CalibrationTick::Result::Carried);
+        QCOMPARE(t.channels.size(), 1);
+        QVERIFY(!t.channels[0].acknowledged);
+        QCOMPARE(b.presenter.shownIds(), QStringList{"calibration-not-acknowledged"});
+        const QString text = b.presenter.shown[0].text;
+        QVERIFY2(text.startsWith("Mains Volt Ub: ") && text.contains("1004") && text.contains(reason),
+                 qPrintable(text));
+        QCOMPARE(b.presenter.shown[0].title, "Warn");
+    }
+
     // The lamps: ShpTxd lit through the tick, ShpRxd after the last good read.
     void lamps()
     {

@@ -8,6 +8,7 @@
 #include "core/trends/poll_record.h"
 #include "tests/support/cycle_rig.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -389,59 +390,184 @@ private Q_SLOTS:
         QVERIFY(r.presenter.shown.isEmpty());
     }
 
-    // A counter write that gets no reply asks Retry/Cancel; Cancel ends that
-    // counter's chain and clears it.
-    void cancelledCounterWrite()
+    // A counter write that gets no reply before anything of the counter took
+    // asks the link's Retry/Cancel; Retry sends it again, Cancel gives the
+    // counter up with nothing written.
+    void counterWriteFailsAtItsFirstRegister()
     {
         Rig r;
         QVERIFY(r.opened);
         QVERIFY(r.entered());
-        r.fields[0] = "12";
+        r.fields[2] = "10000";
+        r.controller().setFaults(sim::Faults().silence(6, 196));
+        r.presenter.answers = {MsgAnswer::Retry, MsgAnswer::Cancel};
+        r.cycle.counterSetClick(PollingCycle::NumberOfStarts);
+        r.cycle.tick();
+        QCOMPARE(r.requests(), QStringList({kLive, kBits, write(196, 1) + " unanswered", write(196, 1) + " unanswered"}));
+        QCOMPARE(r.presenter.shownIds(), QStringList({"write-failure", "write-failure"}));
+        QCOMPARE(r.cycle.Counter_Set(), quint8(0));
+    }
+
+    // A counter left half-written is never silent: the question names what
+    // was written and what was not, Retry writes the whole counter again from
+    // its first register, and Cancel leaves a message that the controller now
+    // holds a partial value.
+    void counterLeftHalfWritten()
+    {
+        Rig r;
+        QVERIFY(r.opened);
+        QVERIFY(r.entered());
+        r.fields[0] = "120000";
         r.fields[1] = "30";
         r.controller().setFaults(sim::Faults().silence(6, 193));
         r.presenter.answers = {MsgAnswer::Retry, MsgAnswer::Cancel};
         r.cycle.counterSetClick(PollingCycle::HoursRun);
         r.cycle.tick();
-        QCOMPARE(r.requests(), QStringList({kLive, kBits, write(192, 0), write(193, 12) + " unanswered",
-                                            write(193, 12) + " unanswered"}));
-        QCOMPARE(r.presenter.shown.size(), 2);
-        QCOMPARE(r.presenter.shown[0].id, "write-failure");
+        QCOMPARE(r.requests(), QStringList({kLive, kBits, write(192, 12), write(193, 0) + " unanswered",
+                                            write(192, 12), write(193, 0) + " unanswered"}));
+        QCOMPARE(r.presenter.shownIds(),
+                 QStringList({"counter-partly-written", "counter-partly-written", "counter-left-partial"}));
+        const Message &question = r.presenter.shown[0];
+        QCOMPARE(question.buttons, MsgButtons::RetryCancel);
+        QVERIFY2(question.text.contains("Written (register = value): 192 = 12\n")
+                     && question.text.contains("Not written (registers): 193, 194, 195")
+                     && question.text.contains("no answer within 1 s")
+                     && question.text.contains("again from register 192"),
+                 qPrintable(question.text));
+        const Message &left = r.presenter.shown[2];
+        QVERIFY2(left.text.contains("Hours run now holds a partial value") && left.text.contains(": 192\n"),
+                 qPrintable(left.text));
         QCOMPARE(r.cycle.Counter_Set(), quint8(0));
         QCOMPARE(r.cycle.Link_Fail(), qint16(0));
         r.cycle.tick();
         QCOMPARE(r.requests(), QStringList({kLive, kBits}));
+
+        // Retry once the controller answers again: all four registers, from 192.
+        r.presenter.shown.clear();
+        r.presenter.answers = {MsgAnswer::Retry};
+        r.controller().setFaults(sim::Faults().silence(6, 194));
+        connect(&r.controller(), &sim::Controller::requestHandled, &r.cycle, [&](const sim::LoggedRequest &q) {
+            if (q.start == 194 && !q.answered)
+                r.controller().clearFaults();
+        });
+        r.cycle.counterSetClick(PollingCycle::HoursRun);
+        r.cycle.tick();
+        QCOMPARE(r.requests(), QStringList({kLive, kBits, write(192, 12), write(193, 0), write(194, 30) + " unanswered",
+                                            write(192, 12), write(193, 0), write(194, 30), write(195, 0)}));
+        QCOMPARE(r.presenter.shownIds(), QStringList({"counter-partly-written"}));
+        QCOMPARE(r.controller().counters().hours, 120000u);
+        QCOMPARE(r.controller().counters().minutes, 30u);
     }
 
-    // Energy above 655359999 has a high part beyond 16 bits: the write fails
-    // before anything is sent, with the same question; either answer ends that
-    // counter with nothing written, and it is not tried again.
+    // A counter value whose high part does not fit a register is an input
+    // error: refused at the click with the largest value the counter takes,
+    // nothing pending, nothing sent; the same when the field grows past it
+    // after the click. The largest value itself goes through.
     void counterBeyondSixteenBits_data()
     {
-        QTest::addColumn<MsgAnswer>("answer");
-        QTest::newRow("cancel") << MsgAnswer::Cancel;
-        QTest::newRow("retry") << MsgAnswer::Retry;
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<int>("field");
+        QTest::newRow("energy") << int(PollingCycle::GeneratorEnergy) << 3;
+        QTest::newRow("hours") << int(PollingCycle::HoursRun) << 0;
+        QTest::newRow("starts") << int(PollingCycle::NumberOfStarts) << 2;
     }
     void counterBeyondSixteenBits()
     {
-        QFETCH(MsgAnswer, answer);
+        QFETCH(int, counter);
+        QFETCH(int, field);
         Rig r;
         QVERIFY(r.opened);
         QVERIFY(r.entered());
-        r.fields[3] = "655360000";
-        r.presenter.answers = {answer};
-        r.cycle.counterSetClick(PollingCycle::GeneratorEnergy);
+        r.fields[field] = "999999999";
+        r.cycle.counterSetClick(PollingCycle::Counter(counter));
+        QCOMPARE(r.cycle.Counter_Set(), quint8(0));
+        QCOMPARE(r.presenter.shownIds(), QStringList({"counter-too-large"}));
+        QVERIFY2(r.presenter.shown[0].text.contains("999999999") && r.presenter.shown[0].text.contains("655359999"),
+                 qPrintable(r.presenter.shown[0].text));
         r.cycle.tick();
         QCOMPARE(r.requests(), QStringList({kLive, kBits}));
-        QCOMPARE(r.presenter.shown.size(), 1);
-        QCOMPARE(r.presenter.shown[0].id, "write-failure");
-        QCOMPARE(r.cycle.Counter_Set(), quint8(0));
-        r.cycle.tick();
-        QCOMPARE(r.presenter.shown.size(), 1);
 
-        r.fields[3] = "655359999";
-        r.cycle.counterSetClick(PollingCycle::GeneratorEnergy);
+        // Typed beyond it after the click: refused when the write would begin.
+        r.fields[field] = "5";
+        r.cycle.counterSetClick(PollingCycle::Counter(counter));
+        QCOMPARE(r.cycle.Counter_Set(), quint8(counter));
+        r.fields[field] = "655360000";
         r.cycle.tick();
-        QCOMPARE(r.requests(), QStringList({kLive, kBits, kLive, kBits, write(198, 65535), write(199, 9999)}));
+        QCOMPARE(r.requests(), QStringList({kLive, kBits}));
+        QCOMPARE(r.presenter.shownIds(), QStringList({"counter-too-large", "counter-too-large"}));
+        QCOMPARE(r.cycle.Counter_Set(), quint8(0));
+
+        r.fields[field] = "655359999";
+        r.cycle.counterSetClick(PollingCycle::Counter(counter));
+        r.cycle.tick();
+        const QStringList writes = r.requests().mid(2);
+        QCOMPARE(writes.first(), write(counterWrites(counter, 0, 0).first().reg, 65535));
+        QCOMPARE(r.presenter.shown.size(), 2);
+    }
+
+    // A command waiting for a silent controller can be taken back: it is never
+    // sent. When it was pressed stays known until it is sent or cancelled.
+    void pendingCommandCanBeCancelled()
+    {
+        Rig r;
+        QVERIFY(r.opened);
+        QVERIFY(r.entered());
+        r.controller().setFaults(sim::Faults().setSilent());
+        r.cycle.tick();
+        QSignalSpy pending(&r.cycle, &PollingCycle::pendingChanged);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        r.cycle.Remote_Command_Click(0);
+        QVERIFY(r.cycle.commandPendingSinceMs() >= before);
+        r.cycle.tick();
+        QCOMPARE(r.cycle.Remote_Cmd(), qint16(1));
+        r.cycle.cancelPendingCommand();
+        QCOMPARE(r.cycle.Remote_Cmd(), qint16(0));
+        QCOMPARE(r.cycle.commandPendingSinceMs(), 0);
+        QCOMPARE(pending.count(), 2);
+
+        r.fields[2] = "7";
+        r.cycle.counterSetClick(PollingCycle::NumberOfStarts);
+        QVERIFY(r.cycle.counterPendingSinceMs() >= before);
+        r.cycle.cancelPendingCounter();
+        QCOMPARE(r.cycle.Counter_Set(), quint8(0));
+
+        r.controller().clearFaults();
+        r.requests();
+        r.cycle.tick();
+        r.cycle.tick();
+        QCOMPARE(r.requests(), QStringList({kProbe, kCaptions, kLive, kBits}));
+    }
+
+    // What the display shows is stale from the start, from each entry and from
+    // the first failed read, until a poll brings both replies; the time of the
+    // last good poll stays for the views to show.
+    void staleness()
+    {
+        Rig r;
+        QVERIFY(r.opened);
+        QVERIFY(r.cycle.readingsStale());
+        QCOMPARE(r.cycle.lastGoodPollMs(), 0);
+        QSignalSpy stale(&r.cycle, &PollingCycle::staleChanged);
+        QVERIFY(r.entered());
+        QVERIFY(r.cycle.readingsStale());
+        const PollingCycle::Tick good = r.cycle.tick();
+        QVERIFY(!r.cycle.readingsStale());
+        QCOMPARE(r.cycle.lastGoodPollMs(), good.startedMs);
+        QCOMPARE(stale.count(), 1);
+
+        // The bits alone are not a live display.
+        r.controller().setFaults(sim::Faults().silence(3, 0));
+        PollingCycle::Tick t = r.cycle.tick();
+        QVERIFY(t.bitsOk && !t.liveOk);
+        QVERIFY(r.cycle.readingsStale());
+        QCOMPARE(r.cycle.lastGoodPollMs(), good.startedMs);
+        QCOMPARE(t.failure, "no answer within 1 s");
+        r.controller().clearFaults();
+        QCOMPARE(r.cycle.tick().kind, PollingCycle::Tick::Entered);
+        QVERIFY(r.cycle.readingsStale()); // entered, nothing read yet
+        r.cycle.tick();
+        QVERIFY(!r.cycle.readingsStale());
+        QCOMPARE(stale.count(), 3);
     }
 
     // A command that cannot be sent because the port has gone waits for the link.

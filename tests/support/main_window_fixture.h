@@ -28,6 +28,8 @@ struct WindowOptions
     QString language = kEnglish;
     // In seconds; none keeps the Setup page's own.
     std::optional<int> timeoutSeconds = 1;
+    // The program folder; empty for a fresh temporary one.
+    QString programFolder{};
 };
 
 // The main window of a test, on a controller line at COM1 (COM2 is a port that
@@ -39,7 +41,8 @@ class MainWindowFixture
 {
 public:
     MainWindowFixture(const QString &controllerDevice, int model, const WindowOptions &options = {})
-        : m_timeoutSeconds(options.timeoutSeconds)
+        : store(options.programFolder.isEmpty() ? dir.path() : options.programFolder)
+        , m_timeoutSeconds(options.timeoutSeconds)
     {
         state.AccessLevel = qint16(options.level);
         state.InterfaceLanguage = options.language;
@@ -78,7 +81,7 @@ public:
     }
 
     QTemporaryDir dir;
-    AccessStore store{dir.path()};
+    AccessStore store;
     AppState state;
     ScriptedPresenter presenter;
     std::unique_ptr<FrmMain> w;

@@ -8,6 +8,7 @@
 #include "core/editor/value_changes.h"
 #include "core/files/plain_file.h"
 #include "core/link/link_messages.h"
+#include "core/supervision/supervision_messages.h"
 #include "core/trends/trend_messages.h"
 
 #include <QFile>
@@ -27,6 +28,8 @@ QList<MessageSample> messageSamples()
         {QStringLiteral("outsideMargin"), CalibrationMessages::outsideMargin()},
         {QStringLiteral("entryNotANumber"), CalibrationMessages::entryNotANumber(3, QStringLiteral("--"))},
         {QStringLiteral("entryTooLarge"), CalibrationMessages::entryTooLarge(12, QStringLiteral("99999999999"))},
+        {QStringLiteral("coefficientNotAcknowledged"),
+         CalibrationMessages::coefficientNotAcknowledged(4, 1004, LinkMessages::noAnswer(5))},
         {QStringLiteral("readComplete"), TransferMessages::readComplete()},
         {QStringLiteral("readModelMismatch"), TransferMessages::readModelMismatch()},
         {QStringLiteral("readFailure"), TransferMessages::readFailure()},
@@ -62,6 +65,15 @@ QList<MessageSample> messageSamples()
         result.status = ConfigFile::Status::Incomplete;
         result.fields = 40;
         s.append({QStringLiteral("message"), ConfigFile::message(result, file)});
+    }
+    {
+        // A counter that fails part-way, after its first register took.
+        const CounterProgress progress{PollingCycle::HoursRun, counterWrites(PollingCycle::HoursRun, 120000, 30), 1,
+                                       LinkMessages::noAnswer(5)};
+        s.append({QStringLiteral("counterPartlyWritten"), SupervisionMessages::counterPartlyWritten(progress)});
+        s.append({QStringLiteral("counterLeftPartial"), SupervisionMessages::counterLeftPartial(progress)});
+        s.append({QStringLiteral("counterTooLarge"),
+                  SupervisionMessages::counterTooLarge(PollingCycle::GeneratorEnergy, 999999999)});
     }
     const QString folder = QStringLiteral("/opt/qdxtool");
     for (AccessIssueKind kind : {AccessIssueKind::PasswordFileNotCreated, AccessIssueKind::PasswordFileUnreadable,

@@ -4,6 +4,9 @@
 #include "core/calibration/calibration_cycle.h"
 #include "ui/widgets/bound_spin_button.h"
 #include "ui/widgets/lamp.h"
+#include "ui/widgets/last_reading_label.h"
+
+#include <QDateTime>
 
 #include <QFrame>
 #include <QGridLayout>
@@ -96,6 +99,15 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
     strip->addWidget(comState);
     strip->addWidget(m_txd);
     strip->addWidget(m_rxd);
+    // While the measured values are not live, how old they are.
+    m_lastReading = new LastReadingLabel(ctl::AdjLastReading_Label, &CalibrationCycle::lastReadingText,
+                                         [this] { return m_cycle->lastGoodReadMs(); }, this);
+    QList<QWidget *> measured;
+    for (QLabel *label : m_measured)
+        measured << label;
+    m_lastReading->dimAlong(measured);
+    strip->addSpacing(16);
+    strip->addWidget(m_lastReading);
     strip->addStretch();
 
     auto *grid = new QGridLayout;
@@ -110,6 +122,8 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
 
     connect(m_cycle, &CalibrationCycle::measuredChanged, this, &AdjustPage::showMeasured);
     connect(m_cycle, &CalibrationCycle::lampsChanged, this, &AdjustPage::showLamps);
+    connect(m_cycle, &CalibrationCycle::staleChanged, m_lastReading, &LastReadingLabel::setStale);
+    m_lastReading->setStale(m_cycle->measuredStale());
     connect(m_cycle, &CalibrationCycle::entryChanged, this, [this](int k, const QString &text) {
         if (k >= 0 && k < kChannels && m_trueValue[k]->text() != text)
             m_trueValue[k]->setText(text);
@@ -128,6 +142,8 @@ void AdjustPage::showLamps(bool txd, bool rxd)
 {
     m_txd->setColor(txd ? Lamp::kGreen : Lamp::kWhite);
     m_rxd->setColor(rxd ? Lamp::kGreen : Lamp::kWhite);
+    // The lamps change with every tick: the age of the values follows.
+    m_lastReading->refresh(QDateTime::currentMSecsSinceEpoch());
 }
 
 } // namespace qdx

@@ -11,6 +11,7 @@ namespace qdx {
 
 class CalibrationCycle;
 class Lamp;
+class LastReadingLabel;
 class SpinButton;
 
 // Page 4 of the main window, "Adjust": the fourteen measuring channels in four
@@ -37,6 +38,7 @@ public:
     QPushButton *defaultButton(int g) const { return m_default[g]; } // Command4(g)
     Lamp *txdLamp() const { return m_txd; } // ShpTxd
     Lamp *rxdLamp() const { return m_rxd; } // ShpRxd
+    LastReadingLabel *lastReading() const { return m_lastReading; } // AdjLastReading_Label
 
 private:
     void showMeasured();
@@ -51,6 +53,7 @@ private:
     QPushButton *m_default[kGroups];
     Lamp *m_txd;
     Lamp *m_rxd;
+    LastReadingLabel *m_lastReading;
 };
 
 } // namespace qdx

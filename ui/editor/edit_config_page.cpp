@@ -553,6 +553,7 @@ void EditConfigPage::buildEngineRunPage(QWidget *page)
         h->addWidget(reading, 1);
         v->addWidget(frame);
     }
+    m_engineRun = v;
     connect(findChild<QPushButton *>(QStringLiteral("RuntimeSet_Command")), &QPushButton::clicked, this,
             &EditConfigPage::runtimeSetRequested);
     connect(findChild<QPushButton *>(QStringLiteral("RunNumSet_Command")), &QPushButton::clicked, this,
@@ -740,6 +741,20 @@ QStringList EditConfigPage::counterFields()
     for (int field = 0; field < 4; ++field)
         fields << (m_model ? m_model->text(ctl::RunText(field)) : QString());
     return fields;
+}
+
+QList<QWidget *> EditConfigPage::counterReadings() const
+{
+    QList<QWidget *> readings;
+    for (int i = 0; i < 3; ++i)
+        readings << findChild<QLabel *>(ctl::Run_Label(i));
+    return readings;
+}
+
+void EditConfigPage::addToEngineRunPage(QWidget *widget)
+{
+    // Above the stretch that ends the sub-page.
+    m_engineRun->insertWidget(m_engineRun->count() - 1, widget);
 }
 
 int EditConfigPage::currentSubPage() const

@@ -9,6 +9,7 @@
 class QGridLayout;
 class QGroupBox;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace qdx {
 
@@ -47,6 +48,10 @@ public:
     // The counter fields of the "Engine  Run" sub-page, RunText(0) to RunText(3),
     // as the model holds them once the field being edited has been committed.
     QStringList counterFields();
+    // The counter readings Run_Label(0) to Run_Label(2), and a place under the
+    // counters for what the supervision adds to the sub-page.
+    QList<QWidget *> counterReadings() const;
+    void addToEngineRunPage(QWidget *widget);
 
 Q_SIGNALS:
     // The user or the program chose sub-page `index` of SSTab2.
@@ -82,6 +87,7 @@ private:
     void refreshAspect(QWidget *w, const QString &name, EditorModel::Aspect aspect);
 
     QTabWidget *m_tabs;
+    QVBoxLayout *m_engineRun = nullptr;
     QList<QTabWidget *> m_innerTabs; // SSTab3, SSTab6, SSTab4
     QPointer<EditorModel> m_model;
     QHash<QString, QWidget *> m_widgets; // control name -> widget, for the bound model

@@ -25,6 +25,7 @@
 #include "ui/main/port_indicator.h"
 #include "ui/setup/ports_dialog.h"
 #include "ui/setup/setup_page.h"
+#include "ui/supervision/counter_note.h"
 #include "ui/supervision/supervision_page.h"
 #include "ui/tools/supervision_tools.h"
 #include "ui/widgets/interface_fonts.h"
@@ -94,14 +95,14 @@ FrmMain::FrmMain(AppState &state, const AccessStore &store, MessagePresenter *pr
     connect(m_alarmsTimer, &QTimer::timeout, this, &FrmMain::alarmsTick);
     connect(m_pcTimeTimer, &QTimer::timeout, this, &FrmMain::pcTimeTick);
     connect(m_adjustTimer, &QTimer::timeout, this, &FrmMain::adjustTick);
-    new LinkActivity(m_link, this, statusBar(),
-                     [this] { return PortTable::entryText(m_state.PortNumber); }, this);
+    m_activity = new LinkActivity(m_link, this, statusBar(),
+                                  [this] { return PortTable::entryText(m_state.PortNumber); }, this);
     m_portIndicator = new PortIndicator(m_link, statusBar(),
                                         [this] { return PortTable::entryText(m_state.PortNumber); }, this);
+    // Like a failed exchange, the lost port's line leaves with the next good one.
     connect(m_link, &Link::portLost, this, [this](const QString &reason) {
-        statusBar()->showMessage(
-            describePortError(PortTable::entryText(m_state.PortNumber), m_link->device(),
-                              {PortError::Lost, reason}));
+        m_activity->showFailure(describePortError(PortTable::entryText(m_state.PortNumber), m_link->device(),
+                                                  {PortError::Lost, reason}));
     });
 }
 
@@ -185,6 +186,9 @@ void FrmMain::bindPollingCycle()
             [this] { m_cycle->counterSetClick(PollingCycle::GeneratorEnergy); });
     connect(m_cycle, &PollingCycle::counterFieldsWanted, m_editPage,
             [this] { m_cycle->setCounterFields(m_editPage->counterFields()); });
+    // Under the counters: how old their readings are, and the counter that waits.
+    m_counterNote = new CounterNote(m_cycle, m_editPage->counterReadings());
+    m_editPage->addToEngineRunPage(m_counterNote);
     connect(m_cycle, &PollingCycle::readingsChanged, this, [this] {
         const SupervisionDisplay &d = m_cycle->display();
         m_editor->setText(ctl::Run_Label(0), d.text(SupervisionDisplay::RunTime));
@@ -246,6 +250,12 @@ void FrmMain::startUp()
     // 10
     m_sampleTimer->stop();
     QCoreApplication::processEvents();
+    // A supervision view left shown (the Operator's first page) polls: its entry
+    // runs again, now that step 10 has stopped the polling timer. Otherwise the
+    // page would stay empty, and a command pressed on it unsent, until the user
+    // changed page and came back.
+    if (isSupervisionView())
+        pageEntry();
 }
 
 void FrmMain::placeOnScreen()
@@ -424,6 +434,8 @@ void FrmMain::pageEntry()
     const auto overtaken = [this, entry] { return entry != m_entryGeneration || m_exiting; };
     const int page = currentPage();
     const int subPage = m_editPage->currentSubPage();
+    // The polling stops on a page that is no supervision view; a recording says so.
+    m_tools->setPolling(isSupervisionView());
 
     if (page != ConfigPage && (page != EditorPage || subPage == kEngineRunSubPage))
         OpenPort();
@@ -458,10 +470,14 @@ void FrmMain::pageEntry()
         m_pcTimeTimer->stop();
     }
 
-    if (page == AdjustView)
+    if (page == AdjustView) {
+        // The measured values are those of the last visit until the first tick.
+        if (!m_adjustTimer->isActive())
+            m_calibration->markStale();
         enable(m_adjustTimer);
-    else
+    } else {
         m_adjustTimer->stop();
+    }
     Q_EMIT pageEntered(page);
 }
 
@@ -469,8 +485,10 @@ void FrmMain::subPageChanged(int index)
 {
     // Choosing the engine-run sub-page starts the polling; leaving it stops
     // nothing.
-    if (index == kEngineRunSubPage)
+    if (index == kEngineRunSubPage) {
         enable(m_sampleTimer);
+        m_tools->setPolling(true);
+    }
 }
 
 qint16 FrmMain::Link_Fail() const
@@ -560,7 +578,9 @@ void FrmMain::alarmsTick()
 void FrmMain::pcTimeTick()
 {
     m_cycle->clockTick();
-    m_supervisionPage->showClock(QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
+    m_supervisionPage->showClock(now);
+    m_counterNote->refresh(now.toMSecsSinceEpoch());
 }
 
 void FrmMain::adjustTick()

@@ -16,9 +16,11 @@ class AdjustPage;
 class CalibrationCycle;
 class ConfigManagerActions;
 class ConfigManagerPage;
+class CounterNote;
 class EditConfigPage;
 class EditorModel;
 class Link;
+class LinkActivity;
 class MessagePresenter;
 class ModuleAddress;
 class ModuleIdentity;
@@ -179,6 +181,8 @@ private:
     AdjustPage *m_adjustPage = nullptr;
     CalibrationCycle *m_calibration = nullptr;
     SupervisionTools *m_tools = nullptr;
+    CounterNote *m_counterNote = nullptr; // on the generator-run sub-page
+    LinkActivity *m_activity = nullptr;
 
     QTimer *m_sampleTimer;
     QTimer *m_alarmsTimer;

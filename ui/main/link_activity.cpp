@@ -49,7 +49,20 @@ void LinkActivity::finished(bool ok)
     }
     // A port that is gone or was never open has its own message already.
     if (!ok && m_link->isOpen() && !m_link->lastFailure().isEmpty())
-        m_statusBar->showMessage(LinkMessages::failedExchange(m_portName(), m_link->lastFailure()));
+        showFailure(LinkMessages::failedExchange(m_portName(), m_link->lastFailure()));
+    // A failure message leaves when the failure does; whatever else the bar
+    // shows meanwhile stays.
+    if (ok && !m_failureText.isEmpty()) {
+        if (m_statusBar->currentMessage() == m_failureText)
+            m_statusBar->clearMessage();
+        m_failureText.clear();
+    }
+}
+
+void LinkActivity::showFailure(const QString &text)
+{
+    m_failureText = text;
+    m_statusBar->showMessage(text);
 }
 
 } // namespace qdx

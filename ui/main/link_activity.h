@@ -17,8 +17,8 @@ class Link;
 // longer than half a second, a busy cursor over the window and "waiting for
 // the controller… (up to 5 s)" in the status bar; after a failed transaction,
 // what came back ("COM1: no answer within 5 s") beside whatever message box
-// the operation shows. The window stays live throughout: the wait runs in the
-// link's own event loop.
+// the operation shows, until the next good exchange takes it away. The window
+// stays live throughout: the wait runs in the link's own event loop.
 class LinkActivity : public QObject
 {
     Q_OBJECT
@@ -31,6 +31,9 @@ public:
                  QObject *parent = nullptr);
 
     bool showingWait() const { return m_showingWait; }
+    // Shows a failure of the link in the status bar; the next good exchange
+    // takes it away.
+    void showFailure(const QString &text);
 
 private:
     void started();
@@ -44,6 +47,7 @@ private:
     QTimer m_delay;
     bool m_showingWait = false;
     QString m_waitText;
+    QString m_failureText; // the failure on show, if it is still the bar's message
 };
 
 } // namespace qdx

@@ -20,6 +20,14 @@ void ContactPicture::setClosed(bool closed)
     update();
 }
 
+void ContactPicture::setFaded(bool faded)
+{
+    if (faded == m_faded)
+        return;
+    m_faded = faded;
+    update();
+}
+
 QSize ContactPicture::sizeHint() const
 {
     const int em = fontMetrics().height();
@@ -30,6 +38,8 @@ void ContactPicture::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (m_faded)
+        p.setOpacity(0.4);
     const double w = width(), h = height();
     const double y = h * 0.7;
     const double stroke = std::max(1.5, h / 12);

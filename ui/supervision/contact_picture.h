@@ -16,6 +16,9 @@ public:
 
     bool isClosed() const { return m_closed; }
     void setClosed(bool closed);
+    // Drawn pale while the state it shows is not live.
+    void setFaded(bool faded);
+    bool isFaded() const { return m_faded; }
 
     QSize sizeHint() const override;
 
@@ -24,6 +27,7 @@ protected:
 
 private:
     bool m_closed = false;
+    bool m_faded = false;
 };
 
 } // namespace qdx

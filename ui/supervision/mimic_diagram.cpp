@@ -47,6 +47,14 @@ void MimicDiagram::setMainsSideVisible(bool visible)
     update();
 }
 
+void MimicDiagram::setFaded(bool faded)
+{
+    if (faded == m_faded)
+        return;
+    m_faded = faded;
+    update();
+}
+
 QSize MimicDiagram::sizeHint() const
 {
     const int em = fontMetrics().height();
@@ -64,6 +72,8 @@ void MimicDiagram::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    if (m_faded)
+        p.setOpacity(0.4);
 
     const double w = width();
     const double h = height();

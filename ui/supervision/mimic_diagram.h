@@ -24,6 +24,9 @@ public:
     bool lamp(int i) const { return i >= 0 && i < 4 && m_lamps[std::size_t(i)]; }
     void setMainsSideVisible(bool visible);
     bool mainsSideVisible() const { return m_mainsSide; }
+    // Drawn pale while the lamps it shows are not live.
+    void setFaded(bool faded);
+    bool isFaded() const { return m_faded; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +37,7 @@ protected:
 private:
     std::array<bool, 4> m_lamps{};
     bool m_mainsSide = true;
+    bool m_faded = false;
     QString m_mainsText, m_gensText, m_loadText, m_normalText, m_onLoadText;
 };
 

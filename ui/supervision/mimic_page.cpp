@@ -4,6 +4,7 @@
 #include "ui/supervision/mimic_diagram.h"
 #include "ui/supervision/reading_label.h"
 #include "ui/widgets/lamp.h"
+#include "ui/widgets/last_reading_label.h"
 #include "ui/widgets/named_label.h"
 #include "ui/widgets/signal_colour.h"
 
@@ -156,10 +157,10 @@ MimicPage::MimicPage(QWidget *parent)
     grid->addWidget(load, 1, 0);
     grid->addWidget(engine, 1, 1);
     grid->addWidget(counters, 1, 2);
-    auto *bottom = new QHBoxLayout;
-    bottom->addLayout(modes, 1);
-    bottom->addWidget(m_commandFrame);
-    grid->addLayout(bottom, 2, 0, 1, 3);
+    m_bottom = new QHBoxLayout;
+    m_bottom->addLayout(modes, 1);
+    m_bottom->addWidget(m_commandFrame);
+    grid->addLayout(m_bottom, 2, 0, 1, 3);
     grid->setRowStretch(0, 3);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
@@ -235,6 +236,22 @@ void MimicPage::showStatus(const SupervisionDisplay &display)
         m_modeLamps[i]->setColor(display.modeLamp(i) ? kRed : Lamp::kWhite);
     m_modeLamps[5]->setColor(display.commonAlarmRed() ? kRed : Lamp::kWhite);
     m_normal->setVisible(display.normalShown());
+}
+
+void MimicPage::setStale(bool stale)
+{
+    for (const auto &[field, label] : std::as_const(m_fieldLabels))
+        dimReading(label, stale);
+    dimReading(m_normal, stale);
+    for (Lamp *lamp : m_modeLamps)
+        if (lamp)
+            lamp->setFaded(stale);
+    m_diagram->setFaded(stale);
+}
+
+void MimicPage::addPendingNote(QWidget *note)
+{
+    m_bottom->insertWidget(m_bottom->indexOf(m_commandFrame), note);
 }
 
 void MimicPage::showLayout(const VoltageLayout &layout)

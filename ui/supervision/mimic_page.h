@@ -8,6 +8,7 @@
 class QFrame;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -46,6 +47,10 @@ public:
     void setModuleModel(int moduleModel);
     // The temperature unit caption, as the option lists set it.
     void setTemperatureUnit(const QString &unit);
+    // Readings, lamps and the diagram drawn pale while they are not live.
+    void setStale(bool stale);
+    // Beside the remote command buttons: what waits to be sent.
+    void addPendingNote(QWidget *note);
 
 Q_SIGNALS:
     void remoteCommandClicked(int index);
@@ -81,6 +86,7 @@ private:
     QWidget *m_maintenance[3];
     QLabel *m_temperatureUnit;
     QList<std::pair<SupervisionDisplay::Field, QLabel *>> m_fieldLabels;
+    QHBoxLayout *m_bottom = nullptr;
 
     bool m_mainsSide = true;
     // The layout's wishes, kept so the mains side can come back as it was.

@@ -4,6 +4,7 @@
 #include "core/supervision/supervision_display.h"
 #include "ui/supervision/contact_picture.h"
 #include "ui/widgets/lamp.h"
+#include "ui/widgets/last_reading_label.h"
 #include "ui/widgets/named_label.h"
 #include "ui/widgets/signal_colour.h"
 
@@ -169,6 +170,19 @@ void StatePage::showListVisibility(const PollingCycle &cycle)
         m_listTitles[i]->setVisible(shown);
         m_lists[i]->setVisible(shown);
     }
+}
+
+void StatePage::setStale(bool stale)
+{
+    // The lists take no input: disabled, they draw their entries pale.
+    for (QListWidget *list : m_lists)
+        list->setEnabled(!stale);
+    for (ContactPicture *contact : m_contacts)
+        if (contact)
+            contact->setFaded(stale);
+    for (Lamp *lamp : m_outputs)
+        lamp->setFaded(stale);
+    dimReading(m_version, stale);
 }
 
 void StatePage::showCaptions(const SupervisionDisplay &display)

@@ -38,6 +38,8 @@ public:
     void showListVisibility(const PollingCycle &cycle);
     // The input and output captions of the last page entry.
     void showCaptions(const SupervisionDisplay &display);
+    // Lists, pictures, lamps and the version drawn pale while they are not live.
+    void setStale(bool stale);
 
 private:
     QListWidget *m_lists[kStatusListCount];

@@ -6,7 +6,10 @@
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
 #include "core/supervision/supervision_controls.h"
+#include "core/supervision/supervision_texts.h"
+#include "ui/widgets/last_reading_label.h"
 #include "ui/supervision/mimic_page.h"
+#include "ui/supervision/pending_note.h"
 #include "ui/supervision/reading_label.h"
 #include "ui/supervision/state_page.h"
 #include "ui/widgets/bound_spin_button.h"
@@ -74,6 +77,8 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     m_txd->setObjectName(ctl::TXD_Lamp);
     m_rxd = new Lamp(strip);
     m_rxd->setObjectName(ctl::RXD_Lamp);
+    m_lastReading = new LastReadingLabel(ctl::LastReading_Label, &SupervisionTexts::lastReading,
+                                         [this] { return m_cycle ? m_cycle->lastGoodPollMs() : 0; }, strip);
     // The alarm labels of the strip open the "State display" sub-page.
     m_warn = new ClickableLabel(tr("WARNING"), strip);
     m_warn->setObjectName(ctl::WARN_Label(1));
@@ -107,6 +112,8 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     stripLayout->addWidget(makeLabel(ctl::RXD_Caption, QStringLiteral("RXD"), strip));
     stripLayout->addWidget(m_rxd);
     stripLayout->addSpacing(16);
+    stripLayout->addWidget(m_lastReading);
+    stripLayout->addSpacing(16);
     stripLayout->addWidget(m_warn);
     stripLayout->addWidget(m_shutdown);
     stripLayout->addStretch();
@@ -126,6 +133,8 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     for (int i = 0; i < 2; ++i)
         m_lineMode[i] = m_mimic->lineModeCommand(i);
     m_typeCaption = m_state->moduleTypeCaption();
+    m_pending = new PendingNote(PendingNote::Command, m_mimic);
+    m_mimic->addPendingNote(m_pending);
     connect(m_mimic, &MimicPage::remoteCommandClicked, this, &SupervisionPage::remoteCommandClicked);
     connect(m_mimic, &MimicPage::lineModeClicked, this, &SupervisionPage::lineModeClicked);
 
@@ -189,6 +198,7 @@ void SupervisionPage::showClock(const QDateTime &now)
 {
     m_date->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
     m_time->setText(now.toString(QStringLiteral("HH:mm:ss")));
+    m_lastReading->refresh(now.toMSecsSinceEpoch());
 }
 
 void SupervisionPage::setModuleModel(int moduleModel)
@@ -224,6 +234,8 @@ void SupervisionPage::bind(PollingCycle *cycle)
     });
     connect(this, &SupervisionPage::remoteCommandClicked, cycle, &PollingCycle::Remote_Command_Click);
     connect(this, &SupervisionPage::lineModeClicked, cycle, &PollingCycle::Change_LN_Command_Click);
+    connect(cycle, &PollingCycle::staleChanged, this, &SupervisionPage::showStale);
+    m_pending->bind(cycle);
 
     m_mimic->showReadings(d);
     m_state->showReadings(d);
@@ -232,6 +244,15 @@ void SupervisionPage::bind(PollingCycle *cycle)
     showLayout();
     showLamps();
     showAlarms();
+    showStale();
+}
+
+void SupervisionPage::showStale()
+{
+    const bool stale = m_cycle->readingsStale();
+    m_mimic->setStale(stale);
+    m_state->setStale(stale);
+    m_lastReading->setStale(stale);
 }
 
 void SupervisionPage::showLamps()
@@ -251,10 +272,14 @@ void SupervisionPage::showAlarms()
     m_state->showListVisibility(*m_cycle);
     m_warn->setVisible(m_cycle->listShown(StatusList::Warnings));
     m_shutdown->setVisible(m_cycle->listShown(StatusList::Shutdowns));
-    // Both SHUTDOWN labels swap red and white every half second.
+    // Both SHUTDOWN labels swap red and white every half second: a new palette
+    // repaints the label and nothing else. One out of sight is left alone.
     const bool red = m_cycle->shutdownRedBackground();
     const QColor alarmRed(255, 0, 0), white(255, 255, 255);
     for (QLabel *label : {static_cast<QLabel *>(m_shutdown), m_state->listTitle(StatusList::Shutdowns)}) {
+        if (!label->isVisible() || (label->autoFillBackground()
+                                    && label->palette().color(QPalette::Window) == (red ? alarmRed : white)))
+            continue;
         QPalette pal = label->palette();
         pal.setColor(QPalette::Window, red ? alarmRed : white);
         pal.setColor(QPalette::WindowText, red ? white : alarmRed);

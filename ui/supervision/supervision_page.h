@@ -13,10 +13,12 @@ namespace qdx {
 
 class ClickableLabel;
 class Lamp;
+class LastReadingLabel;
 class MimicPage;
 class ModuleAddress;
 class ModuleIdentity;
 class BoundSpinButton;
+class PendingNote;
 class PollingCycle;
 class StatePage;
 
@@ -48,7 +50,8 @@ public:
 
     // Enables or disables the remote command and L-L/L-N buttons.
     void setCommandsEnabled(bool enabled);
-    // PC date and time on the status strip.
+    // PC date and time on the status strip; how old the values are, while they
+    // are not live.
     void showClock(const QDateTime &now);
     // The maintenance time shows for the U/E model only.
     void setModuleModel(int moduleModel);
@@ -72,6 +75,7 @@ private:
     void showLamps();
     void showAlarms();
     void showLayout();
+    void showStale();
 
     ModuleAddress *m_address = nullptr;
     const ModuleIdentity *m_identity = nullptr;
@@ -87,6 +91,8 @@ private:
     QLabel *m_time;
     Lamp *m_txd;
     Lamp *m_rxd;
+    LastReadingLabel *m_lastReading;
+    PendingNote *m_pending;
     ClickableLabel *m_warn;
     ClickableLabel *m_shutdown;
     QTabWidget *m_tabs;

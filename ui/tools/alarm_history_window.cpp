@@ -3,6 +3,7 @@
 #include "core/files/export_file.h"
 #include "core/supervision/alarm_history.h"
 #include "core/trends/poll_record.h"
+#include "ui/tools/failure_colour.h"
 #include "ui/tools/ring_table_model.h"
 
 #include <QComboBox>
@@ -154,9 +155,12 @@ AlarmHistoryWindow::AlarmHistoryWindow(AlarmHistory *history, const QString &log
     // New rows scroll into view unless the user has scrolled up.
     keepNewestInView(m_table);
 
-    auto *logNote = new QLabel(tr("Also kept in %1").arg(QDir::toNativeSeparators(logPath)), this);
-    logNote->setObjectName(QStringLiteral("History_LogPath"));
-    logNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_logPath = logPath;
+    m_logNote = new QLabel(this);
+    m_logNote->setObjectName(QStringLiteral("History_LogPath"));
+    m_logNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_logNote->setWordWrap(true);
+    showLogProblem(QString());
 
     auto *tools = new QHBoxLayout;
     tools->addWidget(new QLabel(tr("List:"), this));
@@ -166,8 +170,25 @@ AlarmHistoryWindow::AlarmHistoryWindow(AlarmHistory *history, const QString &log
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addWidget(m_table, 1);
-    layout->addWidget(logNote);
+    layout->addWidget(m_logNote);
     resize(760, 420);
+}
+
+void AlarmHistoryWindow::showLogProblem(const QString &error)
+{
+    if (error.isEmpty()) {
+        m_logNote->setText(tr("Also kept in %1").arg(QDir::toNativeSeparators(m_logPath)));
+        m_logNote->setForegroundRole(QPalette::NoRole);
+        m_logNote->setPalette(QPalette());
+        return;
+    }
+    //: %1 says why the file cannot be written
+    m_logNote->setText(tr("⚠ New events are not kept in the file yet: %1. They stay in this window and go to "
+                          "the file as soon as it can be written.")
+                           .arg(error));
+    QPalette pal = m_logNote->palette();
+    pal.setColor(QPalette::WindowText, failureColour(pal.color(QPalette::Window)));
+    m_logNote->setPalette(pal);
 }
 
 int AlarmHistoryWindow::shownRows() const

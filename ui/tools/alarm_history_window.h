@@ -39,6 +39,9 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
     // Writes the rows shown to `path` as CSV; false with the reason.
     bool exportTo(const QString &path, QString *error) const;
+    // Why the history's file cannot be written, in place of the note that it
+    // is kept there; empty once a write has succeeded again.
+    void showLogProblem(const QString &error);
 
 Q_SIGNALS:
     // An export failed; the window's owner shows why.
@@ -54,6 +57,8 @@ private:
     QComboBox *m_list;
     QLineEdit *m_text;
     QPushButton *m_export;
+    QLabel *m_logNote;
+    QString m_logPath;
     FileChooser m_chooser;
 };
 

@@ -56,6 +56,7 @@ SupervisionTools::SupervisionTools(const SupervisionToolsHost &host, QObject *pa
     connect(m_trendPage, &TrendPage::lengthChanged, this, &SupervisionTools::setTrendLength);
 
     connect(host.cycle, &PollingCycle::ticked, this, &SupervisionTools::tick);
+    connect(host.cycle, &PollingCycle::held, this, &SupervisionTools::held);
     connect(host.cycle, &PollingCycle::statusChanged, this, &SupervisionTools::statusChanged);
     connect(m_recording, &PollRecording::rowsChanged, this, &SupervisionTools::showRecordingState);
     connect(m_recording, &PollRecording::started, this, &SupervisionTools::showRecordingState);
@@ -105,6 +106,11 @@ void SupervisionTools::buildStatusBar()
     m_recordingLabel->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     m_statisticsLabel = new QLabel(bar);
     m_statisticsLabel->setObjectName(QStringLiteral("LinkStatistics_Label"));
+    m_historyProblemLabel = new QLabel(bar);
+    m_historyProblemLabel->setObjectName(QStringLiteral("HistoryProblem_Label"));
+    m_historyProblemLabel->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    m_historyProblemLabel->hide();
+    bar->addPermanentWidget(m_historyProblemLabel);
     bar->addPermanentWidget(m_recordingLabel);
     bar->addPermanentWidget(m_statisticsLabel);
 }
@@ -126,6 +132,30 @@ void SupervisionTools::tick(const PollingCycle::Tick &t)
     if (const auto record = PollRecord::ofTick(t, display, where)) {
         m_tap->countPoll(record->ok);
         m_recording->write(*record);
+        if (m_recording->isRecording())
+            showRecordingState();
+    }
+}
+
+void SupervisionTools::held(PollingCycle::Hold why)
+{
+    // A tick that waits for its own reply ends with a row of its own; a held
+    // poll gets a row that says why none follows.
+    if (why == PollingCycle::Hold::OwnPoll || !m_polling)
+        return;
+    m_recording->writeGap(QDateTime::currentDateTime(), why == PollingCycle::Hold::Question
+                                                            ? PollRecordTexts::gapQuestion()
+                                                            : PollRecordTexts::gapOtherExchange());
+    showRecordingState();
+}
+
+void SupervisionTools::setPolling(bool polling)
+{
+    const bool stopped = m_polling && !polling;
+    m_polling = polling;
+    if (stopped || (!polling && m_recording->pauseReason().isEmpty())) {
+        m_recording->writeGap(QDateTime::currentDateTime(), PollRecordTexts::gapPageLeft());
+        showRecordingState();
     }
 }
 
@@ -133,18 +163,31 @@ void SupervisionTools::statusChanged()
 {
     const QList<AlarmEvent> events =
         m_history->takeLists(m_host.cycle->display().lists(), QDateTime::currentMSecsSinceEpoch());
-    if (events.isEmpty())
+    // Events the file could not take are tried again with every poll.
+    if (events.isEmpty() && !m_alarmLog->hasBacklog())
         return;
     QString error;
     if (m_alarmLog->append(events, &error)) {
-        m_lastLogError.clear();
+        showHistoryProblem(QString());
         return;
     }
-    // Told once, and again after it has worked in between.
+    showHistoryProblem(error);
+}
+
+void SupervisionTools::showHistoryProblem(const QString &error)
+{
+    // The mark stays in sight, in the status bar and the history window, until
+    // a write succeeds again; a passing message would go with the next menu.
     if (error == m_lastLogError)
         return;
     m_lastLogError = error;
-    m_host.window->statusBar()->showMessage(tr("Alarm history: %1").arg(error));
+    m_historyProblemLabel->setVisible(!error.isEmpty());
+    m_historyProblemLabel->setText(tr("Alarm history not kept"));
+    m_historyProblemLabel->setToolTip(error);
+    if (m_historyWindow)
+        m_historyWindow->showLogProblem(error);
+    if (!error.isEmpty())
+        m_host.window->statusBar()->showMessage(tr("Alarm history: %1").arg(error));
 }
 
 void SupervisionTools::setTrendLength(int hours)
@@ -215,9 +258,15 @@ void SupervisionTools::showRecordingState()
     if (!on)
         return;
     const QString name = QFileInfo(m_recording->path()).fileName();
-    m_recordingLabel->setText(m_recording->rows() == 1 ? tr("● Recording %1: 1 row").arg(name)
-                                                       : tr("● Recording %1: %2 rows").arg(name).arg(m_recording->rows()));
-    m_recordingLabel->setToolTip(QDir::toNativeSeparators(m_recording->path()));
+    const QString rows = m_recording->rows() == 1 ? tr("● Recording %1: 1 row").arg(name)
+                                                  : tr("● Recording %1: %2 rows").arg(name).arg(m_recording->rows());
+    // While no polls come the label says so, and the tooltip why.
+    const QString pause = m_recording->pauseReason();
+    //: %1 is the recording's file and rows ("● Recording polls.csv: 12 rows")
+    m_recordingLabel->setText(pause.isEmpty() ? rows : tr("%1, recording paused").arg(rows));
+    m_recordingLabel->setToolTip(pause.isEmpty() ? QDir::toNativeSeparators(m_recording->path())
+                                                 : QDir::toNativeSeparators(m_recording->path()) + QLatin1Char('\n')
+                                                       + pause);
 }
 
 // ---------------------------------------------------------------------------
@@ -244,6 +293,7 @@ AlarmHistoryWindow *SupervisionTools::historyWindow()
 {
     if (!m_historyWindow) {
         m_historyWindow = new AlarmHistoryWindow(m_history, m_alarmLog->path(), m_host.window);
+        m_historyWindow->showLogProblem(m_lastLogError);
         m_historyWindow->setFileChooser([this] {
             return chooseFile(tr("Export the alarm history to"),
                               stamped(QStringLiteral("alarm-history-"), QStringLiteral(".csv")),

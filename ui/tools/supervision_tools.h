@@ -75,6 +75,8 @@ public:
     QAction *recordAction() const { return m_recordAction; }
     QLabel *recordingLabel() const { return m_recordingLabel; }   // Recording_Label
     QLabel *statisticsLabel() const { return m_statisticsLabel; } // LinkStatistics_Label
+    // Shown while the alarm history's file cannot be written.
+    QLabel *historyProblemLabel() const { return m_historyProblemLabel; } // HistoryProblem_Label
 
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
@@ -85,6 +87,9 @@ public Q_SLOTS:
     void stopRecording();
     // Keeps `hours` of polls at one a second.
     void setTrendLength(int hours);
+    // The window says whether the polling runs: it stops when a page without
+    // supervision is shown. A recording gets a row that says so.
+    void setPolling(bool polling);
     void showTrend();
     void showHistory();
     void showTraffic();
@@ -93,6 +98,9 @@ private:
     void buildMenu();
     void buildStatusBar();
     void tick(const PollingCycle::Tick &tick);
+    void held(PollingCycle::Hold why);
+    // The alarm history's file: its problem shown until a write succeeds.
+    void showHistoryProblem(const QString &error);
     void statusChanged();
     void showRecordingState();
     void showStatistics();
@@ -113,6 +121,8 @@ private:
     QAction *m_recordAction = nullptr;
     QLabel *m_recordingLabel = nullptr;
     QLabel *m_statisticsLabel = nullptr;
+    QLabel *m_historyProblemLabel = nullptr;
+    bool m_polling = false;
     FileChooser m_chooser;
     QString m_lastLogError;
 };

@@ -4,6 +4,7 @@
 #include "core/link/frame.h"
 #include "core/traffic/link_tap.h"
 #include "core/traffic/traffic_log.h"
+#include "ui/tools/failure_colour.h"
 #include "ui/tools/ring_table_model.h"
 
 #include <QApplication>
@@ -77,12 +78,17 @@ public:
         case Qt::FontRole:
             return index.column() == BytesColumn || index.column() == TimeColumn ? QVariant(m_fixed) : QVariant();
         case Qt::ForegroundRole:
+            // Every failure in the failure colour, good replies apart; each
+            // shade picked for the table's background.
             switch (e.kind) {
-            case TrafficEntry::Sent: return QColor(0, 70, 160);
-            case TrafficEntry::Received: return QColor(0, 110, 0);
-            case TrafficEntry::TimedOut: return QColor(200, 0, 0);
-            case TrafficEntry::Discarded: return QColor(176, 96, 0);
-            case TrafficEntry::Note: return QColor(110, 110, 110);
+            case TrafficEntry::Sent: return m_dark ? QColor(120, 175, 255) : QColor(0, 70, 160);
+            case TrafficEntry::Received:
+                if (e.failed)
+                    return failureColour(m_background);
+                return m_dark ? QColor(120, 215, 130) : QColor(0, 110, 0);
+            case TrafficEntry::TimedOut: return failureColour(m_background);
+            case TrafficEntry::Discarded: return m_dark ? QColor(255, 175, 90) : QColor(176, 96, 0);
+            case TrafficEntry::Note: return m_dark ? QColor(170, 170, 170) : QColor(110, 110, 110);
             }
             return {};
         default: return {};
@@ -90,10 +96,18 @@ public:
     }
 
     void sync() { syncRows(m_log->entries().firstIndex(), m_log->entries().endIndex()); }
+    // The colour the lines stand on.
+    void setBackground(const QColor &background)
+    {
+        m_background = background;
+        m_dark = background.lightness() < 128;
+    }
 
 private:
     TrafficLog *m_log;
     QFont m_fixed;
+    QColor m_background = Qt::white;
+    bool m_dark = false;
 };
 
 TrafficWindow::TrafficWindow(TrafficLog *log, LinkTap *tap, QWidget *parent)
@@ -124,6 +138,7 @@ TrafficWindow::TrafficWindow(TrafficLog *log, LinkTap *tap, QWidget *parent)
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("Traffic_Table"));
     m_table->setModel(m_model);
+    m_model->setBackground(m_table->palette().color(QPalette::Base));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
@@ -167,6 +182,16 @@ void TrafficWindow::hideEvent(QHideEvent *event)
     if (m_tap)
         m_tap->setTrafficLog(nullptr);
     QWidget::hideEvent(event);
+}
+
+void TrafficWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        // The window hears of a new palette before the table it passes to.
+        m_model->setBackground(palette().color(QPalette::Base));
+        m_table->viewport()->update();
+    }
 }
 
 QString TrafficWindow::linesText() const

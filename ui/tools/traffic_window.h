@@ -47,6 +47,8 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The lines' colours follow the palette.
+    void changeEvent(QEvent *event) override;
 
 private:
     void saveClicked();

@@ -18,9 +18,19 @@ void Lamp::setColor(const QColor &color)
     update();
 }
 
+void Lamp::setFaded(bool faded)
+{
+    if (faded == m_faded)
+        return;
+    m_faded = faded;
+    update();
+}
+
 void Lamp::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_faded)
+        painter.setOpacity(0.35);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.setBrush(m_color);

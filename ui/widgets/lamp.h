@@ -20,6 +20,9 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     bool isGreen() const { return m_color == kGreen; }
+    // A faded lamp shows a colour that is no longer live: drawn pale.
+    void setFaded(bool faded);
+    bool isFaded() const { return m_faded; }
 
     QSize sizeHint() const override { return {16, 16}; }
 
@@ -28,6 +31,7 @@ protected:
 
 private:
     QColor m_color = kWhite;
+    bool m_faded = false;
 };
 
 } // namespace qdx

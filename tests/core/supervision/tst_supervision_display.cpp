@@ -5,6 +5,7 @@
 #include "core/supervision/polling_cycle.h"
 #include "core/supervision/supervision_display.h"
 
+#include <QDateTime>
 #include <QTest>
 
 using namespace qdx;
@@ -173,6 +174,39 @@ private Q_SLOTS:
         QCOMPARE(stateDelayText(block(regs)), chinese);
     }
 
+    // How old the values on show are, where the views say it: seconds, then
+    // minutes, then hours; the date when it was not today.
+    void lastReading_data()
+    {
+        QTest::addColumn<qint64>("ago");   // milliseconds
+        QTest::addColumn<bool>("yesterday");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("chinese");
+        QTest::newRow("40 s") << qint64(40'500) << false << "last reading 14:02:11, 40 s ago"
+                              << "最后读数 14:02:11，40 秒前";
+        QTest::newRow("5 min") << qint64(300'000) << false << "last reading 14:02:11, 5 min ago"
+                               << "最后读数 14:02:11，5 分钟前";
+        QTest::newRow("3 h") << qint64(3 * 3'600'000) << false << "last reading 14:02:11, 3 h ago"
+                             << "最后读数 14:02:11，3 小时前";
+        QTest::newRow("yesterday") << qint64(20 * 3'600'000) << true << "last reading 2024-05-01 14:02:11, 20 h ago"
+                                   << "最后读数 2024-05-01 14:02:11，20 小时前";
+    }
+    void lastReading()
+    {
+        QFETCH(qint64, ago);
+        QFETCH(bool, yesterday);
+        QFETCH(QString, english);
+        QFETCH(QString, chinese);
+        const qint64 last = QDateTime(QDate(2024, 5, 1), QTime(14, 2, 11)).toMSecsSinceEpoch();
+        const qint64 now = last + ago;
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(now).date() != QDate(2024, 5, 1), yesterday);
+        QCOMPARE(SupervisionTexts::lastReading(last, now), english);
+        QCOMPARE(SupervisionTexts::lastReading(0, now), "no reading yet");
+        Language zh(kChinese);
+        QCOMPARE(SupervisionTexts::lastReading(last, now), chinese);
+        QCOMPARE(SupervisionTexts::lastReading(0, now), "尚无读数");
+    }
+
     void listsAddAndRemove()
     {
         SupervisionDisplay d;
@@ -264,7 +298,7 @@ private Q_SLOTS:
     void lampsAndPictures()
     {
         SupervisionDisplay d;
-        QVERIFY(d.normalShown());
+        QVERIFY(!d.normalShown()); // no green NORMAL before a status has been read
         QVERIFY(!d.commonAlarmRed());
         QVERIFY(d.contactClosed(6)); // the emergency-stop contact is closed until it acts
         QVERIFY(!d.contactClosed(0));

@@ -4,6 +4,7 @@
 #include "core/trends/poll_record.h"
 #include "core/trends/poll_recording.h"
 #include "tests/support/csv_fields.h"
+#include "tests/support/full_disk.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -246,12 +247,79 @@ private Q_SLOTS:
 
         QCOMPARE(stopped.count(), 1);
         const QString why = stopped.first().first().toString();
-        QVERIFY2(why.contains(path) && why.startsWith("Cannot write"), qPrintable(why));
+        QVERIFY2(why.contains(path) && why.startsWith("Cannot write") && why.endsWith(": File too large"),
+                 qPrintable(why));
         QVERIFY(!rec.isRecording());
         QCOMPARE(rec.rows(), 1);
         QCOMPARE(QFileInfo(path).size(), size); // no half row left
         rec.write(record); // nothing more happens
         QCOMPARE(rec.rows(), 1);
+    }
+
+    // On a disk that fills up, the recording ends with the system's reason,
+    // and the rows before stay whole.
+    void fullDiskSaysWhy()
+    {
+        test::FullDisk disk(16);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        const QString path = disk.filePath("poll.csv");
+        PollRecording rec;
+        QString error;
+        QVERIFY(rec.start(path, false, &error));
+        const SupervisionDisplay d = runningDisplay();
+        const auto record = *PollRecord::ofTick(polled(true, true), d, "x");
+        QVERIFY(disk.fill());
+        QSignalSpy stopped(&rec, &PollRecording::stopped);
+        for (int i = 0; i < 1000 && rec.isRecording(); ++i)
+            rec.write(record);
+        QCOMPARE(stopped.count(), 1);
+        const QString why = stopped.first().first().toString();
+        QVERIFY2(why.endsWith(": No space left on device"), qPrintable(why));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.endsWith('\n'));
+        QCOMPARE(bytes.count('\n'), rec.rows() + 1);
+    }
+
+    // A time without polls is a row of its own that says why, written once
+    // until polls come again; a recording started meanwhile begins with it.
+    void gapsAreRowsOfTheirOwn()
+    {
+        QTemporaryDir dir;
+        PollRecording rec;
+        QString error;
+        const SupervisionDisplay d = runningDisplay();
+        const QDateTime at(QDate(2024, 5, 1), QTime(14, 2, 30));
+        rec.writeGap(at, PollRecordTexts::gapPageLeft());
+        QCOMPARE(rec.pauseReason(), "polling stopped: the supervision page was left");
+        QVERIFY(rec.start(dir.filePath("a.csv"), false, &error));
+        rec.writeGap(at, PollRecordTexts::gapPageLeft()); // the same gap
+        rec.write(*PollRecord::ofTick(polled(true, true), d, "x"));
+        QVERIFY(rec.pauseReason().isEmpty());
+        rec.writeGap(at, PollRecordTexts::gapQuestion());
+        rec.writeGap(at, PollRecordTexts::gapPageLeft()); // another reason in the same gap
+        rec.write(*PollRecord::ofTick(polled(false, false), d, PollRecordTexts::moduleOnPort(1, "COM1")));
+        QCOMPARE(rec.pauseReason(), "no valid reply from module 1 on COM1 to the register read or the bit read");
+        QVERIFY(rec.stop(&error));
+        QFile file(dir.filePath("a.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6);
+        const QStringList header = lines[0].split(u',');
+        QStringList errors;
+        for (const QString &line : lines.mid(1)) {
+            const QStringList row = csvFields(line);
+            QCOMPARE(row.size(), header.size());
+            errors << column(header, row, "ok") + " " + column(header, row, "error");
+        }
+        QCOMPARE(errors, (QStringList{"0 polling stopped: the supervision page was left", "1 ",
+                                      "0 polling held: a question waits to be answered",
+                                      "0 polling stopped: the supervision page was left",
+                                      "0 no valid reply from module 1 on COM1 to the register read or the bit read"}));
+        QCOMPARE(column(header, csvFields(lines[3]), "gens_l1_n_V"), "");
+        QVERIFY(csvFields(lines[3])[0].startsWith("2024-05-01T14:02:30"));
     }
 
     void refusesWhatIsNoRegularFile()

@@ -174,6 +174,37 @@ private Q_SLOTS:
         QVERIFY(!win.wrote(87));
     }
 
+    // The measured values of a silent controller stay but look stale, with the
+    // time of the last good read beside the lamps; the next good read makes
+    // them live again, in both languages.
+    void staleMeasuredValues_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("English") << kEnglish << "last reading ";
+        QTest::newRow("Chinese") << kChinese << "最后读数 ";
+    }
+    void staleMeasuredValues()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, prefix);
+        Window win(language);
+        win.showAdjustPage();
+        auto *value = win.control<QLabel>("LblAdjDis(0)");
+        auto *age = win.control<QLabel>("AdjLastReading_Label");
+        QTRY_COMPARE_WITH_TIMEOUT(win.measured(0), "228", 3000);
+        QVERIFY(!age->isVisible());
+        QVERIFY(value->foregroundRole() != QPalette::PlaceholderText);
+        win.controller().setFaults(sim::Faults{}.setSilent());
+        QTRY_VERIFY_WITH_TIMEOUT(age->isVisible(), 4000);
+        QCOMPARE(win.measured(0), "228");
+        QCOMPARE(value->foregroundRole(), QPalette::PlaceholderText);
+        QVERIFY2(age->text().startsWith(prefix), qPrintable(age->text()));
+        win.controller().clearFaults();
+        QTRY_VERIFY_WITH_TIMEOUT(!age->isVisible(), 4000);
+        QVERIFY(value->foregroundRole() != QPalette::PlaceholderText);
+    }
+
     // "Default" pressed while the controller is silent waits; leaving the page
     // stops TmrAdjust and keeps the command, which the next visit carries out.
     void pendingCommandWaitsWhileThePageIsLeft()

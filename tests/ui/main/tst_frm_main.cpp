@@ -78,7 +78,7 @@ private Q_SLOTS:
     void accessLevels();
     void captionsAndModel_data();
     void captionsAndModel();
-    void levelOneProbesOnceAndStopsPolling();
+    void levelOneEntersAgainAndPolls();
     void silentControllerKeepsPollingQuietly();
     void probeSetsModuleType_data();
     void probeSetsModuleType();
@@ -224,19 +224,27 @@ void TestFrmMain::captionsAndModel()
     QCOMPARE(child<QLabel>(&w, "LblCaption(0)")->text(), QStringLiteral("Ua"));
 }
 
-void TestFrmMain::levelOneProbesOnceAndStopsPolling()
+// The Operator's first page is the supervision page. Start-up's last step stops
+// the polling timer that its failed entry started, so the entry runs once more
+// and the page polls without a change of page.
+void TestFrmMain::levelOneEntersAgainAndPolls()
 {
     Window win(1);
     FrmMain &w = win.start();
     QCOMPARE(win.pages()->currentIndex(), 2);
     QVERIFY(w.link()->isOpen());
-    QCOMPARE(win.controller.frames, QList<QByteArray>{requestFrame(1, 3, 151, 1)});
+    QCOMPARE(win.controller.frames, (QList<QByteArray>{requestFrame(1, 3, 151, 1), requestFrame(1, 3, 151, 1)}));
     QCOMPARE(w.Link_Fail(), qint16(-1));
-    // The start-up stops the polling that the failed entry started.
-    QVERIFY(!win.polling());
+    QVERIFY(win.polling());
     QVERIFY(w.pcTimeTimer()->isActive());
     QVERIFY(win.presenter.shown.isEmpty());
     QVERIFY(!child<QPushButton>(&w, "Remote_Command(0)")->isEnabled());
+    // The controller answers: the next tick enters the page, and it polls.
+    win.controller.answerWithModuleCode(0);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Link_Fail(), qint16(0), 5000);
+    QVERIFY(child<QPushButton>(&w, "Remote_Command(0)")->isEnabled());
+    QVERIFY(w.alarmsTimer()->isActive());
+    QVERIFY(win.polling());
 }
 
 void TestFrmMain::silentControllerKeepsPollingQuietly()

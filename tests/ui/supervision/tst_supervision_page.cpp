@@ -10,6 +10,7 @@
 #include "ui/widgets/lamp.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -300,6 +301,96 @@ private Q_SLOTS:
         QVERIFY(!p.cycle.enter());
         QVERIFY(!p.get<QPushButton>("Remote_Command(0)")->isEnabled());
         QVERIFY(!p.get<QPushButton>("Change_LN_Command(0)")->isEnabled());
+    }
+
+    // Values that are no longer live keep their texts but look it: readings,
+    // NORMAL and the lists drawn pale, lamps, pictures and the diagram faded,
+    // and the time of the last good poll on the strip, counting up with the
+    // clock. The next good poll makes them live again.
+    void staleReadingsLookStale()
+    {
+        Page p;
+        QVERIFY(p.opened);
+        auto *lastReading = p.get<QLabel>("LastReading_Label");
+        QVERIFY(!p.shown("NORMAL_Label")); // no green NORMAL before a status was read
+        QVERIFY(p.shown("LastReading_Label"));
+        QCOMPARE(lastReading->text(), "no reading yet");
+        QVERIFY(p.cycle.enter());
+        p.sim.controller().setLiveRegister(17, 82);
+        p.sim.controller().setStatusBit(65, true);
+        const PollingCycle::Tick good = p.cycle.tick();
+        const auto dimmed = [&](const char *name) {
+            return p.get<QWidget>(name)->foregroundRole() == QPalette::PlaceholderText;
+        };
+        QVERIFY(!p.shown("LastReading_Label"));
+        QVERIFY(p.shown("NORMAL_Label"));
+        QVERIFY(!dimmed("Wt_Label") && !dimmed("NORMAL_Label") && !dimmed("StateDelay_Label"));
+        QVERIFY(!p.get<MimicDiagram>("Mimic_Picture")->isFaded());
+        QVERIFY(p.get<QListWidget>("MAINS_State_List")->isEnabled());
+
+        p.sim.controller().setFaults(sim::Faults().setSilent());
+        p.cycle.tick();
+        QCOMPARE(p.text("Wt_Label"), "82"); // the value stays
+        for (const char *name : {"Wt_Label", "NORMAL_Label", "StateDelay_Label", "GRunTime_Label", "ModInf_Ver_Label"})
+            QVERIFY2(dimmed(name), name);
+        QVERIFY(p.get<Lamp>("Test_Misc_Lamp(0)")->isFaded());
+        QVERIFY(p.get<Lamp>("OUT1_LED")->isFaded());
+        QVERIFY(p.get<ContactPicture>("Input_Picture(6)")->isFaded());
+        QVERIFY(p.get<MimicDiagram>("Mimic_Picture")->isFaded());
+        QVERIFY(!p.get<QListWidget>("MAINS_State_List")->isEnabled());
+        QVERIFY(!p.get<Lamp>("RXD_Lamp")->isFaded()); // the link's own lamps tell the truth
+        QVERIFY(p.shown("LastReading_Label"));
+        const QString at = QDateTime::fromMSecsSinceEpoch(good.startedMs).toString("HH:mm:ss");
+        QVERIFY2(lastReading->text().startsWith("last reading " + at + ", "), qPrintable(lastReading->text()));
+        p.page.showClock(QDateTime::fromMSecsSinceEpoch(good.startedMs + 40500));
+        QCOMPARE(lastReading->text(), "last reading " + at + ", 40 s ago");
+
+        p.sim.controller().clearFaults();
+        QCOMPARE(p.cycle.tick().kind, PollingCycle::Tick::Entered);
+        QVERIFY(dimmed("Wt_Label")); // entered again, nothing read yet
+        p.cycle.tick();
+        QVERIFY(!dimmed("Wt_Label") && !dimmed("NORMAL_Label"));
+        QVERIFY(!p.get<Lamp>("Test_Misc_Lamp(0)")->isFaded());
+        QVERIFY(p.get<QListWidget>("MAINS_State_List")->isEnabled());
+        QVERIFY(!p.shown("LastReading_Label"));
+    }
+
+    // A command pressed while it cannot be sent shows beside the buttons with
+    // the time it was pressed, until it is sent or its Cancel takes it back.
+    void pendingCommandShowsBesideTheButtons()
+    {
+        Page p;
+        QVERIFY(p.opened);
+        QVERIFY(p.cycle.enter());
+        p.cycle.tick();
+        QVERIFY(!p.shown("PendingCommand_Label"));
+        const auto pressedText = [](const QString &command, const QTime &before, const QTime &after) {
+            return QStringList{command + " waiting to be sent (pressed " + before.toString("HH:mm:ss") + ")",
+                               command + " waiting to be sent (pressed " + after.toString("HH:mm:ss") + ")"};
+        };
+        QTime before = QTime::currentTime();
+        QTest::mouseClick(p.get<QPushButton>("Remote_Command(0)"), Qt::LeftButton);
+        QVERIFY(p.shown("PendingCommand_Label"));
+        QVERIFY(p.shown("PendingCommand_Cancel"));
+        QVERIFY2(pressedText("Start", before, QTime::currentTime()).contains(p.text("PendingCommand_Label")),
+                 qPrintable(p.text("PendingCommand_Label")));
+        before = QTime::currentTime();
+        QTest::mouseClick(p.get<QPushButton>("Remote_Command(1)"), Qt::LeftButton);
+        QVERIFY2(pressedText("Stop", before, QTime::currentTime()).contains(p.text("PendingCommand_Label")),
+                 qPrintable(p.text("PendingCommand_Label")));
+        QTest::mouseClick(p.get<QPushButton>("PendingCommand_Cancel"), Qt::LeftButton);
+        QVERIFY(!p.shown("PendingCommand_Label"));
+        QCOMPARE(p.cycle.Remote_Cmd(), qint16(0));
+        p.sim.controller().clearLog();
+        p.cycle.tick();
+        for (const auto &r : p.sim.controller().requestLog())
+            QVERIFY(r.function != WriteSingleCoil);
+
+        // Sent by the next good poll: the note goes.
+        QTest::mouseClick(p.get<QPushButton>("Remote_Command(3)"), Qt::LeftButton);
+        QVERIFY(p.shown("PendingCommand_Label"));
+        p.cycle.tick();
+        QVERIFY(!p.shown("PendingCommand_Label"));
     }
 
     // The K model hides the maintenance time.

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,6 +132,74 @@ private Q_SLOTS:
         QVERIFY(win.nextPoll());
         QCOMPARE(win.get<Lamp>("Test_Misc_Lamp(3)")->color(), QColor(255, 0, 0));
         QCOMPARE(w.pollingCycle()->Remote_Cmd(), qint16(0));
+    }
+
+    // After an Operator's login the supervision page is shown and polls at
+    // once; a command pressed there is sent without a change of page.
+    void operatorPagePollsAtOnce()
+    {
+        Window win({.model = 0}, kEnglish, 1);
+        FrmMain &w = win.start();
+        QCOMPARE(w.currentPage(), int(FrmMain::SupervisionView));
+        QVERIFY(w.sampleTimer()->isActive());
+        QVERIFY(win.nextPoll());
+        QVERIFY(!win.get<QLabel>("LastReading_Label")->isVisible());
+        QTest::mouseClick(win.get<QPushButton>("Remote_Command(2)"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return win.controller().engine().mode() == sim::Mode::Test; }, 5000));
+        QCOMPARE(w.currentPage(), int(FrmMain::SupervisionView));
+    }
+
+    // "COM1: no answer within 1 s" leaves the status bar with the next good
+    // exchange; a message of something else stays.
+    void failureMessageLeavesWithTheFailure()
+    {
+        Window win({.model = 1});
+        FrmMain &w = win.start();
+        win.showSupervision();
+        QVERIFY(win.nextPoll());
+        win.controller().setFaults(sim::Faults().setSilent());
+        QTRY_COMPARE_WITH_TIMEOUT(w.statusBar()->currentMessage(), QStringLiteral("COM1: no answer within 1 s"), 5000);
+        win.controller().clearFaults();
+        QVERIFY(win.nextPoll());
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+
+        w.statusBar()->showMessage("Recorded 3 polls to /tmp/x.csv");
+        QVERIFY(win.nextPoll());
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Recorded 3 polls to /tmp/x.csv"));
+    }
+
+    // The generator-run sub-page: a counter set while the controller is silent
+    // shows as waiting, with its Cancel, and the counter readings look stale
+    // with the time of the last good poll.
+    void generatorRunSubPageWhileSilent()
+    {
+        Window win({.model = 1});
+        FrmMain &w = win.start();
+        w.pages()->setCurrentIndex(FrmMain::EditorPage);
+        w.editConfigPage()->subPages()->setCurrentIndex(FrmMain::kEngineRunSubPage);
+        QVERIFY(win.nextPoll());
+        auto *age = win.get<QLabel>("RunLastReading_Label");
+        auto *reading = win.get<QLabel>(ctl::Run_Label(2));
+        QVERIFY(!age->isVisible());
+        win.controller().setFaults(sim::Faults().setSilent());
+        QTRY_VERIFY_WITH_TIMEOUT(age->isVisible(), 5000);
+        QVERIFY2(age->text().startsWith("last reading "), qPrintable(age->text()));
+        QCOMPARE(reading->foregroundRole(), QPalette::PlaceholderText);
+
+        w.editor()->setText(ctl::RunText(3), "4321");
+        QTest::mouseClick(win.get<QPushButton>("RunEnergySet_Command"), Qt::LeftButton);
+        QVERIFY(win.get<QLabel>("PendingCounter_Label")->isVisible());
+        QVERIFY2(win.text("PendingCounter_Label").startsWith("Generator energy waiting to be sent (pressed "),
+                 qPrintable(win.text("PendingCounter_Label")));
+        QTest::mouseClick(win.get<QPushButton>("PendingCounter_Cancel"), Qt::LeftButton);
+        QVERIFY(!win.get<QLabel>("PendingCounter_Label")->isVisible());
+        QCOMPARE(w.pollingCycle()->Counter_Set(), quint8(0));
+
+        win.controller().clearFaults();
+        QVERIFY(win.nextPoll());
+        QVERIFY(!age->isVisible());
+        QVERIFY(reading->foregroundRole() != QPalette::PlaceholderText);
+        QVERIFY(win.controller().counters().energyKwh != 4321u);
     }
 
     // The module type view reaches the page: an auto start module has no mains

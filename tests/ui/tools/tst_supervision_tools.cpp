@@ -7,6 +7,7 @@
 #include "core/traffic/link_tap.h"
 #include "core/traffic/traffic_log.h"
 #include "core/trends/poll_recording.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/supervision/supervision_page.h"
 #include "ui/tools/alarm_history_window.h"
@@ -42,8 +43,9 @@ namespace {
 // started.
 struct Window : test::SimWindow
 {
-    explicit Window(const QString &language = kEnglish)
-        : SimWindow({.model = 1}, {.language = language})
+    // `folder` is the program folder; a fresh temporary one without it.
+    explicit Window(const QString &language = kEnglish, const QString &folder = {})
+        : SimWindow({.model = 1}, {.language = language, .programFolder = folder})
     {
         controller().setEngineRunning(false);
         start();
@@ -203,6 +205,162 @@ private Q_SLOTS:
         record->click();
         QVERIFY(!tools.recording()->isRecording());
         QCOMPARE(win.presenter.shownIds(), QStringList{"recording-not-started"});
+    }
+
+    // A recording never has a silent gap: leaving the supervision page, a
+    // failing link and a question that holds the polls each get a row that
+    // says why, and the status bar says the recording is paused until polls
+    // come again. A recording started while no polls come begins with one.
+    void recordingGapsSayWhy()
+    {
+        Window win;
+        win.showSupervision();
+        QVERIFY(win.nextGoodPoll());
+        SupervisionTools &tools = win.tools();
+        const QString path = win.dir.filePath("polls.csv");
+        QVERIFY(tools.startRecording(path));
+        QVERIFY(win.nextGoodPoll());
+        QLabel *label = tools.recordingLabel();
+        QVERIFY2(!label->text().contains("paused"), qPrintable(label->text()));
+        const auto lastRow = [&] { return fileLines(path).last(); };
+
+        win.w->pages()->setCurrentIndex(FrmMain::SetupView);
+        QVERIFY2(lastRow().contains(",0,polling stopped: the supervision page was left,"), qPrintable(lastRow()));
+        QVERIFY2(label->text().endsWith(", recording paused"), qPrintable(label->text()));
+        QVERIFY(label->toolTip().contains("the supervision page was left"));
+        const qint64 rows = tools.recording()->rows();
+        win.w->pages()->setCurrentIndex(FrmMain::ConfigPage); // still no polls: no second row
+        QCOMPARE(tools.recording()->rows(), rows);
+        win.showSupervision();
+        QVERIFY(win.nextGoodPoll());
+        QVERIFY(lastRow().contains(",1,,"));
+        QVERIFY(!label->text().contains("paused"));
+
+        // The link fails: every failed poll is a row with its reason, and the
+        // recording counts as paused.
+        win.controller().setFaults(sim::Faults().setSilent());
+        const PollingCycle::Tick failed = win.nextTick();
+        QVERIFY(!failed.liveOk);
+        QVERIFY2(lastRow().contains(",0,no valid reply from module 1 on COM1"), qPrintable(lastRow()));
+        QVERIFY(label->text().endsWith(", recording paused"));
+        win.controller().clearFaults();
+        QVERIFY(win.nextGoodPoll());
+        QVERIFY(!label->text().contains("paused"));
+
+        // A command's write gets no echo: while its question waits for the user,
+        // the polls are held, and the file says so.
+        win.controller().setFaults(sim::Faults().silence(WriteSingleCoil, 3));
+        bool held = false;
+        win.presenter.onShow = [&](const Message &) {
+            held = QTest::qWaitFor([&] { return lastRow().contains("polling held: a question waits to be answered"); },
+                                   5000);
+        };
+        win.get<QPushButton>("Remote_Command(3)")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!win.presenter.shown.isEmpty(), 5000);
+        QVERIFY(held);
+        win.presenter.onShow = nullptr;
+        win.controller().clearFaults();
+        QVERIFY(win.nextGoodPoll());
+        tools.stopRecording();
+
+        // Started on a page without polls: the first row says why.
+        win.w->pages()->setCurrentIndex(FrmMain::SetupView);
+        const QString second = win.dir.filePath("second.csv");
+        QVERIFY(tools.startRecording(second));
+        QCOMPARE(fileLines(second).size(), 2);
+        QVERIFY(fileLines(second).last().contains(",0,polling stopped: the supervision page was left,"));
+        QVERIFY(label->text().endsWith(", recording paused"));
+        QCOMPARE(win.presenter.shownIds(), QStringList{"write-failure"});
+    }
+
+    // With the program folder full, the alarm history keeps a mark in the
+    // status bar and in its window, with the system's reason, until a write
+    // succeeds; the events that could not be written go to the file then.
+    void alarmHistoryOnAFullDisk()
+    {
+        test::FullDisk disk(64);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.skipReason()));
+        Window win(kEnglish, disk.path());
+        SupervisionTools &tools = win.tools();
+        tools.showHistory();
+        QLabel *note = win.get<QLabel>("History_LogPath");
+        QVERIFY(note->text().startsWith("Also kept in "));
+        QLabel *mark = tools.historyProblemLabel();
+        QVERIFY(!mark->isVisible());
+
+        QVERIFY(disk.fill());
+        win.showSupervision(); // "Mains normal" and "Mains on load" enter their list
+        QTRY_VERIFY_WITH_TIMEOUT(mark->isVisible(), 5000);
+        QCOMPARE(mark->text(), "Alarm history not kept");
+        QVERIFY2(mark->toolTip().endsWith(": No space left on device"), qPrintable(mark->toolTip()));
+        QVERIFY2(note->text().contains("No space left on device"), qPrintable(note->text()));
+        QVERIFY(!note->text().contains("Also kept in"));
+        QVERIFY(tableHas(tools.historyWindow()->table(), 3, "Mains normal"));
+        // A menu passing over the status bar leaves the mark where it is.
+        win.w->statusBar()->showMessage("a status tip");
+        win.w->statusBar()->clearMessage();
+        QVERIFY(mark->isVisible());
+        QVERIFY(win.nextGoodPoll()); // tried again with every poll
+        QVERIFY(mark->isVisible());
+
+        disk.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!mark->isVisible(), 5000);
+        QVERIFY(note->text().startsWith("Also kept in "));
+        QVERIFY(fileLines(tools.alarmLogPath()).join('\n').contains(",entered,mains_state,Mains normal"));
+        QVERIFY(win.presenter.shown.isEmpty());
+    }
+
+    // Every reply that fails to answer its request is drawn in the failure
+    // colour, like a time-out, good replies in their own; on a dark palette the
+    // failure colour is a light one.
+    void trafficFailuresStandOut_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wrong check bytes") << "crc" << "wrong check bytes";
+        QTest::newRow("exception") << "exception" << "exception 02";
+        QTest::newRow("short") << "short" << "of 109 bytes";
+    }
+    void trafficFailuresStandOut()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, text);
+        Window win;
+        win.showSupervision();
+        QVERIFY(win.nextGoodPoll());
+        SupervisionTools &tools = win.tools();
+        tools.showTraffic();
+        QVERIFY(win.nextGoodPoll());
+        QTableView *table = tools.trafficWindow()->table();
+        const auto colourOf = [&](const QString &what) {
+            const QAbstractItemModel *m = table->model();
+            for (int row = m->rowCount() - 1; row >= 0; --row)
+                if (m->index(row, 3).data().toString().contains(what))
+                    return m->index(row, 3).data(Qt::ForegroundRole).value<QColor>();
+            return QColor();
+        };
+        const QColor good = colourOf("check OK");
+        QVERIFY(good.isValid());
+        win.controller().setFaults(fault == "crc"         ? sim::Faults().setWrongCrc()
+                                   : fault == "exception" ? sim::Faults().setException(2)
+                                                          : sim::Faults().setShortBy(10));
+        QTRY_VERIFY_WITH_TIMEOUT(colourOf(text).isValid(), 8000);
+        const QColor bad = colourOf(text);
+        QVERIFY(bad != good);
+        win.controller().setFaults(sim::Faults().setSilent());
+        QTRY_VERIFY_WITH_TIMEOUT(colourOf("time-out").isValid(), 8000);
+        QCOMPARE(bad, colourOf("time-out"));
+        QVERIFY(bad.red() > 2 * bad.green());
+
+        QPalette dark = tools.trafficWindow()->palette();
+        dark.setColor(QPalette::Base, QColor(30, 30, 32));
+        dark.setColor(QPalette::Text, QColor(220, 220, 220));
+        tools.trafficWindow()->setPalette(dark);
+        const QColor onDark = colourOf(text);
+        QVERIFY(onDark.lightness() > 128);
+        QVERIFY(onDark.red() > 2 * onDark.green());
+        QVERIFY(colourOf("check OK").lightness() > 128);
     }
 
     // The traffic window shows every frame, and a line of its own when the
