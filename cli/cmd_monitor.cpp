@@ -165,13 +165,16 @@ int runFleet(const QList<FleetSet> &sets, const QHash<QString, QString> &devices
     std::unique_ptr<MqttPublisher> mqtt;
     if (outputs.mqtt) {
         mqtt = std::make_unique<MqttPublisher>(*outputs.mqtt, names);
-        bool allUp = false;
-        bool toldDown = false;
+        // Told once when every set's connection is up and once when the
+        // broker goes, not for each set.
         const QString broker = outputs.mqtt->brokerText();
+        MqttPublisher *publisher = mqtt.get();
+        const int sets = int(names.size());
         QObject::connect(mqtt.get(), &MqttPublisher::connectionChanged, mqtt.get(),
-                         [&, broker](const QString &set, bool up, const QString &why) {
-                             const int n = mqtt->connected();
-                             if (up && n == int(names.size()) && !allUp) {
+                         [publisher, sets, broker, allUp = false, toldDown = false](const QString &set, bool up,
+                                                                                   const QString &why) mutable {
+                             const int n = publisher->connected();
+                             if (up && n == sets && !allUp) {
                                  allUp = true;
                                  toldDown = false;
                                  err() << "qdxctl: mqtt: connected to " << broker << " (" << n << " sets)" << Qt::endl;

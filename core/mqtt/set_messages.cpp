@@ -74,7 +74,7 @@ QList<MqttMessage> SetMessages::take(const SetPoll &p, qint64 nowMs)
     const SupervisionDisplay &d = p.display;
     const QString time = recordTimeText(r.time);
     if (m_first && !m_discoveryPrefix.isEmpty())
-        discovery(p);
+        discovery(p, out, nowMs);
 
     // A set that answered nothing this time keeps its last state and alarms.
     const bool online = r.ok;
@@ -164,7 +164,7 @@ QList<MqttMessage> SetMessages::retained() const
     return out;
 }
 
-void SetMessages::discovery(const SetPoll &p)
+void SetMessages::discovery(const SetPoll &p, QList<MqttMessage> &out, qint64 nowMs)
 {
     // Home Assistant: one sensor per reading, and a problem sensor that is on
     // while a shutdown alarm is active, all of one device per set.
@@ -182,8 +182,7 @@ void SetMessages::discovery(const SetPoll &p)
             = (m_discoveryPrefix + QLatin1Char('/') + component + QLatin1Char('/') + id + QLatin1Char('_') + key
                + QStringLiteral("/config"))
                   .toUtf8();
-        m_retained.insert(t, {json(o), json(o), 0});
-        m_order << t;
+        keep(out, t, json(o), json(o), nowMs);
     };
     for (const LiveReading &reading : liveReadings()) {
         QJsonObject o;

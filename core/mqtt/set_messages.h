@@ -47,7 +47,7 @@ public:
 private:
     void keep(QList<MqttMessage> &out, const QByteArray &topic, const QByteArray &payload, const QByteArray &compared,
               qint64 nowMs);
-    void discovery(const SetPoll &poll);
+    void discovery(const SetPoll &poll, QList<MqttMessage> &out, qint64 nowMs);
 
     struct Retained
     {
