@@ -7,7 +7,11 @@
 // (aim under 5 %), its resident memory (aim under 100 MB), and the spread of
 // every answering set's poll period around one second (aim within 50 ms).
 //
-// Usage: bench_fleet [--sets N] [--silent N] [--seconds S]   (default 50, 10, 60)
+// Usage: bench_fleet [--sets N] [--silent N] [--seconds S] [--unpaced]   (default 50, 10, 60)
+//
+// Paced, the replies trickle in byte by byte over TCP, and each byte wakes the
+// port's thread: most of the CPU share is those wake-ups. --unpaced measures
+// the decoding and publishing alone.
 #include "bench/median.h"
 #include "bench/process_figures.h"
 #include "tests/support/monitoring_peers.h"
@@ -70,7 +74,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addOptions({{"sets", "Sets in the fleet.", "N", "50"},
                        {"silent", "Sets that go silent in the second phase.", "N", "10"},
-                       {"seconds", "Length of each phase.", "S", "60"}});
+                       {"seconds", "Length of each phase.", "S", "60"},
+                       {"unpaced", "The simulator answers at once instead of at 9600 baud."}});
     parser.process(app);
     const int sets = parser.value("sets").toInt();
     const int silent = qBound(0, parser.value("silent").toInt(), sets);
@@ -84,7 +89,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     QProcess sim;
-    sim.start(QDXSIM_PATH, {"--listen", "0", "--quiet", "--pace", "--sets", QString::number(sets)});
+    QStringList simArgs{"--listen", "0", "--quiet", "--sets", QString::number(sets)};
+    if (!parser.isSet("unpaced"))
+        simArgs << "--pace";
+    sim.start(QDXSIM_PATH, simArgs);
     QStringList ports;
     if (!sim.waitForStarted() || !QTest::qWaitFor([&] {
             while (sim.canReadLine())
@@ -110,12 +118,15 @@ int main(int argc, char *argv[])
         return 1;
     int metricsPort = 0;
     QByteArray err;
-    QTest::qWaitFor([&] {
+    if (!QTest::qWaitFor([&] {
         err += monitor.readAllStandardError();
         const auto m = QRegularExpression("metrics on port (\\d+)").match(QString::fromUtf8(err));
         metricsPort = m.hasMatch() ? m.captured(1).toInt() : 0;
         return metricsPort > 0;
-    }, 10000);
+    }, 10000)) {
+        std::fprintf(stderr, "bench_fleet: the monitor did not start: %s\n", err.constData());
+        return 1;
+    }
 
     QNetworkAccessManager http;
     QTimer scraper;
@@ -202,7 +213,8 @@ int main(int argc, char *argv[])
                     spreads.empty() ? 0.0 : spreads.back());
         std::printf("  sets within 50 ms            %d of %d\n", within, p.answering);
     };
-    std::printf("bench_fleet: %d sets, one poll a second each, paced at 9600 baud, MQTT and /metrics on\n", sets);
+    std::printf("bench_fleet: %d sets, one poll a second each, %s, MQTT and /metrics on\n", sets,
+                parser.isSet("unpaced") ? "answered at once" : "paced at 9600 baud");
     print("every set answering:", all);
     print(QStringLiteral("%1 sets silent (time-out 1 s):").arg(silent).toUtf8().constData(), some);
     std::printf("metrics: %d scrapes, %lld bytes each\n", scrapes, scrapeBytes);
