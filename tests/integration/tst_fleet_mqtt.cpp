@@ -3,6 +3,7 @@
 // change, availability when a set stops answering, the last will when the
 // monitor dies, and the retained topics again after the broker restarts.
 #include "tests/support/monitoring_peers.h"
+#include "tests/support/process_run.h"
 #include "tests/support/sim_sets.h"
 
 #include <QJsonArray>
@@ -63,7 +64,8 @@ private Q_SLOTS:
 
         QProcess monitor;
         monitor.start(qEnvironmentVariable("QDXCTL"), {"monitor", "--fleet", writeFleet(sims), "--timeout", "1",
-                                                       "--mqtt", broker.url("site"), "--format", "json"});
+                                                       "--mqtt", broker.url("site"), "--format", "json",
+                                                       "--mqtt-discovery", "homeassistant"});
         QVERIFY(monitor.waitForStarted());
 
         // State, availability and alarms of each set. A subscriber gets the
@@ -117,6 +119,15 @@ private Q_SLOTS:
             QCOMPARE(jsonOf(late.messages()[lateAlarms])["shutdowns"].toArray(), QJsonArray{"Emergency stop"});
             for (const auto &m : late.messages())
                 QVERIFY2(!m.topic.endsWith("/event"), qPrintable(m.topic));
+            // Home Assistant finds each reading of each set.
+            MqttSubscriber ha(broker.port(), "homeassistant/#");
+            const qsizetype sensor = ha.waitFor("homeassistant/sensor/qdx_gen_a_mains_l1_n/config", retained);
+            QVERIFY(sensor >= 0);
+            const QJsonObject config = jsonOf(ha.messages()[sensor]);
+            QCOMPARE(config["state_topic"].toString(), "site/gen-a/state");
+            QCOMPARE(config["availability_topic"].toString(), "site/gen-a/availability");
+            QCOMPARE(config["value_template"].toString(), "{{ value_json.readings.mains_l1_n.value }}");
+            QVERIFY(ha.waitFor("homeassistant/binary_sensor/qdx_gen_b_shutdown/config", retained) >= 0);
         }
 
         // A set that stops answering goes offline, with an event that says so.
@@ -157,6 +168,47 @@ private Q_SLOTS:
         for (const QString set : {"gen-a", "gen-b"})
             QVERIFY(will.waitFor("site/" + set + "/availability", [](const auto &m) { return m.payload == "offline"; },
                                  mark) >= 0);
+    }
+
+    // The user and password come from a file only its owner may read, and
+    // get the monitor in where anonymous clients are refused.
+    void credentialsFromAFile()
+    {
+        const QString passwords = m_dir.filePath("passwords");
+        const Run made = runProcess(findProgram("mosquitto_passwd"), {"-c", "-b", passwords, "monitor", "s3cret pass"});
+        QCOMPARE(made.code, 0);
+        Mosquitto broker(m_dir.path(), QStringLiteral("allow_anonymous false\npassword_file %1\n").arg(passwords));
+        QVERIFY(broker.started());
+        SimSets sims(2);
+        QVERIFY(sims.started());
+        const QString fleet = writeFleet(sims);
+        const QString credentials = m_dir.filePath("credentials");
+        QFile f(credentials);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("# the site's broker\nuser = monitor\npassword = s3cret pass\n");
+        f.close();
+
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        const Run open = qdxctl({"monitor", "--fleet", fleet, "--mqtt", broker.url("site"), "--mqtt-credentials",
+                                 credentials, "--count", "1"});
+        QCOMPARE(open.code, 2);
+        QVERIFY2(open.err.contains("others may read it"), qPrintable(open.err));
+        const Run inUrl = qdxctl({"monitor", "--fleet", fleet, "--mqtt",
+                                  QStringLiteral("mqtt://monitor:pw@127.0.0.1:%1/site").arg(broker.port())});
+        QCOMPARE(inUrl.code, 2);
+        QVERIFY2(inUrl.err.contains("never on the command line"), qPrintable(inUrl.err));
+
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        MqttSubscriber sub(broker.port(), "site/+/availability", {"-u", "monitor", "-P", "s3cret pass"});
+        QProcess monitor;
+        monitor.start(qEnvironmentVariable("QDXCTL"), {"monitor", "--fleet", fleet, "--mqtt", broker.url("site"),
+                                                       "--mqtt-credentials", credentials, "--format", "csv"});
+        QVERIFY2(sub.waitFor("site/gen-a/availability", [](const auto &m) { return m.payload == "online"; }) >= 0,
+                 monitor.readAllStandardError().constData());
+        monitor.terminate();
+        QVERIFY(monitor.waitForFinished(10000));
+        // Ended on purpose: every set offline.
+        QVERIFY(sub.waitFor("site/gen-b/availability", [](const auto &m) { return m.payload == "offline"; }) >= 0);
     }
 
     // A monitor that ends on purpose says so, and a broker that is not there

@@ -29,19 +29,20 @@ inline bool loopbackListens(quint16 port)
     return socket.waitForConnected(500);
 }
 
-// mosquitto -c FILE on a free loopback port, anonymous, without persistence:
-// what it holds after a restart was published again.
+// mosquitto -c FILE on a free loopback port, anonymous unless `extra` lines
+// of configuration say otherwise, without persistence: what it holds after a
+// restart was published again.
 class Mosquitto
 {
 public:
-    explicit Mosquitto(const QString &dir)
+    explicit Mosquitto(const QString &dir, const QString &extra = QStringLiteral("allow_anonymous true\n"))
         : m_config(dir + QStringLiteral("/mosquitto.conf"))
     {
         m_port = freeLoopbackPort();
         QFile f(m_config);
         if (!m_port || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
-        f.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n").arg(m_port).toUtf8());
+        f.write(QStringLiteral("listener %1 127.0.0.1\npersistence false\n%2").arg(m_port).arg(extra).toUtf8());
         f.close();
         start();
     }
@@ -84,10 +85,11 @@ private:
 class MqttSubscriber
 {
 public:
-    MqttSubscriber(quint16 port, const QString &topic)
+    MqttSubscriber(quint16 port, const QString &topic, const QStringList &extra = {})
     {
         m_process.start(findProgram(QStringLiteral("mosquitto_sub")),
-                        {"-h", "127.0.0.1", "-p", QString::number(port), "-t", topic, "-F", "%r %t %p", "-q", "1"});
+                        QStringList{"-h", "127.0.0.1", "-p", QString::number(port), "-t", topic, "-F", "%r %t %p", "-q", "1"}
+                            + extra);
         m_process.waitForStarted();
     }
     ~MqttSubscriber()
