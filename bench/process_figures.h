@@ -26,11 +26,12 @@ inline double cpuSeconds()
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Resident memory of this process in kB; -1 when the system does not say.
-inline long residentKb()
+// Resident memory of process `pid` (this process when 0) in kB; -1 when the
+// system does not say.
+inline long residentKb(qint64 pid = 0)
 {
     // /proc files report no size: read them whole rather than ask atEnd().
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))

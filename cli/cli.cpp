@@ -82,6 +82,31 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
         return false;
     }
     options.address = address;
+    if (!readLinkTimes(parser, options))
+        return false;
+    if (withRetries) {
+        const int retries = parser.value("retries").trimmed().toInt(&ok);
+        if (!ok || retries < 0 || retries > 1000) {
+            fail(Usage, QStringLiteral("--retries must be a whole number from 0 to 1000"));
+            return false;
+        }
+        options.retries = retries;
+    }
+    // A device path opens as it stands; only a COMn needs the table.
+    const int number = PortTable::comNumber(options.port);
+    options.device = number ? portTable(false, number).resolve(options.port) : options.port;
+    if (options.device.isEmpty()) {
+        *exitCode = fail(CommunicationFailure,
+                         describePortError(options.port.toUpper(), QString(), {PortError::Missing, {}}));
+        return false;
+    }
+    *exitCode = Ok;
+    return true;
+}
+
+bool readLinkTimes(const QCommandLineParser &parser, LinkOptions &options)
+{
+    bool ok = false;
     const double timeout = parser.value("timeout").trimmed().toDouble(&ok);
     if (!ok || timeout < Link::kMinTimeoutSeconds || timeout > Link::kMaxTimeoutSeconds) {
         fail(Usage, QStringLiteral("--timeout must be a number of seconds from 1 to 60, not '%1'")
@@ -100,23 +125,6 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
     } else {
         options.connectTimeout = settingsConnectTimeout();
     }
-    if (withRetries) {
-        const int retries = parser.value("retries").trimmed().toInt(&ok);
-        if (!ok || retries < 0 || retries > 1000) {
-            fail(Usage, QStringLiteral("--retries must be a whole number from 0 to 1000"));
-            return false;
-        }
-        options.retries = retries;
-    }
-    // A device path opens as it stands; only a COMn needs the table.
-    const int number = PortTable::comNumber(options.port);
-    options.device = number ? portTable(false, number).resolve(options.port) : options.port;
-    if (options.device.isEmpty()) {
-        *exitCode = fail(CommunicationFailure,
-                         describePortError(options.port.toUpper(), QString(), {PortError::Missing, {}}));
-        return false;
-    }
-    *exitCode = Ok;
     return true;
 }
 

@@ -64,6 +64,9 @@ void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries
 // usage exit code in *exitCode.
 bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool withRetries,
                      LinkOptions &options, int *exitCode);
+// Reads and checks --timeout and --connect-timeout alone (the fleet monitor's
+// sets name their ports in a file); on a bad value prints why.
+bool readLinkTimes(const QCommandLineParser &parser, LinkOptions &options);
 // The port table as the window builds it: QDXTOOL_PORTS, the [ports] group of
 // the program folder's qdxtool.ini and, when `withSystem` (or a COMn needs it),
 // the system's serial devices. Entries it ignored are told on standard error.

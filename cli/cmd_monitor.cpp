@@ -2,6 +2,11 @@
 #include "cli/cli.h"
 
 #include "core/config/module_identity.h"
+#include "core/fleet/fleet_file.h"
+#include "core/fleet/fleet_monitor.h"
+#include "core/fleet/record_formats.h"
+#include "core/metrics/metrics_endpoint.h"
+#include "core/mqtt/mqtt_publisher.h"
 #include "core/i18n/language.h"
 #include "core/link/link_messages.h"
 #include "core/link/module_address.h"
@@ -12,12 +17,15 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cmath>
 #include <fcntl.h>
@@ -27,38 +35,42 @@ namespace qdx::cli {
 
 namespace {
 
-enum class Format { Text, Csv, Json };
+enum class Format { Text, Csv, Json, Influx };
 
+// Prints the records of one set, or of a fleet (`named`): then each record
+// names its set.
 class Printer
 {
 public:
-    Printer(Format format, bool maintenance)
+    Printer(Format format, bool maintenance, bool named = false)
         : m_format(format)
         , m_maintenance(maintenance)
+        , m_named(named)
         , m_csv(maintenance)
     {}
 
     void header()
     {
         if (m_format == Format::Csv)
-            out() << m_csv.header() << Qt::endl;
+            out() << (m_named ? QStringLiteral("set,") : QString()) << m_csv.header() << Qt::endl;
     }
 
     // `note` tells what happened besides a good poll: the port that went away
-    // is back.
-    void print(const PollRecord &r, const QString &note)
+    // is back. A fleet's records name their `set`.
+    void print(const PollRecord &r, const QString &note, const QString &set = {})
     {
         switch (m_format) {
-        case Format::Text: printText(r, note); break;
-        case Format::Csv: printCsv(r, note); break;
-        case Format::Json: printJson(r, note); break;
+        case Format::Text: printText(r, note, set); break;
+        case Format::Csv: printCsv(r, note, set); break;
+        case Format::Json: printJson(r, note, set); break;
+        case Format::Influx: break; // a fleet's; see runFleet
         }
     }
 
 private:
-    void printText(const PollRecord &r, const QString &note)
+    void printText(const PollRecord &r, const QString &note, const QString &set)
     {
-        out() << recordTimeText(r.time) << "  "
+        out() << recordTimeText(r.time) << "  " << (m_named ? set + QStringLiteral("  ") : QString())
               << (r.ok ? QStringLiteral("ok") + (note.isEmpty() ? QString() : QStringLiteral("; ") + note)
                        : QStringLiteral("failed: ") + r.error)
               << '\n';
@@ -89,55 +101,27 @@ private:
     }
 
     // A good poll's note stands in its error column.
-    void printCsv(const PollRecord &r, const QString &note)
+    void printCsv(const PollRecord &r, const QString &note, const QString &set)
     {
-        if (!r.ok || note.isEmpty()) {
-            out() << m_csv.row(r) << Qt::endl;
-            return;
-        }
         PollRecord noted = r;
-        noted.error = note;
-        out() << m_csv.row(noted) << Qt::endl;
+        if (r.ok && !note.isEmpty())
+            noted.error = note;
+        out() << (m_named ? csvField(set) + QLatin1Char(',') : QString()) << m_csv.row(noted) << Qt::endl;
     }
 
-    void printJson(const PollRecord &r, const QString &note)
+    void printJson(const PollRecord &r, const QString &note, const QString &set)
     {
-        QJsonObject o;
-        o.insert(QStringLiteral("time"), recordTimeText(r.time));
-        o.insert(QStringLiteral("ok"), r.ok);
-        if (!r.ok)
-            o.insert(QStringLiteral("error"), r.error);
-        else if (!note.isEmpty())
+        QJsonObject o = pollJson(r, m_maintenance);
+        if (r.ok && !note.isEmpty())
             o.insert(QStringLiteral("note"), note);
-        const SupervisionDisplay &d = *r.display;
-        if (r.haveReadings) {
-            const LiveBlock &b = *d.live();
-            QJsonObject readings;
-            for (const LiveReading &reading : liveReadings()) {
-                QJsonObject v;
-                if (reading.splitCounter)
-                    v.insert(QStringLiteral("value"), double(b.splitCounter(reading.reg)));
-                else
-                    v.insert(QStringLiteral("value"), b.reg(reading.reg) / std::pow(10.0, reading.decimals));
-                v.insert(QStringLiteral("text"), readingText(b, reading));
-                v.insert(QStringLiteral("unit"), QString::fromUtf8(reading.unit));
-                readings.insert(QLatin1String(reading.key), v);
-            }
-            o.insert(QStringLiteral("readings"), readings);
-            o.insert(QStringLiteral("run_time"), runTimeText(b));
-            if (m_maintenance)
-                o.insert(QStringLiteral("maintenance_time"), maintenanceText(b));
-            o.insert(QStringLiteral("state"), d.text(SupervisionDisplay::StateDelay));
-        }
-        if (r.haveStatus) {
-            for (StatusList l : recordLists())
-                o.insert(QLatin1String(recordListKey(l)), QJsonArray::fromStringList(d.lists().list(l)));
-        }
+        if (m_named)
+            o.insert(QStringLiteral("set"), set);
         out() << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl;
     }
 
     Format m_format;
     bool m_maintenance;
+    bool m_named;
     PollCsv m_csv;
 };
 
@@ -160,6 +144,246 @@ std::optional<double> positiveNumber(const QString &text)
     return v;
 }
 
+// What the fleet monitor publishes besides standard output.
+struct FleetOutputs
+{
+    std::optional<MqttSettings> mqtt;
+    QString metrics; // [HOST:]PORT; empty for none
+};
+
+// Polls every set of the fleet, each port in a thread of its own, and hands
+// each poll to standard output, the broker and the metrics endpoint. Ends on
+// Ctrl-C or SIGTERM (status 0), or once every set has `count` records (status
+// 0 when every set had a good poll, else 1).
+int runFleet(const QList<FleetSet> &sets, const QHash<QString, QString> &devices, const LinkOptions &link,
+             Format format, int count, const FleetOutputs &outputs)
+{
+    QStringList names;
+    bool maintenance = false;
+    for (const FleetSet &set : sets) {
+        names << set.name;
+        maintenance = maintenance || set.model == 1;
+    }
+    FleetMonitor monitor(FleetMonitor::plan(sets, devices, link.timeout, link.connectTimeout));
+
+    std::unique_ptr<MetricsEndpoint> metrics;
+    if (!outputs.metrics.isEmpty()) {
+        metrics = std::make_unique<MetricsEndpoint>(names);
+        if (QString why; !metrics->start(outputs.metrics, &why))
+            return fail(Usage, why);
+        err() << "qdxctl: metrics on port " << metrics->port() << " at /metrics" << Qt::endl;
+    }
+    std::unique_ptr<MqttPublisher> mqtt;
+    if (outputs.mqtt) {
+        mqtt = std::make_unique<MqttPublisher>(*outputs.mqtt, names);
+        // Told once when every set's connection is up and once when the
+        // broker goes, not for each set.
+        const QString broker = outputs.mqtt->brokerText();
+        MqttPublisher *publisher = mqtt.get();
+        const int sets = int(names.size());
+        QObject::connect(mqtt.get(), &MqttPublisher::connectionChanged, mqtt.get(),
+                         [publisher, sets, broker, allUp = false, toldDown = false](const QString &set, bool up,
+                                                                                   const QString &why) mutable {
+                             const int n = publisher->connected();
+                             if (up && n == sets && !allUp) {
+                                 allUp = true;
+                                 toldDown = false;
+                                 err() << "qdxctl: mqtt: connected to " << broker << " (" << n << " sets)" << Qt::endl;
+                             } else if (!up && !toldDown) {
+                                 allUp = false;
+                                 toldDown = true;
+                                 err() << "qdxctl: mqtt: " << broker << " (" << set << "): " << why
+                                       << "; connecting again after a growing pause" << Qt::endl;
+                             }
+                         });
+        if (QString why; !mqtt->start(&why))
+            return fail(Usage, why);
+    }
+
+    Printer printer(format, maintenance, true);
+    printer.header();
+    QEventLoop loop;
+    QList<int> records(sets.size(), 0);
+    QList<bool> good(sets.size(), false);
+    QList<LinkCounts> counts(sets.size());
+    QObject::connect(&monitor, &FleetMonitor::polled, &loop, [&](const SetPollPtr &poll) {
+        const SetPoll &p = *poll;
+        if (format == Format::Influx)
+            out() << influxLine(p) << Qt::endl;
+        else
+            printer.print(p.record, QString(), p.name);
+        // Standard output that cannot be written ends the monitor, as for one set.
+        if (outputFailed())
+            return loop.exit(OutputFailure);
+        if (metrics)
+            metrics->take(poll);
+        if (mqtt)
+            mqtt->take(p);
+        const auto i = std::size_t(p.index);
+        ++records[i];
+        good[i] = good[i] || p.record.ok;
+        counts[i] = p.counts;
+        if (count > 0 && std::all_of(records.cbegin(), records.cend(), [&](int n) { return n >= count; }))
+            loop.exit(std::all_of(good.cbegin(), good.cend(), [](bool g) { return g; }) ? Ok : CommunicationFailure);
+    });
+
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return fail(CommunicationFailure, "cannot set up the Ctrl-C handler");
+    QSocketNotifier stopNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &loop, [&] {
+        char buf[16];
+        while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
+        }
+        loop.exit(Ok);
+    });
+    const auto previousInt = std::signal(SIGINT, onStopSignal);
+    const auto previousTerm = std::signal(SIGTERM, onStopSignal);
+    monitor.start();
+    const int status = loop.exec();
+    monitor.stop();
+    if (mqtt)
+        mqtt->stop();
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
+    ::close(g_signalPipe[0]);
+    ::close(g_signalPipe[1]);
+    g_signalPipe[0] = g_signalPipe[1] = -1;
+    out().flush();
+    for (qsizetype i = 0; i < sets.size(); ++i)
+        err() << sets[i].name << ": " << LinkStatistics::summary(counts[i]) << '\n';
+    err().flush();
+    return status;
+}
+
+void addFleetOptions(QCommandLineParser &parser)
+{
+    parser.addOption({"fleet", "Watch the sets of FILE instead of one --port (see 'man qdxctl').", "FILE"});
+    parser.addOption({"name", "The set's name in the outputs of one --port (default: made of the port).", "NAME"});
+    parser.addOption({"mqtt",
+                      "Publish every set's state, availability, alarms and events to an MQTT broker: "
+                      "mqtt://HOST[:PORT]/PREFIX, or mqtts:// for TLS.",
+                      "URL"});
+    parser.addOption({"mqtt-credentials", "The broker's user and password: lines 'user = NAME' and "
+                                          "'password = SECRET' of FILE, which others may not read.",
+                      "FILE"});
+    parser.addOption({"mqtt-ca", "TLS: the CA certificates (PEM) that vouch for the broker (default: the system's).",
+                      "FILE"});
+    parser.addOption({"mqtt-refresh", "Publish the retained topics at least every S seconds (default 60).", "S",
+                      QString::number(MqttSettings::kDefaultRefreshSeconds)});
+    parser.addOption({"mqtt-discovery",
+                      "Publish Home Assistant discovery under PREFIX (usually homeassistant).", "PREFIX"});
+    parser.addOption({"metrics", "Serve Prometheus metrics at http://[HOST:]PORT/metrics (all addresses unless HOST).",
+                      "[HOST:]PORT"});
+}
+
+// A set's name made of a port: "/dev/ttyUSB0" -> "dev-ttyUSB0",
+// "rtu-tcp://10.0.0.7:4001" -> "10-0-0-7-4001".
+QString nameOfPort(const QString &port)
+{
+    QString name;
+    const QString rest = port.contains(QStringLiteral("://")) ? port.section(QStringLiteral("://"), 1) : port;
+    for (const QChar c : rest) {
+        const bool keep = c.isLetterOrNumber() && c.unicode() < 128;
+        if (keep || !name.endsWith(QLatin1Char('-')))
+            name += keep ? c : QLatin1Char('-');
+    }
+    while (name.startsWith(QLatin1Char('-')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('-')))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("set") : name;
+}
+
+int monitorFleet(const QCommandLineParser &parser, double interval, int count, Format format)
+{
+    LinkOptions link;
+    QList<FleetSet> sets;
+    QHash<QString, QString> devices;
+    if (parser.isSet("fleet")) {
+        for (const char *option : {"port", "address", "model", "interval", "name"}) {
+            if (parser.isSet(option))
+                return fail(Usage, QStringLiteral("--%1 goes in the fleet file with --fleet").arg(QLatin1String(option)));
+        }
+        if (!readLinkTimes(parser, link))
+            return Usage;
+        QStringList problems;
+        const auto read = FleetFile::read(parser.value("fleet"), &problems);
+        if (!read) {
+            for (const QString &p : problems)
+                err() << "qdxctl: " << p << '\n';
+            err().flush();
+            return Usage;
+        }
+        sets = *read;
+        for (const FleetSet &set : sets) {
+            const int number = PortTable::comNumber(set.port);
+            if (!number || devices.contains(set.port))
+                continue;
+            const QString device = portTable(false, number).resolve(set.port);
+            if (device.isEmpty())
+                return fail(CommunicationFailure,
+                            QStringLiteral("set %1: ").arg(set.name)
+                                + describePortError(set.port.toUpper(), QString(), {PortError::Missing, {}}));
+            devices.insert(set.port, device);
+        }
+    } else {
+        int code = Ok;
+        if (!readLinkOptions(parser, true, false, link, &code))
+            return code;
+        FleetSet set;
+        set.name = parser.isSet("name") ? parser.value("name").trimmed() : nameOfPort(link.port);
+        if (!FleetFile::validName(set.name))
+            return fail(Usage, QStringLiteral("--name takes letters, digits, - and _, not '%1'").arg(set.name));
+        set.port = link.port;
+        set.address = link.address;
+        set.model = link.model;
+        set.interval = interval;
+        devices.insert(set.port, link.device);
+        sets << set;
+    }
+
+    FleetOutputs outputs;
+    if (parser.isSet("mqtt")) {
+        QString why;
+        outputs.mqtt = MqttSettings::fromUrl(parser.value("mqtt").trimmed(), &why);
+        if (!outputs.mqtt)
+            return fail(Usage, why);
+        if (parser.isSet("mqtt-credentials") && !outputs.mqtt->readCredentials(parser.value("mqtt-credentials"), &why))
+            return fail(Usage, QStringLiteral("--mqtt-credentials ") + why);
+        if (parser.isSet("mqtt-ca")) {
+            outputs.mqtt->caFile = parser.value("mqtt-ca");
+            outputs.mqtt->tls = true;
+            if (!QFileInfo(outputs.mqtt->caFile).isReadable())
+                return fail(Usage, QStringLiteral("--mqtt-ca %1: cannot read it").arg(outputs.mqtt->caFile));
+        }
+        bool ok = false;
+        const int refresh = parser.value("mqtt-refresh").trimmed().toInt(&ok);
+        if (!ok || refresh < 1 || refresh > 86400)
+            return fail(Usage, QStringLiteral("--mqtt-refresh must be whole seconds from 1 to 86400, not '%1'")
+                                   .arg(parser.value("mqtt-refresh")));
+        outputs.mqtt->refreshSeconds = refresh;
+        if (parser.isSet("mqtt-discovery")) {
+            const QString prefix = parser.value("mqtt-discovery").trimmed();
+            if (prefix.isEmpty() || prefix.contains(QLatin1Char('+')) || prefix.contains(QLatin1Char('#')))
+                return fail(Usage, QStringLiteral("--mqtt-discovery takes a topic prefix such as homeassistant"));
+            outputs.mqtt->discoveryPrefix = prefix;
+        }
+    } else {
+        for (const char *option : {"mqtt-credentials", "mqtt-ca", "mqtt-discovery"}) {
+            if (parser.isSet(option))
+                return fail(Usage, QStringLiteral("--%1 goes with --mqtt").arg(QLatin1String(option)));
+        }
+    }
+    if (parser.isSet("metrics")) {
+        outputs.metrics = parser.value("metrics").trimmed();
+        QString host, why;
+        int port = 0;
+        if (!MetricsEndpoint::parseAddress(outputs.metrics, &host, &port, &why))
+            return fail(Usage, why);
+    }
+    return runFleet(sets, devices, link, format, count, outputs);
+}
+
 } // namespace
 
 int cmdMonitor(const QStringList &arguments)
@@ -174,21 +398,29 @@ int cmdMonitor(const QStringList &arguments)
         "sends no commands.\n"
         "Ctrl-C ends it with status 0; with --count it ends after N records with\n"
         "status 0 when at least one poll succeeded, else 1. Output that cannot be\n"
-        "written ends it with status 7; a reader that goes away, quietly.");
+        "written ends it with status 7; a reader that goes away, quietly.\n"
+        "\n"
+        "With --fleet FILE it watches many sets: one group per set in FILE, its name\n"
+        "the set's name, with the keys port, address, model and interval. Sets on one\n"
+        "port are polled one after another, different ports at the same time. Each\n"
+        "record names its set; --count then counts the records of every set, and the\n"
+        "status is 0 when every set had a good poll. --mqtt and --metrics publish the\n"
+        "sets' state (also for one set with --port); nothing received reaches a\n"
+        "controller.");
     addLinkOptions(parser, true, false);
     parser.addOption({"interval", "Seconds between polls, 0.2 to 3600 (default 1).", "S", "1"});
     parser.addOption({"count", "Stop after N records (default: run until Ctrl-C).", "N", "0"});
-    parser.addOption({"format", "text (default), csv (with a header line) or json (one object per line).",
-                      "text|csv|json", "text"});
+    parser.addOption({"format",
+                      "text (default), csv (with a header line), json (one object per line) or influx "
+                      "(InfluxDB line protocol, for Telegraf's execd input).",
+                      "text|csv|json|influx", "text"});
     parser.addOption({"lang", "Language of the lists and the running state: en or zh (default en).", "en|zh", "en"});
+    addFleetOptions(parser);
     int code = Ok;
     if (!parseCommand(parser, arguments, &code))
         return code;
     if (!parser.positionalArguments().isEmpty())
         return fail(Usage, "monitor takes no arguments");
-    LinkOptions options;
-    if (!readLinkOptions(parser, true, false, options, &code))
-        return code;
     const auto interval = positiveNumber(parser.value("interval"));
     if (!interval || *interval < 0.2 || *interval > 3600)
         return fail(Usage, QStringLiteral("--interval must be a number of seconds from 0.2 to 3600, not '%1'")
@@ -203,12 +435,20 @@ int cmdMonitor(const QStringList &arguments)
         format = Format::Csv;
     else if (formatName == "json")
         format = Format::Json;
+    else if (formatName == "influx")
+        format = Format::Influx;
     else if (formatName != "text")
-        return fail(Usage, QStringLiteral("--format must be text, csv or json, not '%1'").arg(formatName));
+        return fail(Usage, QStringLiteral("--format must be text, csv, json or influx, not '%1'").arg(formatName));
     const QString lang = parser.value("lang").trimmed().toLower();
     if (lang != "en" && lang != "zh")
         return fail(Usage, QStringLiteral("--lang must be en or zh, not '%1'").arg(lang));
     applyInterfaceLanguage(lang == "zh" ? kChinese : kEnglish);
+    if (parser.isSet("fleet") || parser.isSet("mqtt") || parser.isSet("metrics") || format == Format::Influx)
+        return monitorFleet(parser, *interval, count, format);
+
+    LinkOptions options;
+    if (!readLinkOptions(parser, true, false, options, &code))
+        return code;
 
     Link link;
     // Counts every exchange; the counts go to standard error at the end.

@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <csignal>
 #include <deque>
+#include <functional>
+#include <vector>
 #include <cstdio>
 #include <memory>
 #include <fcntl.h>
@@ -53,9 +55,10 @@ void printError(const QString &text)
 class StdinReader : public QObject
 {
 public:
-    StdinReader(Console *console, QObject *parent)
+    using Run = std::function<QString(const QString &)>;
+    StdinReader(Run run, QObject *parent)
         : QObject(parent)
-        , m_console(console)
+        , m_run(std::move(run))
     {
         if (::fcntl(STDIN_FILENO, F_GETFD) < 0)
             return;
@@ -89,15 +92,80 @@ private:
 
     void runLine(const QByteArray &line)
     {
-        const QString answer = m_console->execute(QString::fromLocal8Bit(line).trimmed());
+        const QString answer = m_run(QString::fromLocal8Bit(line).trimmed());
         if (!answer.isEmpty())
             printLine(answer);
     }
 
-    Console *m_console;
+    Run m_run;
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_line;
 };
+
+constexpr int kMaxSets = 1000;
+
+// Many sets in one process: each its own controller, engine and TCP port, with
+// console lines addressed to a set by '@K ' ('@* ' for all of them).
+int serveSets(QCoreApplication &app, const Options &options, int count, const QHostAddress &host, quint16 firstPort,
+              LineServer::Framing framing, bool quiet)
+{
+    struct Set
+    {
+        std::unique_ptr<Controller> controller;
+        std::unique_ptr<TcpServer> server;
+        std::unique_ptr<Console> console;
+    };
+    std::vector<Set> sets;
+    sets.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Set set;
+        set.controller = std::make_unique<Controller>(options);
+        set.server = std::make_unique<TcpServer>(set.controller.get(), framing);
+        QString error;
+        const quint16 port = firstPort == 0 ? 0 : quint16(firstPort + i);
+        if ((firstPort != 0 && firstPort + i > 65535) || !set.server->listen(host, port, &error)) {
+            printError(QStringLiteral("set %1: %2").arg(i + 1).arg(error.isEmpty() ? QStringLiteral("no port left") : error));
+            return 1;
+        }
+        set.console = std::make_unique<Console>(set.controller.get(), set.server.get());
+        set.console->setEvents(!quiet);
+        const QString tag = QStringLiteral("@%1 ").arg(i + 1);
+        QObject::connect(set.console.get(), &Console::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(set.console.get(), &Console::output, &app, [tag](const QString &text) { printLine(tag + text); });
+        sets.push_back(std::move(set));
+    }
+    for (const Set &set : sets)
+        printLine(set.server->portName());
+    if (!quiet)
+        printLine(QStringLiteral("%1 sets; '@K COMMAND' for set K, '@* COMMAND' for all; type help").arg(count));
+
+    StdinReader reader([&](const QString &line) {
+        QString rest = line;
+        int target = 1; // 0: every set
+        if (rest.startsWith(u'@')) {
+            const qsizetype blank = rest.indexOf(u' ');
+            const QString which = rest.mid(1, blank < 0 ? -1 : blank - 1);
+            rest = blank < 0 ? QString() : rest.mid(blank + 1).trimmed();
+            bool ok = false;
+            target = which == QLatin1String("*") ? 0 : which.toInt(&ok);
+            if (which != QLatin1String("*") && (!ok || target < 1 || target > count))
+                return QStringLiteral("no set '%1': sets are @1 to @%2, or @* for all").arg(which).arg(count);
+        }
+        QStringList answers;
+        for (int i = 0; i < count; ++i) {
+            if (target != 0 && target != i + 1)
+                continue;
+            const QString answer = sets[std::size_t(i)].console->execute(rest);
+            if (!answer.isEmpty())
+                answers << (count > 1 ? QStringLiteral("@%1 ").arg(i + 1) : QString()) + answer;
+        }
+        return answers.join(u'\n');
+    }, &app);
+    const int rc = app.exec();
+    for (Set &set : sets)
+        set.server->close();
+    return rc;
+}
 
 } // namespace
 
@@ -145,8 +213,15 @@ int main(int argc, char *argv[])
         QStringLiteral("With --listen: rtu (the serial frames as they are, as ser2net passes them; "
                        "the default) or modbus-tcp."),
         QStringLiteral("rtu|modbus-tcp"), QStringLiteral("rtu"));
+    const QCommandLineOption setsOpt(
+        QStringLiteral("sets"),
+        QStringLiteral("With --listen: serve N sets, each its own controller and engine, on N consecutive "
+                       "ports from PORT (each on a free port of its own with PORT 0). Prints one address "
+                       "a line; a console line '@K COMMAND' goes to set K (1..N), '@* COMMAND' to every "
+                       "set, a line without '@' to set 1."),
+        QStringLiteral("N"), QStringLiteral("1"));
     parser.addOptions({modelOpt, autoOpt, addressOpt, versionOpt, paceOpt, linkOpt, logOpt, quietOpt, listenOpt,
-                       framingOpt});
+                       framingOpt, setsOpt});
     // Register 50's option was once called --version; followed by a value it
     // still means that. Alone it tells the build's version, as everywhere.
     QStringList arguments = QCoreApplication::arguments();
@@ -214,6 +289,19 @@ int main(int argc, char *argv[])
     }
     const LineServer::Framing framing
         = framingText == QLatin1String("rtu") ? LineServer::Framing::Rtu : LineServer::Framing::ModbusTcp;
+    const int setCount = parser.value(setsOpt).toInt(&ok);
+    if (!ok || setCount < 1 || setCount > kMaxSets) {
+        printError(QStringLiteral("--sets takes 1..%1").arg(kMaxSets));
+        return 2;
+    }
+    if (setCount > 1 && !listen) {
+        printError(QStringLiteral("--sets goes with --listen: each set has a TCP port of its own"));
+        return 2;
+    }
+    if (setCount > 1 && parser.isSet(logOpt)) {
+        printError(QStringLiteral("--log records one set; leave it out with --sets"));
+        return 2;
+    }
 
     QFile logFile;
     if (parser.isSet(logOpt)) {
@@ -249,6 +337,9 @@ int main(int argc, char *argv[])
         }
         QCoreApplication::quit();
     });
+
+    if (setCount > 1)
+        return serveSets(app, options, setCount, listenHost, listenPort, framing, quiet);
 
     Controller controller(options);
     std::unique_ptr<LineServer> serverHolder;
@@ -352,7 +443,7 @@ int main(int argc, char *argv[])
     console.setEvents(!quiet);
     QObject::connect(&console, &Console::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&console, &Console::output, &app, [](const QString &text) { printLine(text); });
-    StdinReader reader(&console, &app);
+    StdinReader reader([&console](const QString &line) { return console.execute(line); }, &app);
 
     if (!quiet) {
         printLine(QStringLiteral("QDX7200%1 %2, address %3, version %4%5; type help for commands")

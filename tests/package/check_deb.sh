@@ -81,6 +81,9 @@ expected=(
   usr/share/man/man1/qdxtool.1.gz usr/share/man/man1/qdxctl.1.gz usr/share/man/man1/qdxsim.1.gz
   usr/share/bash-completion/completions/qdxctl
   usr/share/doc/qdxtool/copyright usr/share/doc/qdxtool/changelog.gz
+  usr/share/doc/qdxtool/fleet.md
+  lib/systemd/system/qdxtool-monitor@.service
+  usr/share/qdxtool/monitoring/qdxtool-alerts.yml usr/share/qdxtool/monitoring/qdxtool-dashboard.json
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/qdxtool.png")
@@ -88,8 +91,16 @@ done
 for f in "${expected[@]}"; do
   [ -f "$root/$f" ] || fail "the package lacks /$f"
 done
-# Nothing else lands in bin, and nothing outside /usr/bin and /usr/share.
-others=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev '^usr/(bin/(qdxtool|qdxctl|qdxsim)$|share/)')
+# Nothing else lands in bin, and nothing outside /usr/bin and /usr/share but
+# the fleet monitor's unit.
+others=$(cd "$root" && find . -type f | sed 's|^\./||' |
+  grep -Ev '^(usr/(bin/(qdxtool|qdxctl|qdxsim)$|share/)|lib/systemd/system/qdxtool-monitor@\.service$)')
+# The unit as systemd reads it.
+if command -v systemd-analyze >/dev/null; then
+  unit_log=$(SYSTEMD_LOG_LEVEL=warning systemd-analyze verify --man=no \
+    "$root/lib/systemd/system/qdxtool-monitor@.service" 2>&1 | grep -v 'Command /usr/bin/qdxctl is not executable' || true)
+  [ -z "$unit_log" ] || fail "systemd-analyze verify: $unit_log"
+fi
 [ -z "$others" ] || fail "unexpected files: $others"
 for p in qdxtool qdxctl qdxsim; do
   file "$root/usr/bin/$p" | grep -q ', stripped' || fail "/usr/bin/$p is not stripped"
@@ -190,7 +201,7 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
     fail "completion of 'qdxctl read --p': $(complete_line 'qdxctl read --p' | tr '\n' ' ')"
   [ "$(complete_line 'qdxctl probe --model ' | tr '\n' ' ')" = "K UE " ] ||
     fail "completion of 'qdxctl probe --model ': $(complete_line 'qdxctl probe --model ' | tr '\n' ' ')"
-  [ "$(complete_line 'qdxctl monitor --format ' | tr '\n' ' ')" = "csv json text " ] ||
+  [ "$(complete_line 'qdxctl monitor --format ' | tr '\n' ' ')" = "csv influx json text " ] ||
     fail "completion of 'qdxctl monitor --format ': $(complete_line 'qdxctl monitor --format ' | tr '\n' ' ')"
   [ "$(complete_line 'qdxctl calibrate --group ' | tr '\n' ' ')" = "engine gens load mains " ] ||
     fail "completion of 'qdxctl calibrate --group ': $(complete_line 'qdxctl calibrate --group ' | tr '\n' ' ')"

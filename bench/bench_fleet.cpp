@@ -1,0 +1,222 @@
+// A fleet watched by one monitor: `qdxctl monitor --fleet` over N simulated
+// sets (one `qdxsim --listen --sets N --pace` process, each set on a loopback
+// port of its own, answering at the serial line's speed), one poll a second
+// each, with MQTT (Debian's mosquitto) and the metrics endpoint (scraped
+// every 5 s) on. Two phases side by side in one run: every set answering,
+// then with some sets silent. For each: the monitor's CPU share of one core
+// (aim under 5 %), its resident memory (aim under 100 MB), and the spread of
+// every answering set's poll period around one second (aim within 50 ms).
+//
+// Usage: bench_fleet [--sets N] [--silent N] [--seconds S] [--unpaced]   (default 50, 10, 60)
+//
+// Paced, the replies trickle in byte by byte over TCP, and each byte wakes the
+// port's thread: most of the CPU share is those wake-ups. --unpaced measures
+// the decoding and publishing alone.
+#include "bench/median.h"
+#include "bench/process_figures.h"
+#include "tests/support/monitoring_peers.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+using namespace qdx;
+using qdx::bench::median;
+
+namespace {
+
+// CPU seconds (user and system) process `pid` has used so far.
+double processCpuSeconds(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = f.readAll();
+    // Fields after the command's closing parenthesis, from the state (3rd).
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+struct Phase
+{
+    double cpuShare = 0;
+    long maxRssKb = 0;
+    std::vector<double> worstSpreadMs; // per answering set: the largest |period - 1000 ms|
+    std::vector<double> periodsMs;     // every period of every answering set
+    int answering = 0;
+    int records = 0;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({{"sets", "Sets in the fleet.", "N", "50"},
+                       {"silent", "Sets that go silent in the second phase.", "N", "10"},
+                       {"seconds", "Length of each phase.", "S", "60"},
+                       {"unpaced", "The simulator answers at once instead of at 9600 baud."}});
+    parser.process(app);
+    const int sets = parser.value("sets").toInt();
+    const int silent = qBound(0, parser.value("silent").toInt(), sets);
+    const int seconds = qMax(5, parser.value("seconds").toInt());
+    qputenv("QDXSIM", QDXSIM_PATH);
+
+    QTemporaryDir dir;
+    test::Mosquitto broker(dir.path());
+    if (!broker.started()) {
+        std::fprintf(stderr, "bench_fleet: cannot start mosquitto\n");
+        return 1;
+    }
+    QProcess sim;
+    QStringList simArgs{"--listen", "0", "--quiet", "--sets", QString::number(sets)};
+    if (!parser.isSet("unpaced"))
+        simArgs << "--pace";
+    sim.start(QDXSIM_PATH, simArgs);
+    QStringList ports;
+    if (!sim.waitForStarted() || !QTest::qWaitFor([&] {
+            while (sim.canReadLine())
+                ports << QString::fromLocal8Bit(sim.readLine()).trimmed();
+            return ports.size() >= sets;
+        }, 20000)) {
+        std::fprintf(stderr, "bench_fleet: qdxsim did not start its sets\n");
+        return 1;
+    }
+    const QString fleet = dir.filePath("fleet.ini");
+    {
+        QFile f(fleet);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        for (int i = 0; i < sets; ++i)
+            f.write(QStringLiteral("[set-%1]\nport = %2\nmodel = UE\n").arg(i + 1, 3, 10, QLatin1Char('0')).arg(ports[i]).toUtf8());
+    }
+
+    QProcess monitor;
+    monitor.start(QDXCTL_PATH, {"monitor", "--fleet", fleet, "--timeout", "1", "--format", "json", "--mqtt",
+                                broker.url("bench"), "--metrics", "127.0.0.1:0"});
+    if (!monitor.waitForStarted())
+        return 1;
+    int metricsPort = 0;
+    QByteArray err;
+    if (!QTest::qWaitFor([&] {
+        err += monitor.readAllStandardError();
+        const auto m = QRegularExpression("metrics on port (\\d+)").match(QString::fromUtf8(err));
+        metricsPort = m.hasMatch() ? m.captured(1).toInt() : 0;
+        return metricsPort > 0;
+    }, 10000)) {
+        std::fprintf(stderr, "bench_fleet: the monitor did not start: %s\n", err.constData());
+        return 1;
+    }
+
+    QNetworkAccessManager http;
+    QTimer scraper;
+    int scrapes = 0;
+    qint64 scrapeBytes = 0;
+    QObject::connect(&scraper, &QTimer::timeout, &app, [&] {
+        QNetworkReply *reply = http.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(metricsPort))));
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
+            ++scrapes;
+            scrapeBytes = reply->readAll().size();
+            reply->deleteLater();
+        });
+    });
+    scraper.start(5000);
+
+    // Record times by set, as the monitor prints them.
+    QHash<QString, std::vector<qint64>> times;
+    QHash<QString, bool> okNow;
+    const auto drain = [&] {
+        while (monitor.canReadLine()) {
+            const QJsonObject o = QJsonDocument::fromJson(monitor.readLine()).object();
+            const QString set = o["set"].toString();
+            times[set].push_back(QDateTime::fromString(o["time"].toString(), Qt::ISODateWithMs).toMSecsSinceEpoch());
+            okNow[set] = o["ok"].toBool();
+        }
+    };
+    const auto runPhase = [&](const QSet<QString> &quiet) {
+        // Settle, then measure.
+        QTest::qWait(5000);
+        drain();
+        times.clear();
+        const double cpu0 = processCpuSeconds(monitor.processId());
+        QElapsedTimer wall;
+        wall.start();
+        Phase p;
+        while (wall.elapsed() < seconds * 1000) {
+            QTest::qWait(1000);
+            drain();
+            p.maxRssKb = qMax(p.maxRssKb, bench::residentKb(monitor.processId()));
+        }
+        p.cpuShare = (processCpuSeconds(monitor.processId()) - cpu0) / (wall.elapsed() / 1000.0);
+        for (auto it = times.cbegin(); it != times.cend(); ++it) {
+            p.records += int(it->size());
+            if (quiet.contains(it.key()))
+                continue;
+            ++p.answering;
+            double worst = 0;
+            for (std::size_t i = 1; i < it->size(); ++i) {
+                const double period = double((*it)[i] - (*it)[i - 1]);
+                p.periodsMs.push_back(period);
+                worst = std::max(worst, std::abs(period - 1000));
+            }
+            p.worstSpreadMs.push_back(worst);
+        }
+        return p;
+    };
+
+    const Phase all = runPhase({});
+    QSet<QString> quiet;
+    QStringList commands;
+    for (int i = 0; i < silent; ++i) {
+        commands << QStringLiteral("@%1 fault silent on").arg(i + 1);
+        quiet << QStringLiteral("set-%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+    }
+    sim.write((commands.join('\n') + '\n').toUtf8());
+    const Phase some = runPhase(quiet);
+
+    monitor.terminate();
+    monitor.waitForFinished(20000);
+    sim.terminate();
+    sim.waitForFinished(10000);
+
+    const auto print = [&](const char *title, const Phase &p) {
+        std::vector<double> spreads = p.worstSpreadMs;
+        std::sort(spreads.begin(), spreads.end());
+        const int within = int(std::count_if(spreads.begin(), spreads.end(), [](double s) { return s <= 50; }));
+        std::printf("%s\n", title);
+        std::printf("  records                      %d in %d s\n", p.records, seconds);
+        std::printf("  monitor CPU, share of a core %.2f %%   (aim < 5 %%)\n", p.cpuShare * 100);
+        std::printf("  monitor resident memory      %.1f MB (aim < 100 MB)\n", p.maxRssKb / 1024.0);
+        std::printf("  answering sets               %d\n", p.answering);
+        std::printf("  poll period, median          %.1f ms\n", median(p.periodsMs));
+        std::printf("  worst |period - 1 s| by set  median %.1f ms, largest %.1f ms\n", median(spreads),
+                    spreads.empty() ? 0.0 : spreads.back());
+        std::printf("  sets within 50 ms            %d of %d\n", within, p.answering);
+    };
+    std::printf("bench_fleet: %d sets, one poll a second each, %s, MQTT and /metrics on\n", sets,
+                parser.isSet("unpaced") ? "answered at once" : "paced at 9600 baud");
+    print("every set answering:", all);
+    print(QStringLiteral("%1 sets silent (time-out 1 s):").arg(silent).toUtf8().constData(), some);
+    std::printf("metrics: %d scrapes, %lld bytes each\n", scrapes, scrapeBytes);
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qdx {
+
+// One set of a fleet: its name and where and how to poll it.
+struct FleetSet
+{
+    QString name;         // letters, digits, '-' and '_'
+    QString port;         // as written: COMn, a device path, rtu-tcp://..., modbus-tcp://...
+    int address = 1;      // module address, 1..254
+    int model = 0;        // 0 K, 1 U/E
+    double interval = 1;  // seconds between polls, 0.2..3600
+    int line = 0;         // the line of its group in the file
+};
+
+// The fleet file of `qdxctl monitor --fleet`: an INI text with one group per
+// set, the group's name being the set's name, and the keys port, address
+// (default 1), model (K or UE) and interval (seconds, default 1):
+//
+//   [north-1]
+//   port = rtu-tcp://10.20.0.7:4001
+//   model = UE
+//
+// The whole file is checked before anything starts: every problem is told
+// with its line, and a file with any problem gives no sets.
+class FleetFile
+{
+    Q_DECLARE_TR_FUNCTIONS(FleetFile)
+
+public:
+    static constexpr double kMinInterval = 0.2;
+    static constexpr double kMaxInterval = 3600;
+
+    // The sets of `text`, in the file's order; nothing when it has a problem,
+    // with every problem ("FILE:LINE: why") in *problems. `file` names the file
+    // in the messages.
+    static std::optional<QList<FleetSet>> parse(const QByteArray &text, const QString &file, QStringList *problems);
+    // The same for a file on disk; a file that cannot be read is one problem.
+    static std::optional<QList<FleetSet>> read(const QString &path, QStringList *problems);
+
+    // Whether `name` may name a set.
+    static bool validName(const QString &name);
+    // What identifies a port whatever its framing: the device, or the
+    // gateway's host and port ("10.20.0.7:4001"). Two sets whose ports have the
+    // same identity share one link.
+    static QString portIdentity(const QString &port);
+};
+
+} // namespace qdx

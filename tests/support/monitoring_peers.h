@@ -1,0 +1,198 @@
+#pragma once
+
+// The monitoring systems a fleet monitor hands its state to, started and
+// stopped by a test or a benchmark on free loopback ports: Debian's mosquitto
+// broker and Prometheus server.
+
+#include "tests/support/network_peers.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace qdx::test {
+
+inline QString findProgram(const QString &name)
+{
+    return QStandardPaths::findExecutable(name, {"/usr/sbin", "/usr/bin"});
+}
+
+// Whether something takes connections on the loopback at `port`.
+inline bool loopbackListens(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    return socket.waitForConnected(500);
+}
+
+// mosquitto -c FILE on a free loopback port, anonymous unless `extra` lines
+// of configuration say otherwise, without persistence: what it holds after a
+// restart was published again.
+class Mosquitto
+{
+public:
+    explicit Mosquitto(const QString &dir, const QString &extra = QStringLiteral("allow_anonymous true\n"))
+        : m_config(dir + QStringLiteral("/mosquitto.conf"))
+    {
+        m_port = freeLoopbackPort();
+        QFile f(m_config);
+        if (!m_port || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        f.write(QStringLiteral("listener %1 127.0.0.1\npersistence false\n%2").arg(m_port).arg(extra).toUtf8());
+        f.close();
+        start();
+    }
+    ~Mosquitto() { stop(); }
+    Mosquitto(const Mosquitto &) = delete;
+    Mosquitto &operator=(const Mosquitto &) = delete;
+
+    bool start()
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(findProgram(QStringLiteral("mosquitto")), {"-c", m_config});
+        m_started = m_process.waitForStarted()
+                    && QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning || loopbackListens(m_port); },
+                                       10000)
+                    && m_process.state() == QProcess::Running;
+        return m_started;
+    }
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    bool started() const { return m_started; }
+    quint16 port() const { return m_port; }
+    QString url(const QString &prefix) const { return QStringLiteral("mqtt://127.0.0.1:%1/%2").arg(m_port).arg(prefix); }
+
+private:
+    QString m_config;
+    QProcess m_process;
+    quint16 m_port = 0;
+    bool m_started = false;
+};
+
+// mosquitto_sub printing "RETAIN TOPIC PAYLOAD" for every message of `topic`.
+class MqttSubscriber
+{
+public:
+    MqttSubscriber(quint16 port, const QString &topic, const QStringList &extra = {})
+    {
+        m_process.start(findProgram(QStringLiteral("mosquitto_sub")),
+                        QStringList{"-h", "127.0.0.1", "-p", QString::number(port), "-t", topic, "-F", "%r %t %p", "-q", "1"}
+                            + extra);
+        m_process.waitForStarted();
+    }
+    ~MqttSubscriber()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+
+    struct Message
+    {
+        bool retained = false;
+        QString topic;
+        QByteArray payload;
+    };
+
+    // Every message so far.
+    const QList<Message> &messages()
+    {
+        while (m_process.canReadLine()) {
+            const QByteArray line = m_process.readLine().chopped(1);
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() < 2)
+                continue;
+            m_messages << Message{parts[0] == "1", QString::fromUtf8(parts[1]), line.mid(parts[0].size() + parts[1].size() + 2)};
+        }
+        return m_messages;
+    }
+    // Waits for a message on `topic` for which `accept` holds, after the
+    // first `from` messages; its index, or -1.
+    template<typename Accept>
+    qsizetype waitFor(const QString &topic, Accept accept, qsizetype from = 0, int timeoutMs = 20000)
+    {
+        qsizetype found = -1;
+        [[maybe_unused]] const bool seen = QTest::qWaitFor([&] {
+            const QList<Message> &all = messages();
+            for (qsizetype i = from; i < all.size(); ++i) {
+                if (all[i].topic == topic && accept(all[i])) {
+                    found = i;
+                    return true;
+                }
+            }
+            return false;
+        }, timeoutMs);
+        return found;
+    }
+
+private:
+    QProcess m_process;
+    QList<Message> m_messages;
+};
+
+} // namespace qdx::test
+
+namespace qdx::test {
+
+// Debian's Prometheus server on a free loopback port, scraping `targets`
+// ("127.0.0.1:9750") every second as the job "qdxtool", its data in `dir`.
+class PrometheusServer
+{
+public:
+    PrometheusServer(const QString &dir, const QStringList &targets)
+    {
+        m_port = freeLoopbackPort();
+        const QString config = dir + QStringLiteral("/prometheus.yml");
+        QFile f(config);
+        if (!m_port || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        QStringList quoted;
+        for (const QString &t : targets)
+            quoted << QLatin1Char('"') + t + QLatin1Char('"');
+        f.write(QStringLiteral("global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
+                               "scrape_configs:\n  - job_name: qdxtool\n    static_configs:\n"
+                               "      - targets: [%1]\n")
+                    .arg(quoted.join(QStringLiteral(", ")))
+                    .toUtf8());
+        f.close();
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(findProgram(QStringLiteral("prometheus")),
+                        {"--config.file=" + config, "--storage.tsdb.path=" + dir + QStringLiteral("/tsdb"),
+                         QStringLiteral("--web.listen-address=127.0.0.1:%1").arg(m_port), "--log.level=warn"});
+        m_started = m_process.waitForStarted()
+                    && QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning || loopbackListens(m_port); },
+                                       30000)
+                    && m_process.state() == QProcess::Running;
+    }
+    ~PrometheusServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(20000))
+            m_process.kill();
+    }
+    PrometheusServer(const PrometheusServer &) = delete;
+    PrometheusServer &operator=(const PrometheusServer &) = delete;
+
+    bool started() const { return m_started; }
+    quint16 port() const { return m_port; }
+    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+    bool m_started = false;
+};
+
+} // namespace qdx::test
