@@ -110,7 +110,7 @@ public:
 class Tour
 {
 public:
-    Tour(const QString &folder, const QString &outFolder, bool minimumSize)
+    Tour(const ProgramFolder &folder, const QString &outFolder, bool minimumSize)
         : m_out(outFolder)
         , m_minimumSize(minimumSize)
         , m_session(folder, &m_presenter)
