@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -30,6 +30,10 @@
     <message>
         <source>%1 opened; it could not be kept for the next run in %2: %3</source>
         <translation>%1 已打开，但无法记入 %2 以供下次运行使用：%3</translation>
+    </message>
+    <message>
+        <source>The palette could not be kept for the next run in %1: %2</source>
+        <translation>配色无法保存到 %1 以供下次运行：%2</translation>
     </message>
 </context>
 <context>
@@ -93,6 +97,30 @@
     <message>
         <source>%1 (held by another program)</source>
         <translation>%1（被其他程序占用）</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>Desktop's own</source>
+        <translation>跟随桌面</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>The colours of the windows, the plots and the lamps; kept for the next run</source>
+        <translation>窗口、曲线图和指示灯的颜色；下次运行时保留</translation>
+    </message>
+    <message>
+        <source>Palette :</source>
+        <translation>配色 :</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -117,6 +117,54 @@
     <message>
         <source>Text files (*.txt *.log);;All files (*)</source>
         <translation>文本文件 (*.txt *.log);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Open a recording…</source>
+        <translation>打开记录(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>Show a recording</source>
+        <translation>显示记录</translation>
+    </message>
+    <message>
+        <source>1 poll at %1</source>
+        <translation>1 次轮询，时间 %1</translation>
+    </message>
+    <message>
+        <source>%1 polls from %2 to %3</source>
+        <translation>%1 次轮询，从 %2 到 %3</translation>
+    </message>
+    <message>
+        <source>%1 without readings (shown as gaps)</source>
+        <translation>%1 次无读数（显示为间断）</translation>
+    </message>
+    <message>
+        <source>%1 rows that could not be read left out</source>
+        <translation>%1 行无法读取，已略去</translation>
+    </message>
+    <message>
+        <source>the oldest %1 rows left out, more than a trend holds</source>
+        <translation>最早的 %1 行超出趋势容量，已略去</translation>
+    </message>
+    <message>
+        <source>Save the plots as</source>
+        <translation>曲线图另存为</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png);;SVG drawings (*.svg)</source>
+        <translation>PNG 图像 (*.png);;SVG 矢量图 (*.svg)</translation>
+    </message>
+    <message>
+        <source>The plots could not be drawn for %1.</source>
+        <translation>无法为 %1 绘制曲线图。</translation>
+    </message>
+    <message>
+        <source>Plots saved to %1</source>
+        <translation>曲线图已保存到 %1</translation>
+    </message>
+    <message>
+        <source>The plots are on the clipboard</source>
+        <translation>曲线图已复制到剪贴板</translation>
     </message>
 </context>
 <context>

@@ -91,6 +91,14 @@ void TrendBuffer::addPoll(qint64 timeMs, const LiveBlock &block)
     add(timeMs, values.data(), 0);
 }
 
+void TrendBuffer::addReadings(qint64 timeMs, std::span<const quint32> values)
+{
+    std::array<quint32, LiveBlock::kRegisters> all;
+    all.fill(kMissing);
+    std::copy_n(values.begin(), std::min<std::size_t>(values.size(), std::size_t(channelCount())), all.begin());
+    add(timeMs, all.data(), 0);
+}
+
 void TrendBuffer::addFailure(qint64 timeMs)
 {
     add(timeMs, nullptr, Failed);

@@ -48,6 +48,13 @@ public:
     void addPoll(qint64 timeMs, const LiveBlock &block);
     // A poll that brought no readings.
     void addFailure(qint64 timeMs);
+    // A reading a poll did not bring.
+    static constexpr quint32 kNoReading = 0xFFFFFFFFu;
+    // A poll's readings as the registers hold them (a reading with decimals
+    // scaled by 10, 100; a split counter summed), one for each channel, in
+    // channel order; kNoReading for one the poll did not bring. A recording
+    // read back comes in this way.
+    void addReadings(qint64 timeMs, std::span<const quint32> values);
     void clear();
 
     qsizetype capacity() const { return m_capacity; }
@@ -75,7 +82,7 @@ public:
 
 private:
     enum Flag : quint8 { Failed = 1, BreakBefore = 2 };
-    static constexpr quint32 kMissing = 0xFFFFFFFFu;
+    static constexpr quint32 kMissing = kNoReading;
     static constexpr int kLevelShift = 3; // blocks grow eightfold
 
     struct Level

@@ -62,7 +62,8 @@ public:
     // A dot's centre in the window's coordinates (pixels).
     QPointF dotCentre(int point) const;
 
-    // Disables the main window and shows this window centred on the screen.
+    // Disables the main window and shows this window centred on the screen
+    // that holds it, inside the screen's available area.
     void start();
 
 Q_SIGNALS:
