@@ -3,13 +3,11 @@
 // up inside the screen with its pages scrolling, a kept size from a larger
 // screen (or one edited by hand) is brought back onto it, and the curve
 // editors open centred on it, whole, OK and Cancel included.
-#include "core/access/access_store.h"
-#include "core/access/app_state.h"
 #include "core/editor/editor_model.h"
 #include "core/files/window_memory.h"
 #include "core/i18n/language.h"
+#include "tests/support/main_window_fixture.h"
 #include "tests/support/pty_peer.h"
-#include "tests/support/scripted_presenter.h"
 #include "tests/support/widget_lookup.h"
 #include "ui/curves/curve_window.h"
 #include "ui/editor/edit_config_page.h"
@@ -32,28 +30,18 @@ using qdx::test::child;
 
 namespace {
 
-struct Window
+// The controller line, a base of its own so that it is there before the
+// window's fixture takes its device.
+struct PlayedLine
 {
-    QTemporaryDir dir;
-    AccessStore store{dir.path()};
-    AppState state;
-    test::ScriptedPresenter presenter;
     test::PtyPeer controller;
-    std::unique_ptr<FrmMain> w;
+};
 
+struct Window : PlayedLine, test::MainWindowFixture
+{
     explicit Window(const QString &language = kEnglish)
-    {
-        state.AccessLevel = 5;
-        state.InterfaceLanguage = language;
-        qputenv("QDXTOOL_PORTS", "COM1=" + controller.device().toLocal8Bit());
-    }
-
-    FrmMain &start()
-    {
-        w = std::make_unique<FrmMain>(state, store, &presenter);
-        w->startUp();
-        return *w;
-    }
+        : MainWindowFixture(controller.device(), 0, {.level = 5, .language = language})
+    {}
 };
 
 QRect available()
