@@ -1,4 +1,5 @@
 #include "app/app_icon.h"
+#include "core/files/palette_choice.h"
 #include "core/files/program_folder.h"
 #include "core/version/build_version.h"
 #include "ui/main/tool_session.h"
@@ -10,16 +11,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 const char *const kHelp =
-    "Usage: qdxtool [--help] [--version]\n"
+    "Usage: qdxtool [--help] [--version] [--palette light|dark|system]\n"
     "\n"
     "The desktop tool for QDX7200K and QDX7200U/E generator-set controllers: login,\n"
     "configuration manager, settings editor, remote supervision, setup and\n"
     "calibration, in English and Chinese. It needs a graphical display; on a\n"
     "terminal, qdxctl does the configuration work (qdxctl --help).\n"
+    "\n"
+    "Options:\n"
+    "  --help          describe the program and its environment, and exit\n"
+    "  --version       show the version and exit\n"
+    "  --palette light|dark|system\n"
+    "                  the colours of the windows for this run: the tool's light or\n"
+    "                  dark palette, or the desktop's own; without it, the palette\n"
+    "                  chosen on the Setup page (kept in qdxtool.ini)\n"
     "\n"
     "Environment:\n"
     "  QDXTOOL_HOME    the program folder (pw.dat, ST6UNST.LOG, qdxtool.ini)\n"
@@ -34,6 +44,29 @@ bool hasArgument(int argc, char **argv, const char *a, const char *b = nullptr)
         if (std::strcmp(argv[i], a) == 0 || (b && std::strcmp(argv[i], b) == 0))
             return true;
     return false;
+}
+
+// The value of --palette (as "--palette NAME" or "--palette=NAME"); nothing
+// when it is not given. False when it is given without a known name.
+bool paletteArgument(int argc, char **argv, std::optional<qdx::PaletteChoice> *choice)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        QByteArray value;
+        if (a == "--palette") {
+            if (i + 1 >= argc)
+                return false;
+            value = argv[++i];
+        } else if (a.startsWith("--palette=")) {
+            value = a.mid(int(std::strlen("--palette=")));
+        } else {
+            continue;
+        }
+        *choice = qdx::paletteChoiceOf(QString::fromLocal8Bit(value));
+        if (!*choice)
+            return false;
+    }
+    return true;
 }
 
 // While the application object is made, the windowing system's complaints are
@@ -83,6 +116,11 @@ int main(int argc, char **argv)
                     qPrintable(QDir::toNativeSeparators(qdx::ProgramFolder::inUse())));
         return 0;
     }
+    std::optional<qdx::PaletteChoice> palette;
+    if (!paletteArgument(argc, argv, &palette)) {
+        std::fputs("qdxtool: --palette takes light, dark or system\n", stderr);
+        return 2;
+    }
     // Without a display the platform plugin would abort the program.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasArgument(argc, argv, "-platform")
         && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
@@ -102,6 +140,8 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     qdx::ToolSession session(qdx::ProgramFolder::resolve());
+    if (palette)
+        session.setPalette(*palette);
     QObject::connect(
         &session, &qdx::ToolSession::finished, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);

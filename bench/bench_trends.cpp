@@ -6,12 +6,17 @@
 //     start of the day to a full day, for the default ten-minute span, the
 //     whole day, and the whole day with every channel ticked (medians of the
 //     wall time, and of the process's CPU time, which other programs on a busy
-//     machine do not inflate);
-//  3. the main window's CPU time while it polls qdxsim --pace once a second,
+//     machine do not inflate); and for the whole day the drawing points read
+//     from the ring after one poll, from the columns kept since the last
+//     redraw against the whole range worked out anew (as every redraw did
+//     before the ring kept them), side by side, with their ratio;
+//  3. opening a day's recording (86,400 rows, written by the recording's own
+//     writer) into the trend page until its plots are drawn, median of 5;
+//  4. the main window's CPU time while it polls qdxsim --pace once a second,
 //     first with the readings sub-page shown and nothing recorded, then with
 //     the trend sub-page shown and every poll recorded to a CSV file, as a
 //     share of one core.
-// Usage: bench_trends [seconds]  (default 60 for each half of 3; 0 leaves 3
+// Usage: bench_trends [seconds]  (default 60 for each half of 4; 0 leaves 4
 // out). Needs a
 // display (xvfb-run -a) or QT_QPA_PLATFORM=offscreen.
 #include "bench/median.h"
@@ -22,6 +27,7 @@
 #include "core/access/app_state.h"
 #include "core/supervision/live_block.h"
 #include "core/trends/poll_recording.h"
+#include "core/trends/recording_reader.h"
 #include "core/trends/trend_buffer.h"
 #include "core/trends/trend_groups.h"
 #include "tests/support/scripted_presenter.h"
@@ -35,6 +41,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -172,6 +179,8 @@ int main(int argc, char **argv)
         allKeys << QString::fromLatin1(TrendBuffer::channel(c).key);
     long rssEmpty = 0, rssOneDay = 0, rssTimed = 0, rssTwoDays = 0;
     Timing startOfDay, fullTenMinutes, fullDay, fullDayAll;
+    double pointsFresh = 0, pointsKept = 0;
+    int pointsChannels = 0;
     qint64 fedMs = 0;
     {
         TrendBuffer buffer;
@@ -206,6 +215,33 @@ int main(int argc, char **argv)
         fullTenMinutes = timeAdds(buffer, plot, counter, startMs, next, kRuns);
         page.findChild<QPushButton *>(QStringLiteral("Trend_Span(3)"))->click(); // 24 h
         fullDay = timeAdds(buffer, plot, counter, startMs, next, kRuns);
+        {
+            // The points alone: kept columns against a fresh reading, in turns.
+            QList<int> shown;
+            for (const QString &key : TrendGroups::defaultChannelKeys())
+                shown << TrendBuffer::channelOf(key);
+            const std::vector<int> channels(shown.begin(), shown.end());
+            const int columns = std::max(plot->customPlot()->width() - 80, 50);
+            std::vector<std::vector<TrendBuffer::Point>> points;
+            std::vector<double> keptMs, freshMs;
+            for (int r = 0; r < kRuns; ++r) {
+                buffer.addPoll(startMs + next * 1000, pollAt(next));
+                ++next;
+                const qint64 last = buffer.lastTimeMs();
+                buffer.decimate(channels, last - kDay * 1000, last, columns + 1, points); // another width: forgets
+                qint64 t0 = nowNs();
+                buffer.decimate(channels, last - kDay * 1000, last, columns, points);
+                freshMs.push_back(double(nowNs() - t0) / 1e6);
+                buffer.addPoll(startMs + next * 1000, pollAt(next));
+                ++next;
+                t0 = nowNs();
+                buffer.decimate(channels, buffer.lastTimeMs() - kDay * 1000, buffer.lastTimeMs(), columns, points);
+                keptMs.push_back(double(nowNs() - t0) / 1e6);
+            }
+            pointsFresh = median(freshMs);
+            pointsKept = median(keptMs);
+            pointsChannels = int(channels.size());
+        }
         page.setChannelKeys(allKeys);
         QTest::qWait(50);
         fullDayAll = timeAdds(buffer, plot, counter, startMs, next, kRuns);
@@ -242,10 +278,67 @@ int main(int argc, char **argv)
     printTiming("a full day, 10 min span", fullTenMinutes);
     printTiming("a full day, 24 h span", fullDay);
     printTiming("a full day, 24 h span, every channel", fullDayAll);
+    std::printf("The points of a full day's %d default channels after one poll, %d runs each, in turns\n",
+                pointsChannels, kRuns);
+    std::printf("  the whole day worked out anew             %8.3f ms  (median)\n", pointsFresh);
+    std::printf("  from the columns kept since the last one  %8.3f ms  (median; %.1fx faster)\n", pointsKept,
+                pointsKept > 0 ? pointsFresh / pointsKept : 0.0);
+
+    // 3. A day's recording opened into the trend.
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("day.csv");
+        PollRecording recording;
+        QString error;
+        if (!recording.start(path, true, &error)) {
+            std::fprintf(stderr, "bench_trends: %s\n", qPrintable(error));
+            return 1;
+        }
+        SupervisionDisplay display;
+        display.Display_Status(StatusBits::fromBits({7, 64}));
+        const qint64 startMs = QDateTime::currentMSecsSinceEpoch() - 2 * kDay * 1000;
+        for (qint64 i = 0; i < kDay; ++i) {
+            PollingCycle::Tick tick;
+            tick.kind = PollingCycle::Tick::Polled;
+            tick.startedMs = startMs + i * 1000;
+            tick.liveOk = tick.bitsOk = i % 3600 != 1800; // a failed poll each hour
+            display.Set_Display_Value(pollAt(i));
+            recording.write(*PollRecord::ofTick(tick, display, QStringLiteral("module 1 on COM1")));
+        }
+        recording.stop();
+        const double megabytes = double(QFileInfo(path).size()) / (1024 * 1024);
+        TrendBuffer live;
+        TrendPage page(&live);
+        page.resize(1260, 640);
+        page.show();
+        QTest::qWait(200);
+        std::vector<double> ms, cpu;
+        qsizetype rows = 0;
+        for (int run = 0; run < 5; ++run) {
+            const qint64 c0 = cpuNs();
+            const qint64 t0 = nowNs();
+            RecordingReader::Result read = RecordingReader::read(path);
+            if (!read.ok) {
+                std::fprintf(stderr, "bench_trends: %s\n", qPrintable(read.error));
+                return 1;
+            }
+            rows = read.polls + read.failures;
+            page.showRecording(std::move(read.trend), QStringLiteral("day.csv"), QString());
+            page.plot()->replotNow();
+            ms.push_back(double(nowNs() - t0) / 1e6);
+            cpu.push_back(double(cpuNs() - c0) / 1e6);
+            page.showLive();
+            QCoreApplication::processEvents();
+        }
+        std::printf("Opening a day's recording into the trend (%lld rows, %.1f MB), 5 runs\n",
+                    static_cast<long long>(rows), megabytes);
+        std::printf("  read, shown and drawn                    %8.1f ms  (median; max %.1f; CPU %.1f)\n",
+                    median(ms), *std::max_element(ms.begin(), ms.end()), median(cpu));
+    }
     if (seconds <= 0)
         return 0;
 
-    // 3. The main window polling the paced simulator.
+    // 4. The main window polling the paced simulator.
     QTemporaryDir dir;
     const QString link = dir.filePath("controller");
     QProcess sim;

@@ -35,6 +35,21 @@
         <source>%1: connecting to %2…</source>
         <translation>%1：正在连接 %2…</translation>
     </message>
+    <message>
+        <source>The palette could not be kept for the next run in %1: %2</source>
+        <translation>配色无法保存到 %1 以供下次运行：%2</translation>
+    </message>
+    <message>
+        <source>The last read, write, load or save of the configuration</source>
+        <translation>最近一次读取、写入、载入或保存配置</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::LastReadingLabel</name>
+    <message>
+        <source>The values shown are not live: they are those of the last good poll, and stay until the controller answers again.</source>
+        <translation>显示的数值不是实时的：它们来自最后一次成功的轮询，在控制器重新应答之前保持不变。</translation>
+    </message>
 </context>
 <context>
     <name>qdx::PortIndicator</name>
@@ -113,13 +128,6 @@
     </message>
 </context>
 <context>
-    <name>qdx::LastReadingLabel</name>
-    <message>
-        <source>The values shown are not live: they are those of the last good poll, and stay until the controller answers again.</source>
-        <translation>显示的数值不是实时的：它们来自最后一次成功的轮询，在控制器重新应答之前保持不变。</translation>
-    </message>
-</context>
-<context>
     <name>qdx::SetupPage</name>
     <message>
         <source>Communications settings</source>
@@ -188,6 +196,37 @@
     <message>
         <source>Map COM1 to COM16 to serial devices or to gateways on the network</source>
         <translation>将 COM1 至 COM16 对应到串口设备或网络上的网关</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>Desktop's own</source>
+        <translation>跟随桌面</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>The colours of the windows, the plots and the lamps; kept for the next run</source>
+        <translation>窗口、曲线图和指示灯的颜色；下次运行时保留</translation>
+    </message>
+    <message>
+        <source>Palette :</source>
+        <translation>配色 :</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::ToolSession</name>
+    <message>
+        <source>%1 was not opened: the operator level has no settings editor</source>
+        <translation>未打开 %1：操作员级别没有设置编辑器</translation>
     </message>
 </context>
 </TS>

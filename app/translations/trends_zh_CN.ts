@@ -77,6 +77,33 @@
     </message>
 </context>
 <context>
+    <name>RecordingReader</name>
+    <message>
+        <source>its first line does not name the time and reading columns of a recording of polls</source>
+        <translation>其第一行没有轮询记录应有的时间列和读数列</translation>
+    </message>
+    <message>
+        <source>none of its rows can be read</source>
+        <translation>其中没有一行可以读取</translation>
+    </message>
+    <message>
+        <source>it holds no polls</source>
+        <translation>其中没有轮询</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MB, more than a trend holds</source>
+        <translation>%1 大于 %2 MB，超出趋势容量</translation>
+    </message>
+    <message>
+        <source>%1 is no recording of polls: %2</source>
+        <translation>%1 不是轮询记录：%2</translation>
+    </message>
+</context>
+<context>
     <name>TrendGroups</name>
     <message>
         <source>Voltage</source>
@@ -161,6 +188,18 @@ The rows written before are kept.</source>
 
 %1</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>The recording could not be shown.
+
+%1</source>
+        <translation>无法显示该记录。
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>qdx::PollRecording</name>
@@ -234,6 +273,45 @@ The rows written before are kept.</source>
     <message>
         <source>Write every poll to a CSV file as it comes</source>
         <translation>将每次轮询即时写入 CSV 文件</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>打开…</translation>
+    </message>
+    <message>
+        <source>Show a recording of polls (a CSV file of this tool or of qdxctl monitor)</source>
+        <translation>显示轮询记录（本工具或 qdxctl monitor 的 CSV 文件）</translation>
+    </message>
+    <message>
+        <source>Save image…</source>
+        <translation>保存图像…</translation>
+    </message>
+    <message>
+        <source>Save the plots as they are shown, as a PNG or SVG image</source>
+        <translation>将当前显示的曲线图保存为 PNG 或 SVG 图像</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Copy the plots as they are shown to the clipboard</source>
+        <translation>将当前显示的曲线图复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Back to this run's polls</source>
+        <translation>返回本次运行的轮询</translation>
+    </message>
+    <message>
+        <source>Recording %1: %2</source>
+        <translation>记录 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::TrendPlot</name>
+    <message>
+        <source>Trend</source>
+        <translation>趋势</translation>
     </message>
 </context>
 </TS>

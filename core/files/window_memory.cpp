@@ -8,6 +8,7 @@ const QString kGroup = QStringLiteral("window");
 const QString kGeometry = QStringLiteral("geometry");
 const QString kPort = QStringLiteral("port");
 const QString kDevice = QStringLiteral("device");
+const QString kPalette = QStringLiteral("palette");
 
 } // namespace
 
@@ -34,6 +35,16 @@ WindowMemory::Port WindowMemory::port() const
 SettingsWriteResult WindowMemory::savePort(const Port &port) const
 {
     return m_settings.setValues(kGroup, {{kPort, port.entry}, {kDevice, port.device}});
+}
+
+PaletteChoice WindowMemory::palette() const
+{
+    return paletteChoiceOf(m_settings.value(kGroup, kPalette).value_or(QString())).value_or(PaletteChoice::System);
+}
+
+SettingsWriteResult WindowMemory::savePalette(PaletteChoice choice) const
+{
+    return m_settings.setValues(kGroup, {{kPalette, paletteChoiceName(choice)}});
 }
 
 } // namespace qdx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/palette_choice.h"
 #include "core/files/settings_file.h"
 
 #include <QByteArray>
@@ -8,7 +9,8 @@
 namespace qdx {
 
 // What the main window keeps between runs, in the [window] group of
-// qdxtool.ini: its size and position, and the port the user last chose.
+// qdxtool.ini: its size and position, the port the user last chose and the
+// palette picked on the Setup page.
 // Nothing here is ever needed: a missing, damaged or unreadable entry simply
 // means nothing is remembered.
 class WindowMemory
@@ -31,6 +33,10 @@ public:
 
     Port port() const;
     SettingsWriteResult savePort(const Port &port) const;
+
+    // The desktop's own palette when none, or no known one, is remembered.
+    PaletteChoice palette() const;
+    SettingsWriteResult savePalette(PaletteChoice choice) const;
 
 private:
     SettingsFile m_settings;

@@ -91,6 +91,14 @@ void TrendBuffer::addPoll(qint64 timeMs, const LiveBlock &block)
     add(timeMs, values.data(), 0);
 }
 
+void TrendBuffer::addReadings(qint64 timeMs, std::span<const quint32> values)
+{
+    std::array<quint32, LiveBlock::kRegisters> all;
+    all.fill(kMissing);
+    std::copy_n(values.begin(), std::min<std::size_t>(values.size(), std::size_t(channelCount())), all.begin());
+    add(timeMs, all.data(), 0);
+}
+
 void TrendBuffer::addFailure(qint64 timeMs)
 {
     add(timeMs, nullptr, Failed);
@@ -140,6 +148,7 @@ void TrendBuffer::add(qint64 timeMs, const quint32 *values, quint8 flags)
 void TrendBuffer::clear()
 {
     m_first = m_end;
+    forgetColumns();
 }
 
 void TrendBuffer::setCapacity(qsizetype capacity)
@@ -168,6 +177,7 @@ void TrendBuffer::setCapacity(qsizetype capacity)
     m_times.shrink_to_fit();
     m_flags.shrink_to_fit();
     buildLevels();
+    forgetColumns();
     for (std::size_t i = 0; i < times.size(); ++i)
         add(times[i], flags[i] & Failed ? nullptr : values.data() + i * std::size_t(channels), flags[i]);
 }
@@ -210,10 +220,11 @@ void TrendBuffer::cover(qint64 from, qint64 to, std::vector<Piece> &pieces) cons
 
 double TrendBuffer::scaled(int channel, quint32 raw) const
 {
+    static constexpr double kDivisor[] = {1, 10, 100, 1000};
     const LiveReading &r = TrendBuffer::channel(channel);
-    if (r.splitCounter || r.decimals == 0)
+    if (r.splitCounter || r.decimals <= 0)
         return double(raw);
-    return double(raw) / std::pow(10.0, r.decimals);
+    return double(raw) / kDivisor[std::min(r.decimals, 3)];
 }
 
 void TrendBuffer::decimate(std::span<const int> channels, qint64 fromMs, qint64 toMs, int columns,
@@ -224,77 +235,154 @@ void TrendBuffer::decimate(std::span<const int> channels, qint64 fromMs, qint64 
         points.clear();
     if (isEmpty() || columns <= 0 || toMs < fromMs)
         return;
-
     const qint64 i0 = lowerBound(fromMs);
     const qint64 i1 = lowerBound(toMs + 1); // the samples from fromMs to toMs
-    const auto raw = [&](qint64 i) {
-        const std::size_t s = slot(i);
-        const double t = double(m_times[s]) / 1000.0;
-        const quint8 f = m_flags[s];
-        for (std::size_t k = 0; k < channels.size(); ++k) {
-            auto &points = out[k];
-            if (f & BreakBefore)
-                points.push_back({t, kNaN});
-            const quint32 v = valueOf(channels[k], i);
-            points.push_back({t, (f & Failed) || v == kMissing ? kNaN : scaled(channels[k], v)});
-        }
-    };
-
+    if (i1 - i0 > 2 * qint64(columns)) {
+        decimateColumns(channels, fromMs, toMs, columns, out);
+        return;
+    }
     if (i0 > m_first)
-        raw(i0 - 1);
-    if (i1 - i0 <= 2 * qint64(columns)) {
-        for (qint64 i = i0; i < i1; ++i)
-            raw(i);
-    } else {
-        const double span = double(toMs - fromMs + 1) / columns;
-        qint64 at = i0;
-        for (int col = 0; col < columns && at < i1; ++col) {
-            // The first sample of the next column, searched from here on.
-            const qint64 next = col + 1 < columns
-                                    ? lowerBound(fromMs + qint64(std::ceil((col + 1) * span)), at, i1)
-                                    : i1;
-            if (next <= at)
-                continue;
+        rawPoint(channels, i0 - 1, out);
+    for (qint64 i = i0; i < i1; ++i)
+        rawPoint(channels, i, out);
+    if (i1 < m_end)
+        rawPoint(channels, i1, out);
+}
+
+void TrendBuffer::rawPoint(std::span<const int> channels, qint64 i, std::vector<std::vector<Point>> &out) const
+{
+    const std::size_t s = slot(i);
+    const double t = double(m_times[s]) / 1000.0;
+    const quint8 f = m_flags[s];
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+        auto &points = out[k];
+        if (f & BreakBefore)
+            points.push_back({t, kNaN});
+        const quint32 v = valueOf(channels[k], i);
+        points.push_back({t, (f & Failed) || v == kMissing ? kNaN : scaled(channels[k], v)});
+    }
+}
+
+void TrendBuffer::decimateColumns(std::span<const int> channels, qint64 fromMs, qint64 toMs, int columns,
+                                  std::vector<std::vector<Point>> &out) const
+{
+    const qint64 width = std::max<qint64>(1, (toMs - fromMs + qint64(columns)) / qint64(columns));
+    const auto columnOf = [width](qint64 ms) { return ms >= 0 ? ms / width : -((-ms + width - 1) / width); };
+    const qint64 c0 = columnOf(fromMs), c1 = columnOf(toMs);
+
+    // What was kept for another width, or for columns before these, is of no
+    // use; the columns still shown stay.
+    ColumnMemory &kept = m_kept;
+    if (kept.width != width || c0 < kept.base || c0 - kept.base > qint64(kept.columns.size())) {
+        forgetColumns();
+        kept.width = width;
+        kept.base = c0;
+    }
+    const std::size_t drop = std::size_t(c0 - kept.base);
+    kept.columns.erase(kept.columns.begin(), kept.columns.begin() + qsizetype(drop));
+    for (auto &values : kept.values)
+        values.erase(values.begin(), values.begin() + qsizetype(std::min(drop, values.size())));
+    kept.base = c0;
+    const std::size_t count = std::size_t(c1 - c0 + 1);
+    kept.columns.resize(count);
+    kept.values.resize(std::size_t(channelCount()));
+    for (int c : channels)
+        kept.values[std::size_t(c)].resize(count);
+
+    // A column can be kept once a sample after it has come (none can join it
+    // then), for as long as the ring holds every sample before its start.
+    const qint64 firstMs = firstTimeMs(), lastMs = lastTimeMs();
+    const qint64 lo0 = lowerBound(c0 * width);
+    const qint64 hi1 = lowerBound((c1 + 1) * width);
+    if (lo0 > m_first)
+        rawPoint(channels, lo0 - 1, out);
+    qint64 at = -1; // the first sample of the column, when known
+    for (qint64 col = c0; col <= c1; ++col) {
+        const std::size_t e = std::size_t(col - c0);
+        const qint64 startMs = col * width, endMs = startMs + width;
+        const bool stays = firstMs < startMs && lastMs >= endMs;
+        KeptColumn &column = kept.columns[e];
+        bool allKept = column.known && stays;
+        for (int c : channels)
+            allKept = allKept && kept.values[std::size_t(c)][e].known;
+        if (!allKept) {
+            if (at < 0)
+                at = lowerBound(startMs, lo0, hi1);
+            const qint64 next = lowerBound(endMs, at, hi1);
             cover(at, next, m_pieces);
-            quint8 flags = 0;
-            for (const Piece &p : m_pieces)
-                flags |= p.level < 0 ? m_flags[slot(p.index)]
-                                     : m_levels[std::size_t(p.level)].flags[std::size_t(
-                                         (p.index >> m_levels[std::size_t(p.level)].shift)
-                                         % m_levels[std::size_t(p.level)].slots)];
-            const double t0 = double(timeOf(at)) / 1000.0;
-            const double t1 = double(timeOf(next - 1)) / 1000.0;
-            for (std::size_t k = 0; k < channels.size(); ++k) {
-                const int c = channels[k];
-                quint32 lo = kMissing, hi = 0;
-                for (const Piece &p : m_pieces) {
-                    if (p.level < 0) {
-                        const quint32 v = valueOf(c, p.index);
-                        if (v != kMissing) {
-                            lo = std::min(lo, v);
-                            hi = std::max(hi, v);
-                        }
-                        continue;
-                    }
-                    const Level &level = m_levels[std::size_t(p.level)];
-                    const std::size_t b = std::size_t(c) * std::size_t(level.slots)
-                                          + std::size_t((p.index >> level.shift) % level.slots);
-                    lo = std::min(lo, level.lo[b]);
-                    hi = std::max(hi, level.hi[b]);
-                }
-                auto &points = out[k];
-                if (flags & (Failed | BreakBefore))
-                    points.push_back({t0, kNaN});
-                if (lo != kMissing) {
-                    points.push_back({t0, scaled(c, lo)});
-                    points.push_back({t1, scaled(c, hi)});
-                }
+            column.t0 = at < next ? timeOf(at) : 1;
+            column.t1 = at < next ? timeOf(next - 1) : 0;
+            column.flags = flagsOf(m_pieces);
+            column.known = stays;
+            for (int c : channels) {
+                KeptValues &v = kept.values[std::size_t(c)][e];
+                rangeOf(c, m_pieces, v.lo, v.hi);
+                v.known = stays;
             }
             at = next;
+        } else {
+            at = -1;
+        }
+        if (column.t0 > column.t1)
+            continue; // no sample in this column
+        const double t0 = double(column.t0) / 1000.0, t1 = double(column.t1) / 1000.0;
+        for (std::size_t k = 0; k < channels.size(); ++k) {
+            const int c = channels[k];
+            const KeptValues &v = kept.values[std::size_t(c)][e];
+            auto &points = out[k];
+            if (column.flags & (Failed | BreakBefore))
+                points.push_back({t0, kNaN});
+            if (v.lo != kMissing) {
+                points.push_back({t0, scaled(c, v.lo)});
+                points.push_back({t1, scaled(c, v.hi)});
+            }
         }
     }
-    if (i1 < m_end)
-        raw(i1);
+    if (hi1 < m_end)
+        rawPoint(channels, hi1, out);
+}
+
+quint8 TrendBuffer::flagsOf(const std::vector<Piece> &pieces) const
+{
+    quint8 flags = 0;
+    for (const Piece &p : pieces) {
+        if (p.level < 0) {
+            flags |= m_flags[slot(p.index)];
+            continue;
+        }
+        const Level &level = m_levels[std::size_t(p.level)];
+        flags |= level.flags[std::size_t((p.index >> level.shift) % level.slots)];
+    }
+    return flags;
+}
+
+void TrendBuffer::rangeOf(int channel, const std::vector<Piece> &pieces, quint32 &lo, quint32 &hi) const
+{
+    lo = kMissing;
+    hi = 0;
+    for (const Piece &p : pieces) {
+        if (p.level < 0) {
+            const quint32 v = valueOf(channel, p.index);
+            if (v != kMissing) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            continue;
+        }
+        const Level &level = m_levels[std::size_t(p.level)];
+        const std::size_t b =
+            std::size_t(channel) * std::size_t(level.slots) + std::size_t((p.index >> level.shift) % level.slots);
+        lo = std::min(lo, level.lo[b]);
+        hi = std::max(hi, level.hi[b]);
+    }
+}
+
+void TrendBuffer::forgetColumns() const
+{
+    m_kept.columns.clear();
+    for (auto &values : m_kept.values)
+        values.clear();
+    m_kept.width = 0;
 }
 
 std::optional<qint64> TrendBuffer::nearestTimeMs(qint64 timeMs) const

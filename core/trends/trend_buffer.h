@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -17,7 +18,10 @@ namespace qdx {
 // whether the ring is empty or full, and so does drawing a time range: besides
 // the samples the ring keeps their minimum and maximum per block of 8, 64, 512,
 // ... samples, so a column of pixels that covers thousands of samples is read
-// from a handful of blocks.
+// from a handful of blocks. Columns start at whole multiples of their width in
+// time, so a view that follows the newest sample keeps its columns from one
+// poll to the next: the ring remembers the columns no new sample can change,
+// and a redraw works out only the newest one or two.
 class TrendBuffer
 {
 public:
@@ -48,6 +52,13 @@ public:
     void addPoll(qint64 timeMs, const LiveBlock &block);
     // A poll that brought no readings.
     void addFailure(qint64 timeMs);
+    // A reading a poll did not bring.
+    static constexpr quint32 kNoReading = 0xFFFFFFFFu;
+    // A poll's readings as the registers hold them (a reading with decimals
+    // scaled by 10, 100; a split counter summed), one for each channel, in
+    // channel order; kNoReading for one the poll did not bring. A recording
+    // read back comes in this way.
+    void addReadings(qint64 timeMs, std::span<const quint32> values);
     void clear();
 
     qsizetype capacity() const { return m_capacity; }
@@ -62,9 +73,11 @@ public:
     // --- reading back -------------------------------------------------------
     // The points that draw `channels` between `fromMs` and `toMs` on `columns`
     // pixels, one list per channel: every sample when there are few enough,
-    // otherwise each column's lowest and highest reading. A failed poll, or a
-    // pause longer than kGapMs, is a NaN point. The sample just outside each end
-    // is included, so lines run to the edges.
+    // otherwise each column's lowest and highest reading, a column being
+    // ceil((toMs - fromMs + 1) / columns) milliseconds from a whole multiple of
+    // that (the first and last column may reach past the range). A failed
+    // poll, or a pause longer than kGapMs, is a NaN point. The sample just
+    // outside each end is included, so lines run to the edges.
     void decimate(std::span<const int> channels, qint64 fromMs, qint64 toMs, int columns,
                   std::vector<std::vector<Point>> &out) const;
     // The reading of the sample nearest to `timeMs`, if one lies within half of
@@ -75,7 +88,7 @@ public:
 
 private:
     enum Flag : quint8 { Failed = 1, BreakBefore = 2 };
-    static constexpr quint32 kMissing = 0xFFFFFFFFu;
+    static constexpr quint32 kMissing = kNoReading;
     static constexpr int kLevelShift = 3; // blocks grow eightfold
 
     struct Level
@@ -91,8 +104,38 @@ private:
         int level; // -1: the sample itself
         qint64 index;
     };
+    // A column of the last decimation that no new sample can change.
+    struct KeptColumn
+    {
+        bool known = false;
+        qint64 t0 = 0, t1 = 0; // its first and last sample; t0 > t1: none
+        quint8 flags = 0;
+    };
+    struct KeptValues
+    {
+        bool known = false;
+        quint32 lo = kMissing, hi = 0;
+    };
+    // The columns kept, by number: column `base + i` is entry i.
+    struct ColumnMemory
+    {
+        qint64 width = 0;
+        qint64 base = 0;
+        std::deque<KeptColumn> columns;
+        std::vector<std::deque<KeptValues>> values; // [channel], as columns
+    };
 
     void add(qint64 timeMs, const quint32 *values, quint8 flags);
+    // Each column's lowest and highest reading, from the kept columns where
+    // they still hold.
+    void decimateColumns(std::span<const int> channels, qint64 fromMs, qint64 toMs, int columns,
+                         std::vector<std::vector<Point>> &out) const;
+    // The pieces' flags together, and each channel's lowest and highest reading.
+    quint8 flagsOf(const std::vector<Piece> &pieces) const;
+    void rangeOf(int channel, const std::vector<Piece> &pieces, quint32 &lo, quint32 &hi) const;
+    void forgetColumns() const;
+    // Sample `i` as a point of each channel, after a NaN when a pause comes before it.
+    void rawPoint(std::span<const int> channels, qint64 i, std::vector<std::vector<Point>> &out) const;
     void buildLevels();
     std::size_t slot(qint64 index) const { return std::size_t(index % m_capacity); }
     qint64 timeOf(qint64 index) const { return m_times[slot(index)]; }
@@ -116,6 +159,7 @@ private:
     std::vector<quint32> m_values; // [channel * capacity + slot]
     std::vector<Level> m_levels;
     mutable std::vector<Piece> m_pieces;
+    mutable ColumnMemory m_kept;
 };
 
 } // namespace qdx

@@ -21,4 +21,10 @@ Message TrendMessages::fileNotSaved(const QString &reason)
             MsgIcon::Exclamation, MsgButtons::Ok};
 }
 
+Message TrendMessages::recordingNotOpened(const QString &reason)
+{
+    return {QStringLiteral("recording-not-opened"), tr("Open"),
+            tr("The recording could not be shown.\n\n%1").arg(reason), MsgIcon::Exclamation, MsgButtons::Ok};
+}
+
 } // namespace qdx

@@ -18,6 +18,8 @@ public:
     static Message recordingStopped(const QString &reason);
     // An export or a saved log could not be written.
     static Message fileNotSaved(const QString &reason);
+    // A recording could not be read back into the trend.
+    static Message recordingNotOpened(const QString &reason);
 };
 
 } // namespace qdx

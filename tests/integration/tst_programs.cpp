@@ -59,6 +59,27 @@ private Q_SLOTS:
         QVERIFY2(r.out.contains(QRegularExpression("^Usage: \\S*" + name + " ")), qPrintable(r.out));
     }
 
+    // A palette qdxtool does not know is refused before any window opens, in
+    // one line that names the ones it knows.
+    void qdxtoolPaletteArgument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("unknown name") << QStringList{"--palette", "purple"};
+        QTest::newRow("unknown name, with =") << QStringList{"--palette=Sepia"};
+        QTest::newRow("no name") << QStringList{"--palette"};
+    }
+    void qdxtoolPaletteArgument()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QDXTOOL_HOME", home.path());
+        const Run r = runProcess(program("qdxtool"), arguments, {}, env);
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err, "qdxtool: --palette takes light, dark or system\n");
+        QVERIFY(runProcess(program("qdxtool"), {"--help"}).out.contains("--palette light|dark|system"));
+    }
+
     // Without a display qdxtool says so in one line and points to qdxctl, also
     // when the display it is given cannot be reached.
     void qdxtoolWithoutADisplay_data()

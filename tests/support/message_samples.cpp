@@ -52,6 +52,7 @@ QList<MessageSample> messageSamples()
         {QStringLiteral("recordingNotStarted"), TrendMessages::recordingNotStarted(reason)},
         {QStringLiteral("recordingStopped"), TrendMessages::recordingStopped(reason)},
         {QStringLiteral("fileNotSaved"), TrendMessages::fileNotSaved(reason)},
+        {QStringLiteral("recordingNotOpened"), TrendMessages::recordingNotOpened(reason)},
     };
     {
         // The editor's note on values it did not take, long enough to be cut.

@@ -185,7 +185,9 @@ QStringList englishWords(const QString &text)
                  // the line, its ports and signals, character sets
                  "com", "txd", "rxd", "rtu", "modbus", "crc", "usb", "tty", "pts", "ascii",
                  // file formats and keys
-                 "csv", "ctrl",
+                 "csv", "png", "svg", "ctrl",
+                 // the command line program and its command that records polls
+                 "qdxctl", "monitor",
              })
             s.insert(QString::fromLatin1(name));
         return s;

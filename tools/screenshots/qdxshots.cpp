@@ -1,12 +1,15 @@
 // qdxshots: a tour of qdxtool's windows for the eye. It logs in through the real
-// security access dialog in one interface language and access level, reads the
-// configuration from the controller on COM1 (scripts/screenshots starts qdxsim
-// there), visits every page and sub-page of the main window, opens the password
-// change, the write progress, the write hint and the curve editors, shows every
-// message box the tool has, and saves each window as a PNG, grabbed in-process.
+// security access dialog in one interface language and access level, picks the
+// dark palette on the Setup page when asked, reads the configuration from the
+// controller on COM1 (scripts/screenshots starts qdxsim there), visits every
+// page and sub-page of the main window, opens the password change, the write
+// progress, the write hint and the curve editors, shows a day's recording in
+// the trend, shows every message box the tool has, and saves each window as a
+// PNG, grabbed in-process.
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
 #include "core/i18n/language.h"
+#include "core/trends/poll_recording.h"
 #include "tests/support/message_samples.h"
 #include "ui/access/frm_access.h"
 #include "ui/access/frm_password.h"
@@ -19,26 +22,29 @@
 #include "ui/setup/ports_dialog.h"
 #include "ui/setup/setup_page.h"
 #include "ui/messages/message_box.h"
+#include "ui/setup/setup_page.h"
 #include "ui/tools/alarm_history_window.h"
 #include "ui/tools/supervision_tools.h"
 #include "ui/tools/traffic_window.h"
+#include "ui/trends/trend_page.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
-#include <QStyleFactory>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -68,35 +74,6 @@ bool waitFor(const std::function<bool()> &condition, int ms)
     return true;
 }
 
-// A dark desktop theme as Fusion draws it.
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(45, 45, 48), base(30, 30, 30), text(230, 230, 230), disabled(128, 128, 128);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, disabled);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::red);
-    p.setColor(QPalette::Light, QColor(70, 70, 74));
-    p.setColor(QPalette::Midlight, QColor(60, 60, 64));
-    p.setColor(QPalette::Mid, QColor(40, 40, 42));
-    p.setColor(QPalette::Dark, QColor(25, 25, 26));
-    p.setColor(QPalette::Shadow, Qt::black);
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, QColor(90, 160, 240));
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, disabled);
-    return p;
-}
-
 // Every message goes on the record and is answered without a box: the tour
 // shows the boxes itself, one at a time.
 class RecordingPresenter : public MessagePresenter
@@ -113,9 +90,10 @@ public:
 class Tour
 {
 public:
-    Tour(const ProgramFolder &folder, const QString &outFolder, bool minimumSize)
+    Tour(const ProgramFolder &folder, const QString &outFolder, bool minimumSize, bool dark)
         : m_out(outFolder)
         , m_minimumSize(minimumSize)
+        , m_dark(dark)
         , m_session(folder, &m_presenter)
     {}
 
@@ -129,10 +107,13 @@ private:
     void openDialogs(FrmMain &w);
     void openCurve(FrmMain &w, const QString &name, const std::function<void()> &request, const char *windowName);
     void showMessages(FrmMain &w);
+    void chooseDarkPalette(FrmMain &w);
+    void showRecording(FrmMain &w);
     void click(QWidget *root, const char *name);
 
     QDir m_out;
     bool m_minimumSize;
+    bool m_dark;
     RecordingPresenter m_presenter;
     ToolSession m_session;
     QSet<QString> m_savedMessages;
@@ -208,6 +189,8 @@ int Tour::run(bool chinese, int level, int model)
     }
     FrmMain &w = *m_session.mainWindow();
     saveShownMessages(&w);
+    if (m_dark)
+        chooseDarkPalette(w);
     if (m_minimumSize) {
         w.resize(w.minimumSizeHint());
         settle(200);
@@ -226,6 +209,7 @@ int Tour::run(bool chinese, int level, int model)
     }
     visitPages(w);
     openDialogs(w);
+    showRecording(w);
     showMessages(w);
     std::printf("saved %d screenshots in %s\n", m_saved, qPrintable(QDir::toNativeSeparators(m_out.path())));
     return m_failures == 0 ? 0 : 1;
@@ -371,6 +355,78 @@ void Tour::openDialogs(FrmMain &w)
     saveShownMessages(&w);
 }
 
+// The Setup page's palette list, opened, then the dark palette picked there:
+// every window from here on is dark.
+void Tour::chooseDarkPalette(FrmMain &w)
+{
+    w.pages()->setCurrentIndex(FrmMain::SetupView);
+    QComboBox *palette = w.setupPage()->paletteBox();
+    const int dark = palette->findData(int(PaletteChoice::Dark));
+    palette->setCurrentIndex(dark);
+    Q_EMIT palette->activated(dark);
+    settle(500);
+    save(&w, QStringLiteral("setup-palette-dark"));
+}
+
+// A day's recording of a set, written as a recording writes it and opened in
+// the trend: it starts in the morning, runs on load through the day with a
+// break in the link at noon, and stops in the evening.
+void Tour::showRecording(FrmMain &w)
+{
+    SupervisionTools *tools = w.supervisionTools();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site-recording.csv"));
+    PollRecording recording;
+    QString error;
+    if (!dir.isValid() || !recording.start(path, false, &error)) {
+        std::fprintf(stderr, "qdxshots: cannot write the recording: %s\n", qPrintable(error));
+        ++m_failures;
+        return;
+    }
+    const QDateTime day(QDate::currentDate().addDays(-1), QTime(0, 0));
+    SupervisionDisplay display;
+    display.Display_Status(StatusBits::fromBits({7}));
+    for (int s = 0; s < 86'400; s += 4) {
+        PollingCycle::Tick tick;
+        tick.kind = PollingCycle::Tick::Polled;
+        tick.startedMs = day.addSecs(s).toMSecsSinceEpoch();
+        tick.liveOk = tick.bitsOk = s < 12 * 3600 || s > 12 * 3600 + 900; // the link down for a quarter of an hour
+        const bool running = s > 7 * 3600 && s < 19 * 3600;
+        const double load = running ? 0.55 + 0.3 * std::sin(s / 9000.0) + 0.04 * std::sin(s / 97.0) : 0;
+        std::array<quint16, LiveBlock::kRegisters> regs{};
+        const auto at = [&regs](int r, double v) { regs[std::size_t(r)] = quint16(std::lround(std::max(v, 0.0))); };
+        for (int r = 0; r < 6; ++r) // mains voltages, L-N and L-L
+            at(r, (r < 3 ? 229 : 397) + 3 * std::sin(s / 3000.0 + r));
+        at(6, 500 + std::sin(s / 700.0)); // tenths of a hertz
+        for (int r = 7; r < 13; ++r)      // generator voltages
+            at(r, running ? (r < 10 ? 231 : 400) - 4 * load : 0);
+        at(13, running ? 500 - 4 * load + std::sin(s / 60.0) : 0);
+        for (int r = 14; r < 17; ++r) // load currents
+            at(r, running ? 180 * load + 6 * (r - 14) : 0);
+        at(17, running ? 70 + 18 * load : 22);  // engine temperature
+        at(19, running ? 380 + 40 * load : 0);  // oil pressure
+        at(21, running ? 82 - (s - 7 * 3600) / 4000.0 : 97); // fuel level
+        at(23, running ? 1500 - 12 * load : 0); // engine speed
+        at(24, running ? 276 : 252);            // battery, tenths of a volt
+        at(25, running ? 280 : 0);
+        at(26, 110 * load);                     // active power
+        at(27, 40 * load);
+        at(28, 118 * load);
+        at(29, running ? 93 : 0);               // power factor, hundredths
+        display.Set_Display_Value(LiveBlock::fromRegisters(regs));
+        if (const auto record = PollRecord::ofTick(tick, display, PollRecordTexts::moduleOnPort(1, QStringLiteral("COM1"))))
+            recording.write(*record);
+    }
+    if (!recording.stop(&error) || !tools->openRecording(path)) {
+        std::fprintf(stderr, "qdxshots: the recording did not open: %s\n", qPrintable(error));
+        ++m_failures;
+        return;
+    }
+    settle(500);
+    save(&w, QStringLiteral("trend-recording"));
+    tools->trendPage()->showLive();
+}
+
 // Every message box of the tool, each variant once.
 void Tour::showMessages(FrmMain &w)
 {
@@ -404,7 +460,8 @@ int main(int argc, char **argv)
                                    QStringLiteral("level"), QStringLiteral("5"));
     const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("K or UE (default K)."),
                                    QStringLiteral("model"), QStringLiteral("K"));
-    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Fusion with a dark palette."));
+    const QCommandLineOption dark(QStringLiteral("dark"),
+                                  QStringLiteral("Pick the dark palette on the Setup page after the login."));
     const QCommandLineOption minimum(QStringLiteral("minimum"),
                                      QStringLiteral("Shrink the main window to its minimum size first."));
     parser.addOptions({out, language, level, model, dark, minimum});
@@ -422,10 +479,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "qdxshots: cannot create %s\n", qPrintable(parser.value(out)));
         return 1;
     }
-    if (parser.isSet(dark)) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(darkPalette());
-    }
-    Tour tour(ProgramFolder::resolve(), parser.value(out), parser.isSet(minimum));
+    Tour tour(ProgramFolder::resolve(), parser.value(out), parser.isSet(minimum), parser.isSet(dark));
     return tour.run(languageName == "zh", accessLevel, modelName == "UE" ? 1 : 0);
 }

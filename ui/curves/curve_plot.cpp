@@ -3,6 +3,7 @@
 #include "core/config/number_text.h"
 #include "core/curves/curve_controls.h"
 #include "core/curves/curve_editor.h"
+#include "ui/widgets/interface_palette.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -16,9 +17,7 @@ namespace qdx {
 
 namespace {
 
-const QColor kGrid(192, 192, 192);
 const QColor kSegment(255, 0, 0);
-const QColor kDot(0, 0, 160);
 const QColor kMarker(255, 200, 0);
 const QColor kOutOfRange(230, 110, 0);
 
@@ -87,10 +86,16 @@ void CurvePlot::paintEvent(QPaintEvent *)
     p.scale(m_scale, m_scale);
     const double px = 1 / m_scale; // one pixel in twips
 
-    // The plot and its grid.
+    // The plot and its grid, in the palette's colours: a dark palette gets a
+    // dark plot with light dots.
+    const QColor paper = palette().color(QPalette::Base);
+    const QColor ink = palette().color(QPalette::Text);
+    const bool dark = paper.lightness() < 128;
+    const QColor grid = InterfacePalette::mix(paper, ink, dark ? 0.3 : 0.25);
+    const QColor dot = dark ? QColor(120, 165, 255) : QColor(0, 0, 160);
     const QRectF plot(l.plotLeft, l.plotTop, l.plotWidth, l.plotHeight);
-    p.fillRect(plot, Qt::white);
-    p.setPen(QPen(kGrid, px));
+    p.fillRect(plot, paper);
+    p.setPen(QPen(grid, px));
     for (int v : m_gridValues) {
         const double y = m_curve->valueToPosition(v);
         p.drawLine(QPointF(l.plotLeft, y), QPointF(l.plotLeft + l.plotWidth, y));
@@ -126,11 +131,11 @@ void CurvePlot::paintEvent(QPaintEvent *)
             p.setBrush(kOutOfRange);
             p.drawPath(arrow);
             p.setPen(QPen(kOutOfRange, 2 * px));
-            p.setBrush(Qt::white);
+            p.setBrush(paper);
             p.drawEllipse(c, r, r);
         } else {
-            p.setPen(QPen(Qt::white, px));
-            p.setBrush(kDot);
+            p.setPen(QPen(paper, px));
+            p.setBrush(dot);
             p.drawEllipse(c, r, r);
         }
     }

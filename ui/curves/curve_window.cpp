@@ -34,6 +34,13 @@ constexpr int kReadoutsX = 4110;
 
 constexpr int kButtonW = 1200, kButtonH = 375;
 
+// Pixels per twip for the interface font: the window never gets smaller than
+// the reference layout at 15 twips a pixel, unless the screen is smaller still.
+double naturalScale(const QFont &font)
+{
+    return qMax(1.0 / 15, QFontMetricsF(font).height() / kTwipsPerLine);
+}
+
 } // namespace
 
 CurveWindow::CurveWindow(EditorModel &editor, SenderCurves::Input input, QWidget *mainWindow, const Frame &frame,
@@ -42,9 +49,25 @@ CurveWindow::CurveWindow(EditorModel &editor, SenderCurves::Input input, QWidget
     , m_curve(new CurveEditor(editor, input, this))
     , m_mainWindow(mainWindow)
     , m_frame(frame)
-    , m_scale(qMax(1.0 / 15, QFontMetricsF(font()).height() / kTwipsPerLine))
+    , m_scale(naturalScale(font()))
     , m_readoutsLeft(kReadoutsX)
 {
+    // The whole window, readouts and OK and Cancel included, fits the screen
+    // that holds the main window, with room for the title bar: on a small
+    // screen or at a large scale factor it is drawn smaller, font and all.
+    const QRect area = availableAreaOf(mainWindow);
+    const double titleBar = QFontMetricsF(font()).height() * 2 + 8;
+    const double fit = qMin((area.width() - 16) / double(frame.width), (area.height() - titleBar) / double(frame.height));
+    if (fit > 0 && fit < m_scale) {
+        QFont smaller = font();
+        if (smaller.pointSizeF() > 0)
+            smaller.setPointSizeF(smaller.pointSizeF() * fit / m_scale);
+        else
+            smaller.setPixelSize(qMax(6, int(smaller.pixelSize() * fit / m_scale)));
+        setFont(smaller);
+        m_scale = fit;
+    }
+
     const CurveLayout &l = m_curve->layout();
     QList<int> grid;
     for (const AxisLabel &a : axis) {
@@ -186,7 +209,8 @@ void CurveWindow::start()
 {
     if (m_mainWindow)
         m_mainWindow->setEnabled(false);
-    showTransient(this, m_mainWindow);
+    // On the screen that holds the main window, centred, and inside it.
+    showTransient(this, m_mainWindow, TransientPlace::OnOwnersScreen);
     m_plot->setFocus();
 }
 

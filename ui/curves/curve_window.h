@@ -25,7 +25,8 @@ class SpinButton;
 // Display_PIS with its spin control UpDown1, the unit Label2(0)), OK_Command
 // and Cancel_Command. Everything is placed from the window's layout in twips,
 // scaled to the interface font, so the window keeps its proportions on any
-// screen.
+// screen; on a screen too small for it at that size it is scaled down, font
+// and all, to fit.
 //
 // The window sees every key first, whichever control has the focus: the arrow
 // keys select points and step the value, and still reach the control. Enter
@@ -62,7 +63,8 @@ public:
     // A dot's centre in the window's coordinates (pixels).
     QPointF dotCentre(int point) const;
 
-    // Disables the main window and shows this window centred on the screen.
+    // Disables the main window and shows this window centred on the screen
+    // that holds it, inside the screen's available area.
     void start();
 
 Q_SIGNALS:

@@ -29,14 +29,15 @@
 #include "ui/supervision/supervision_page.h"
 #include "ui/tools/supervision_tools.h"
 #include "ui/widgets/interface_fonts.h"
+#include "ui/widgets/interface_palette.h"
+#include "ui/widgets/scrolling_page.h"
+#include "ui/widgets/transient_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -125,11 +126,13 @@ void FrmMain::buildWindow()
     m_supervisionPage->setObjectName(QStringLiteral("SSTab1(2)"));
     m_setupPage->setObjectName(QStringLiteral("SSTab1(3)"));
     m_adjustPage->setObjectName(QStringLiteral("SSTab1(4)"));
-    m_pages->addTab(m_configPage, tr(" Config Manager "));
-    m_pages->addTab(m_editPage, tr(" Edit Config "));
-    m_pages->addTab(m_supervisionPage, tr("Remote supervision"));
-    m_pages->addTab(m_setupPage, tr("Setup "));
-    m_pages->addTab(m_adjustPage, tr("Adjust"));
+    // Each page scrolls when the window is smaller than it (a small screen, a
+    // large scale factor), so the window's own minimum stays small.
+    m_pages->addTab(new ScrollingPage(m_configPage), tr(" Config Manager "));
+    m_pages->addTab(new ScrollingPage(m_editPage), tr(" Edit Config "));
+    m_pages->addTab(new ScrollingPage(m_supervisionPage), tr("Remote supervision"));
+    m_pages->addTab(new ScrollingPage(m_setupPage), tr("Setup "));
+    m_pages->addTab(new ScrollingPage(m_adjustPage), tr("Adjust"));
     setCentralWidget(m_pages);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
@@ -148,6 +151,7 @@ void FrmMain::buildWindow()
     connect(m_setupPage, &SetupPage::portsDialogRequested, this, &FrmMain::showPortsDialog);
     connect(m_setupPage, &SetupPage::timeoutChanged, m_link, &Link::setTimeoutSeconds);
     connect(m_setupPage, &SetupPage::changePasswordRequested, this, &FrmMain::changePassword);
+    connect(m_setupPage, &SetupPage::paletteChosen, this, &FrmMain::paletteChoice);
     connect(m_editPage, &EditConfigPage::subPageChanged, this, &FrmMain::subPageChanged);
     // The curve buttons open the curve editors, which keep this window
     // disabled until OK or Cancel.
@@ -250,6 +254,8 @@ void FrmMain::startUp()
     // 10
     m_sampleTimer->stop();
     QCoreApplication::processEvents();
+    // Shown, the window knows its frame: the frame too goes inside the screen.
+    keepInside(this, availableAreaOf(this));
     // A supervision view left shown (the Operator's first page) polls: its entry
     // runs again, now that step 10 has stopped the polling timer. Otherwise the
     // page would stay empty, and a command pressed on it unsent, until the user
@@ -261,21 +267,25 @@ void FrmMain::startUp()
 void FrmMain::placeOnScreen()
 {
     // restoreGeometry() brings a window whose screen has gone back onto one
-    // that is there.
+    // that is there; a size kept on a larger screen, or edited by hand, is
+    // brought inside this one's available area as well.
     const QByteArray geometry = m_memory.geometry();
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         centreOnScreen();
+    else
+        keepInside(this, availableAreaOf(this));
+    m_setupPage->showPalette(InterfacePalette::current());
 }
 
 void FrmMain::centreOnScreen()
 {
-    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect available = availableAreaOf(this);
+    // The window's natural size, within the screen with room for its frame.
     QSize size = sizeHint().expandedTo(QSize(900, 640));
     size = size.boundedTo(available.size() - QSize(40, 60));
     resize(size);
-    move(available.x() + (available.width() - size.width()) / 2,
-         available.y() + (available.height() - size.height()) / 2);
+    move(available.x() + (available.width() - width()) / 2, available.y() + (available.height() - height()) / 2);
+    keepInside(this, available);
 }
 
 void FrmMain::applyModelSetup()
@@ -587,6 +597,18 @@ void FrmMain::adjustTick()
 {
     // The cycle skips a tick while the previous one still waits.
     m_calibration->tick();
+}
+
+// ---------------------------------------------------------------------------
+// Palette
+
+void FrmMain::paletteChoice(PaletteChoice choice)
+{
+    InterfacePalette::apply(choice);
+    const SettingsWriteResult saved = m_memory.savePalette(choice);
+    if (!saved.ok)
+        statusBar()->showMessage(tr("The palette could not be kept for the next run in %1: %2")
+                                     .arg(QDir::toNativeSeparators(saved.path), saved.error));
 }
 
 // ---------------------------------------------------------------------------

@@ -130,6 +130,9 @@ private:
     void changePassword(int line);
     // The Setup page's note of the levels without a password.
     void showEmptyPasswords();
+    // The palette picked on the Setup page: applied at once and kept for the
+    // next run.
+    void paletteChoice(PaletteChoice choice);
 
     void buildWindow();
     // The size and position of the last run, else the centre of the screen.

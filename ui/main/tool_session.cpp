@@ -1,8 +1,10 @@
 #include "ui/main/tool_session.h"
 
+#include "core/files/window_memory.h"
 #include "ui/access/frm_access.h"
 #include "ui/main/frm_main.h"
 #include "ui/messages/message_box.h"
+#include "ui/widgets/interface_palette.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,6 +26,9 @@ ToolSession::~ToolSession() = default;
 
 void ToolSession::start()
 {
+    const PaletteChoice palette = m_palette.value_or(WindowMemory(m_store.programFolder().settings()).palette());
+    if (palette != InterfacePalette::current())
+        InterfacePalette::apply(palette);
     m_state.PortNumber = 1;
     m_login = std::make_unique<FrmAccess>(m_state, m_store, m_presenter);
     if (auto *boxes = dynamic_cast<MessageBoxPresenter *>(m_presenter))

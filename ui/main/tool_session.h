@@ -2,10 +2,12 @@
 
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
+#include "core/files/palette_choice.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 namespace qdx {
 
@@ -26,7 +28,11 @@ public:
                          QObject *parent = nullptr);
     ~ToolSession() override;
 
-    // The start routine: PortNumber = 1, the dialog shown without blocking.
+    // The palette of this run, whatever the Setup page kept (qdxtool --palette).
+    void setPalette(PaletteChoice choice) { m_palette = choice; }
+
+    // The start routine: the palette (the one set above, else the one kept in
+    // qdxtool.ini), PortNumber = 1, the dialog shown without blocking.
     void start();
 
     AppState &state() { return m_state; }
@@ -50,6 +56,7 @@ private:
     MessagePresenter *m_presenter;
     std::unique_ptr<FrmAccess> m_login;
     std::unique_ptr<FrmMain> m_main;
+    std::optional<PaletteChoice> m_palette;
 };
 
 } // namespace qdx

@@ -158,10 +158,31 @@ SetupPage::SetupPage(QWidget *parent)
     securityLayout->addWidget(m_changePassword);
     securityLayout->addStretch();
 
+    // The palette: the desktop's own, or the tool's light or dark one.
+    auto *appearance = new QGroupBox(tr("Appearance"), this);
+    appearance->setObjectName(QStringLiteral("Appearance_Frame"));
+    m_palette = new QComboBox(appearance);
+    m_palette->setObjectName(QStringLiteral("Palette_Combo"));
+    m_palette->addItem(tr("Desktop's own"), int(PaletteChoice::System));
+    m_palette->addItem(tr("Light"), int(PaletteChoice::Light));
+    m_palette->addItem(tr("Dark"), int(PaletteChoice::Dark));
+    m_palette->setToolTip(tr("The colours of the windows, the plots and the lamps; kept for the next run"));
+    connect(m_palette, &QComboBox::activated, this,
+            [this](int index) { Q_EMIT paletteChosen(PaletteChoice(m_palette->itemData(index).toInt())); });
+    auto *appearanceRow = new QHBoxLayout(appearance);
+    appearanceRow->addWidget(makeLabel(QStringLiteral("Palette_Caption"), tr("Palette :"), appearance));
+    appearanceRow->addWidget(m_palette);
+    appearanceRow->addStretch();
+
+    auto *right = new QVBoxLayout;
+    right->setSpacing(24);
+    right->addWidget(security);
+    right->addWidget(appearance);
+    right->addStretch();
     auto *columns = new QHBoxLayout;
     columns->setSpacing(24);
     columns->addWidget(comms, 3);
-    columns->addWidget(security, 2);
+    columns->addLayout(right, 2);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addLayout(columns);
@@ -264,6 +285,11 @@ void SetupPage::setEmptyPasswordsNote(const QString &text)
 {
     m_emptyPasswords->setText(text);
     m_emptyPasswords->setVisible(!text.isEmpty());
+}
+
+void SetupPage::showPalette(PaletteChoice choice)
+{
+    m_palette->setCurrentIndex(m_palette->findData(int(choice)));
 }
 
 double SetupPage::timeoutSeconds() const

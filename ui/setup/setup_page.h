@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/palette_choice.h"
 #include "core/link/port_table.h"
 
 #include <QList>
@@ -17,8 +18,8 @@ class BoundSpinButton;
 class NetworkPortCheck;
 
 // Page 3 of the main window, "Setup ": the communications settings (port list,
-// response time-out, the fixed line settings) and the security settings with the
-// "Change password" frame.
+// response time-out, the fixed line settings), the security settings with the
+// "Change password" frame, and the palette the windows are drawn in.
 class SetupPage : public QWidget
 {
     Q_OBJECT
@@ -59,6 +60,10 @@ public:
     // The response time-out the box stands for, in seconds (1 to 60).
     double timeoutSeconds() const;
 
+    QComboBox *paletteBox() const { return m_palette; } // Palette_Combo
+    // Shows `choice` without running the palette choice.
+    void showPalette(PaletteChoice choice);
+
 Q_SIGNALS:
     // The user picked entry `index` of COM_Combo (also the entry already shown).
     void portChosen(int index);
@@ -68,6 +73,9 @@ Q_SIGNALS:
     void changePasswordRequested(int line);
     // "Ports…": the person wants to map COM1..COM16 to devices or gateways.
     void portsDialogRequested();
+
+    // The user picked a palette.
+    void paletteChosen(PaletteChoice choice);
 
 private:
     void showDevice();
@@ -80,6 +88,7 @@ private:
     BoundSpinButton *m_timeoutSpin;
     QGroupBox *m_changePassword;
     QLabel *m_emptyPasswords;
+    QComboBox *m_palette;
 };
 
 } // namespace qdx

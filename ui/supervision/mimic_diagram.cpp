@@ -1,6 +1,7 @@
 #include "ui/supervision/mimic_diagram.h"
 
 #include "ui/widgets/lamp.h"
+#include "ui/widgets/signal_colour.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -160,7 +161,7 @@ void MimicDiagram::paintEvent(QPaintEvent *)
         const double lr = u * 0.55;
         const QPointF c(x, lineY - r - u * 1.6);
         p.setPen(QPen(ink, 1));
-        p.setBrush(on ? Lamp::kGreen : Lamp::kWhite);
+        p.setBrush(lampFace(on ? Lamp::kGreen : Lamp::kWhite, palette()));
         p.drawEllipse(c, lr, lr);
         caption(x, c.y() - lr - u * 1.9, text, Qt::AlignHCenter | Qt::AlignBottom);
     };

@@ -69,11 +69,22 @@ StatePage::StatePage(QWidget *parent)
         m_lists[i]->setFocusPolicy(Qt::NoFocus);
         keepPlaceWhenHidden(m_listTitles[i]);
         keepPlaceWhenHidden(m_lists[i]);
-        // Lists show only while they have entries (the list timer decides).
+        // Lists show only while they have entries (the list timer decides); an
+        // empty box of the list's look keeps the place of a hidden one, so the
+        // layout stays as it is and no hole opens where a list was.
+        auto *place = new QFrame(stateFrame);
+        place->setObjectName(lists[i].list.toString() + QStringLiteral("_Place"));
+        place->setFrameShape(m_lists[i]->frameShape());
+        place->setFrameShadow(m_lists[i]->frameShadow());
+        place->setBackgroundRole(QPalette::Base);
+        place->setAutoFillBackground(true);
+        place->setMinimumHeight(m_lists[i]->minimumHeight());
         m_listTitles[i]->hide();
         m_lists[i]->hide();
         stateGrid->addWidget(m_listTitles[i], 0, i);
+        stateGrid->addWidget(place, 1, i);
         stateGrid->addWidget(m_lists[i], 1, i);
+        m_lists[i]->raise();
         stateGrid->setColumnStretch(i, 1);
     }
     setSignalColour(m_listTitles[int(StatusList::Warnings)], SignalColour::Warning);

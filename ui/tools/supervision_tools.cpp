@@ -7,7 +7,9 @@
 #include "core/traffic/link_tap.h"
 #include "core/traffic/traffic_log.h"
 #include "core/trends/poll_record.h"
+#include "core/files/export_file.h"
 #include "core/trends/poll_recording.h"
+#include "core/trends/recording_reader.h"
 #include "core/trends/trend_messages.h"
 #include "ui/supervision/supervision_page.h"
 #include "ui/tools/alarm_history_window.h"
@@ -16,6 +18,8 @@
 #include "ui/trends/trend_plot.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -54,6 +58,9 @@ SupervisionTools::SupervisionTools(const SupervisionToolsHost &host, QObject *pa
     host.page->addSubPage(m_trendPage, tr(" Trend "));
     connect(m_trendPage, &TrendPage::recordClicked, this, &SupervisionTools::toggleRecording);
     connect(m_trendPage, &TrendPage::lengthChanged, this, &SupervisionTools::setTrendLength);
+    connect(m_trendPage, &TrendPage::openClicked, this, qOverload<>(&SupervisionTools::openRecording));
+    connect(m_trendPage, &TrendPage::saveImageClicked, this, qOverload<>(&SupervisionTools::saveTrendImage));
+    connect(m_trendPage, &TrendPage::copyClicked, this, &SupervisionTools::copyTrendImage);
 
     connect(host.cycle, &PollingCycle::ticked, this, &SupervisionTools::tick);
     connect(host.cycle, &PollingCycle::held, this, &SupervisionTools::held);
@@ -91,6 +98,8 @@ void SupervisionTools::buildMenu()
     m_recordAction->setObjectName(QStringLiteral("Record_Action"));
     QAction *trend = m_menu->addAction(tr("&Trend"), this, &SupervisionTools::showTrend);
     trend->setObjectName(QStringLiteral("Trend_Action"));
+    QAction *open = m_menu->addAction(tr("&Open a recording…"), this, qOverload<>(&SupervisionTools::openRecording));
+    open->setObjectName(QStringLiteral("Open_Recording_Action"));
     m_menu->addSeparator();
     QAction *history = m_menu->addAction(tr("Alarm &history…"), this, &SupervisionTools::showHistory);
     history->setObjectName(QStringLiteral("History_Action"));
@@ -125,7 +134,7 @@ void SupervisionTools::tick(const PollingCycle::Tick &t)
         m_trend.addPoll(t.startedMs, *display.live());
     else if (t.kind == PollingCycle::Tick::Polled || !t.entryOk)
         m_trend.addFailure(t.startedMs);
-    m_trendPage->plot()->refresh();
+    m_trendPage->liveChanged();
 
     const QString where = PollRecordTexts::moduleOnPort(m_host.address ? m_host.address->value() : 1,
                                                         m_host.portName ? m_host.portName() : QString());
@@ -194,7 +203,7 @@ void SupervisionTools::setTrendLength(int hours)
 {
     m_trend.setCapacity(qsizetype(hours) * 3600);
     m_trendPage->setLengthHours(hours);
-    m_trendPage->plot()->refresh();
+    m_trendPage->liveChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -267,6 +276,76 @@ void SupervisionTools::showRecordingState()
     m_recordingLabel->setToolTip(pause.isEmpty() ? QDir::toNativeSeparators(m_recording->path())
                                                  : QDir::toNativeSeparators(m_recording->path()) + QLatin1Char('\n')
                                                        + pause);
+}
+
+// ---------------------------------------------------------------------------
+// Recordings shown again, images of the plots
+
+bool SupervisionTools::openRecording()
+{
+    const QString title = tr("Show a recording");
+    const QString filter = tr("CSV files (*.csv);;All files (*)");
+    const QString path = m_openChooser ? m_openChooser(title, QDir::homePath(), filter)
+                                       : QFileDialog::getOpenFileName(m_host.window, title, QDir::homePath(), filter);
+    return !path.isEmpty() && openRecording(path);
+}
+
+bool SupervisionTools::openRecording(const QString &path)
+{
+    RecordingReader::Result read = RecordingReader::read(path);
+    if (!read.ok) {
+        m_host.presenter->show(TrendMessages::recordingNotOpened(read.error));
+        return false;
+    }
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QString from = QDateTime::fromMSecsSinceEpoch(read.trend->firstTimeMs()).toString(format);
+    const QString to = QDateTime::fromMSecsSinceEpoch(read.trend->lastTimeMs()).toString(format);
+    const qsizetype rows = read.polls + read.failures;
+    QStringList parts{rows == 1 ? tr("1 poll at %1").arg(from) : tr("%1 polls from %2 to %3").arg(rows).arg(from, to)};
+    if (read.failures)
+        parts << tr("%1 without readings (shown as gaps)").arg(read.failures);
+    if (read.unreadable)
+        parts << tr("%1 rows that could not be read left out").arg(read.unreadable);
+    if (read.dropped)
+        parts << tr("the oldest %1 rows left out, more than a trend holds").arg(read.dropped);
+    showTrend();
+    m_trendPage->showRecording(std::move(read.trend), QFileInfo(path).fileName(), parts.join(QStringLiteral("; ")));
+    m_trendPage->recordingBanner()->setToolTip(QDir::toNativeSeparators(path));
+    return true;
+}
+
+bool SupervisionTools::saveTrendImage()
+{
+    const QString path = chooseFile(tr("Save the plots as"), stamped(QStringLiteral("trend-"), QStringLiteral(".png")),
+                                    tr("PNG images (*.png);;SVG drawings (*.svg)"));
+    return !path.isEmpty() && saveTrendImage(path);
+}
+
+bool SupervisionTools::saveTrendImage(const QString &path)
+{
+    // The name says the format; a name without .png or .svg gets .png.
+    QString target = path;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+        target += QStringLiteral(".png");
+    TrendPlot *plot = m_trendPage->plot();
+    const QByteArray image = target.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ? plot->svgImage()
+                                                                                          : plot->pngImage();
+    QString error;
+    if (image.isEmpty())
+        error = tr("The plots could not be drawn for %1.").arg(QDir::toNativeSeparators(target));
+    else if (ExportFile::write(target, image, &error)) {
+        m_host.window->statusBar()->showMessage(tr("Plots saved to %1").arg(QDir::toNativeSeparators(target)), 10000);
+        return true;
+    }
+    m_host.presenter->show(TrendMessages::fileNotSaved(error));
+    return false;
+}
+
+void SupervisionTools::copyTrendImage()
+{
+    QGuiApplication::clipboard()->setPixmap(m_trendPage->plot()->picture());
+    m_host.window->statusBar()->showMessage(tr("The plots are on the clipboard"), 5000);
 }
 
 // ---------------------------------------------------------------------------

@@ -79,6 +79,8 @@ public:
     QLabel *historyProblemLabel() const { return m_historyProblemLabel; } // HistoryProblem_Label
 
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
+    // Asks for the name of a file to read; empty when the user cancels.
+    void setOpenFileChooser(FileChooser chooser) { m_openChooser = std::move(chooser); }
 
 public Q_SLOTS:
     // The Record button and menu entry: asks for a file and starts, or stops.
@@ -93,6 +95,13 @@ public Q_SLOTS:
     void showTrend();
     void showHistory();
     void showTraffic();
+    // Asks for a recording and shows it in the trend; false when none was shown.
+    bool openRecording();
+    bool openRecording(const QString &path);
+    // Asks for a file and saves the shown plots to it, PNG or SVG by its name.
+    bool saveTrendImage();
+    bool saveTrendImage(const QString &path);
+    void copyTrendImage();
 
 private:
     void buildMenu();
@@ -124,6 +133,7 @@ private:
     QLabel *m_historyProblemLabel = nullptr;
     bool m_polling = false;
     FileChooser m_chooser;
+    FileChooser m_openChooser;
     QString m_lastLogError;
 };
 

@@ -4,6 +4,7 @@
 #include "core/trends/trend_buffer.h"
 #include "core/trends/trend_groups.h"
 #include "ui/trends/trend_plot.h"
+#include "ui/widgets/interface_palette.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace qdx {
 
@@ -78,6 +80,29 @@ TrendPage::TrendPage(const TrendBuffer *buffer, QWidget *parent)
     connect(m_record, &QPushButton::clicked, this, &TrendPage::recordClicked);
     tools->addWidget(m_record);
     setRecording(false);
+    // A recording to look at again, and the plots as an image.
+    tools->addSpacing(12);
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString tip;
+        void (TrendPage::*signal)();
+    } fileButtons[] = {
+        {"Trend_Open", tr("Open…"), tr("Show a recording of polls (a CSV file of this tool or of qdxctl monitor)"),
+         &TrendPage::openClicked},
+        {"Trend_Save", tr("Save image…"), tr("Save the plots as they are shown, as a PNG or SVG image"),
+         &TrendPage::saveImageClicked},
+        {"Trend_Copy", tr("Copy"), tr("Copy the plots as they are shown to the clipboard"), &TrendPage::copyClicked},
+    };
+    for (const auto &b : fileButtons) {
+        auto *button = new QPushButton(b.text, this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setToolTip(b.tip);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, b.signal);
+        tools->addWidget(button);
+    }
     tools->addStretch();
     tools->addWidget(new QLabel(tr("Keep:"), this));
     m_length = new QComboBox(this);
@@ -88,6 +113,22 @@ TrendPage::TrendPage(const TrendBuffer *buffer, QWidget *parent)
     setLengthHours(24);
     connect(m_length, &QComboBox::activated, this, [this] { Q_EMIT lengthChanged(lengthHours()); });
     tools->addWidget(m_length);
+    m_liveOnly = {m_live, m_length};
+
+    // While a recording is shown: which, and the way back.
+    m_bannerRow = new QWidget(this);
+    auto *bannerLayout = new QHBoxLayout(m_bannerRow);
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    m_banner = new QLabel(m_bannerRow);
+    m_banner->setObjectName(QStringLiteral("Trend_Recording_Label"));
+    m_banner->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_back = new QPushButton(tr("Back to this run's polls"), m_bannerRow);
+    m_back->setObjectName(QStringLiteral("Trend_Back"));
+    m_back->setAutoDefault(false);
+    connect(m_back, &QPushButton::clicked, this, &TrendPage::showLive);
+    bannerLayout->addWidget(m_banner, 1);
+    bannerLayout->addWidget(m_back);
+    m_bannerRow->hide();
 
     // Channels, grouped.
     m_tree = new QTreeWidget(this);
@@ -104,9 +145,9 @@ TrendPage::TrendPage(const TrendBuffer *buffer, QWidget *parent)
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Unchecked);
             item->setData(0, kKeyRole, QString::fromLatin1(reading.key));
-            item->setIcon(0, colourIcon(TrendPlot::colourOf(c)));
         }
     }
+    paintChannelIcons();
     m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(m_tree, &QTreeWidget::itemChanged, this, &TrendPage::channelItemChanged);
 
@@ -145,10 +186,60 @@ TrendPage::TrendPage(const TrendBuffer *buffer, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
+    layout->addWidget(m_bannerRow);
     layout->addWidget(splitter, 1);
     layout->addWidget(m_readout);
 
     setChannelKeys(TrendGroups::defaultChannelKeys());
+}
+
+TrendPage::~TrendPage() = default;
+
+void TrendPage::paintChannelIcons()
+{
+    const bool dark = InterfacePalette::isDark(palette());
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        const int c = TrendBuffer::channelOf((*it)->data(0, kKeyRole).toString());
+        if (c >= 0)
+            (*it)->setIcon(0, colourIcon(TrendPlot::colourOf(c, dark)));
+    }
+}
+
+void TrendPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        paintChannelIcons();
+}
+
+void TrendPage::liveChanged()
+{
+    if (!m_recording)
+        m_plot->refresh();
+}
+
+void TrendPage::showRecording(std::unique_ptr<TrendBuffer> recording, const QString &name, const QString &summary)
+{
+    // The plot lets go of the old recording before it goes.
+    m_plot->setBuffer(recording.get());
+    m_recording = std::move(recording);
+    m_banner->setText(tr("Recording %1: %2").arg(name, summary));
+    m_bannerRow->show();
+    for (QWidget *w : std::as_const(m_liveOnly))
+        w->setEnabled(false);
+    m_plot->showLast(0);
+}
+
+void TrendPage::showLive()
+{
+    if (!m_recording)
+        return;
+    m_plot->setBuffer(m_buffer);
+    m_recording.reset();
+    m_bannerRow->hide();
+    for (QWidget *w : std::as_const(m_liveOnly))
+        w->setEnabled(true);
+    m_plot->showLast(qint64(kSpans[0]) * 60 * 1000);
 }
 
 void TrendPage::setRecording(bool recording)

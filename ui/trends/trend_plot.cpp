@@ -3,8 +3,11 @@
 #include "core/supervision/supervision_texts.h"
 #include "core/trends/trend_groups.h"
 #include "ui/trends/qcustomplot_include.h"
+#include "ui/widgets/interface_palette.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QSvgGenerator>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -20,10 +23,15 @@ const QString kCursorLayer = QStringLiteral("cursor");
 constexpr int kMinimumPaneHeight = 40;
 constexpr int kMinimumPlotHeight = 260;
 
-// Colours that stay apart on white, in the order a pane's graphs take them.
+// Colours that stay apart on white, in the order a pane's graphs take them,
+// and their counterparts that stay apart on a dark plot.
 const QColor kColours[] = {QColor(31, 119, 180), QColor(214, 39, 40),  QColor(44, 160, 44),  QColor(255, 127, 14),
                            QColor(148, 103, 189), QColor(140, 86, 75),  QColor(227, 119, 194), QColor(23, 190, 207),
                            QColor(188, 189, 34),  QColor(127, 127, 127), QColor(0, 0, 128),   QColor(128, 0, 0)};
+const QColor kDarkColours[] = {QColor(90, 170, 240),  QColor(250, 110, 100), QColor(110, 210, 110), QColor(255, 170, 70),
+                               QColor(190, 150, 240), QColor(210, 160, 130), QColor(245, 150, 215), QColor(80, 220, 235),
+                               QColor(225, 225, 90),  QColor(190, 190, 190), QColor(140, 140, 255), QColor(255, 140, 160)};
+static_assert(std::size(kColours) == std::size(kDarkColours));
 
 double seconds(qint64 ms)
 {
@@ -49,6 +57,9 @@ TrendPlot::TrendPlot(const TrendBuffer *buffer, QWidget *parent)
     m_plot->setMinimumHeight(kMinimumPlotHeight);
     m_plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_plot->setNoAntialiasingOnDrag(true);
+    // Thinned graphs are drawn without smoothing: a plain polyline is several
+    // times faster and looks the same.
+    m_plot->setPlottingHints(QCP::phCacheLabels | QCP::phFastPolylines);
     // Each pane has a legend of its own.
     m_plot->setAutoAddPlottableToLegend(false);
     m_plot->addLayer(kCursorLayer, nullptr, QCustomPlot::limAbove);
@@ -68,10 +79,26 @@ TrendPlot::TrendPlot(const TrendBuffer *buffer, QWidget *parent)
 
 TrendPlot::~TrendPlot() = default;
 
-QColor TrendPlot::colourOf(int channel)
+QColor TrendPlot::colourOf(int channel, bool darkPalette)
 {
     const int k = int(TrendGroups::channels(TrendGroups::groupOf(channel)).indexOf(channel));
-    return kColours[std::max(k, 0) % int(std::size(kColours))];
+    const int i = std::max(k, 0) % int(std::size(kColours));
+    return darkPalette ? kDarkColours[i] : kColours[i];
+}
+
+void TrendPlot::setBuffer(const TrendBuffer *buffer)
+{
+    if (buffer == m_buffer)
+        return;
+    m_buffer = buffer;
+    hideCursor();
+    for (Pane &pane : m_panes)
+        pane.autoScale = true;
+    m_following = true;
+    followNewest();
+    Q_EMIT followingChanged(true);
+    m_dirty = true;
+    replotNow();
 }
 
 void TrendPlot::setChannels(const QList<int> &channels)
@@ -89,6 +116,7 @@ void TrendPlot::rebuild()
     m_plot->clearItems();
     m_plot->clearGraphs();
     m_plot->plotLayout()->clear(); // deletes the panes' rects and legends
+    m_plot->plotLayout()->setRowSpacing(0);
     m_panes.clear();
     delete m_margins;
     m_margins = new QCPMarginGroup(m_plot);
@@ -109,18 +137,49 @@ void TrendPlot::rebuild()
     }
 
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    int row = 0;
     for (std::size_t i = 0; i < m_panes.size(); ++i) {
         Pane &pane = m_panes[i];
+        if (!pane.channels.isEmpty()) {
+            // The legend: one line above its pane, left-aligned, never over a
+            // reading however short the pane is.
+            auto *line = new QCPLayoutGrid;
+            line->setMargins(QMargins());
+            line->setAutoMargins(QCP::msNone);
+            m_plot->plotLayout()->addElement(row, 0, line);
+            m_plot->plotLayout()->setRowStretchFactor(row++, 0.001);
+            pane.legend = new QCPLegend;
+            line->addElement(0, 0, pane.legend);
+            line->addElement(0, 1, new QCPLayoutElement(m_plot));
+            line->setColumnStretchFactors({0.001, 1});
+            pane.legend->setLayer(QStringLiteral("legend"));
+            pane.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+            pane.legend->setWrap(0);
+            pane.legend->setFont(small);
+            pane.legend->setRowSpacing(0);
+            pane.legend->setColumnSpacing(12);
+            pane.legend->setMargins(QMargins(2, 0, 2, 0));
+        }
         pane.rect = new QCPAxisRect(m_plot);
-        m_plot->plotLayout()->addElement(int(i), 0, pane.rect);
+        m_plot->plotLayout()->addElement(row++, 0, pane.rect);
         pane.rect->setMarginGroup(QCP::msLeft | QCP::msRight, m_margins);
         pane.rect->setMinimumSize(100, kMinimumPaneHeight);
         QCPAxis *time = pane.rect->axis(QCPAxis::atBottom);
         QCPAxis *value = pane.rect->axis(QCPAxis::atLeft);
         time->setTicker(ticker);
         time->setTickLabels(i + 1 == m_panes.size());
+        // Above a pane only room for half its top value label; below it room
+        // for the time labels under the last pane only.
+        const bool last = i + 1 == m_panes.size();
+        const int line = QFontMetrics(value->tickLabelFont()).height();
+        pane.rect->setAutoMargins(last ? QCP::msLeft | QCP::msRight | QCP::msBottom : QCP::msLeft | QCP::msRight);
+        pane.rect->setMargins(QMargins(0, line / 2 + 1, 0, last ? 0 : line / 2 + 2));
         value->setLabel(pane.group >= 0 ? TrendGroups::axisTitle(pane.group) : QString());
+        value->setLabelFont(small);
         value->setNumberFormat(QStringLiteral("g"));
+        value->setNumberPrecision(6);
         pane.rect->setRangeDrag(Qt::Horizontal);
         pane.rect->setRangeZoom(Qt::Horizontal);
         pane.rect->setRangeDragAxes(time, value);
@@ -129,22 +188,10 @@ void TrendPlot::rebuild()
         connect(time, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
                 [this, rect](const QCPRange &range) { timeRangeChanged(range, rect); });
 
-        if (!pane.channels.isEmpty()) {
-            pane.legend = new QCPLegend;
-            pane.rect->insetLayout()->addElement(pane.legend, Qt::AlignTop | Qt::AlignLeft);
-            pane.legend->setLayer(QStringLiteral("legend"));
-            pane.legend->setBrush(QColor(255, 255, 255, 200));
-            pane.legend->setBorderPen(QPen(QColor(200, 200, 200)));
-            QFont small = font();
-            small.setPointSizeF(small.pointSizeF() * 0.85);
-            pane.legend->setFont(small);
-            pane.legend->setRowSpacing(0);
-        }
         for (int k = 0; k < pane.channels.size(); ++k) {
             const LiveReading &reading = TrendBuffer::channel(pane.channels[k]);
             QCPGraph *graph = m_plot->addGraph(time, value);
             graph->setName(SupervisionTexts::text(reading.caption));
-            graph->setPen(QPen(colourOf(pane.channels[k]), 1));
             // The buffer thins the samples itself, and marks gaps with NaN.
             graph->setAdaptiveSampling(false);
             graph->addToLegend(pane.legend);
@@ -155,9 +202,9 @@ void TrendPlot::rebuild()
         pane.cursor->setClipAxisRect(pane.rect);
         pane.cursor->point1->setAxes(time, value);
         pane.cursor->point2->setAxes(time, value);
-        pane.cursor->setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
         pane.cursor->setVisible(false);
     }
+    applyLook();
 
     m_settingRange = true;
     for (Pane &pane : m_panes)
@@ -167,6 +214,48 @@ void TrendPlot::rebuild()
         followNewest();
     m_dirty = true;
     replotNow();
+}
+
+void TrendPlot::applyLook()
+{
+    // Everything in the palette's colours: the plot's paper is the palette's
+    // base, the axes and texts its text, the grid a shade between them.
+    const QPalette pal = palette();
+    const bool dark = InterfacePalette::isDark(pal);
+    const QColor paper = pal.color(QPalette::Base);
+    const QColor ink = pal.color(QPalette::Text);
+    const QColor axis = InterfacePalette::mix(paper, ink, 0.6);
+    const QColor grid = InterfacePalette::mix(paper, ink, dark ? 0.2 : 0.15);
+    m_plot->setBackground(pal.color(QPalette::Window));
+    for (Pane &pane : m_panes) {
+        pane.rect->setBackground(paper);
+        for (QCPAxis *a : pane.rect->axes()) {
+            a->setBasePen(QPen(axis, 1));
+            a->setTickPen(QPen(axis, 1));
+            a->setSubTickPen(QPen(axis, 1));
+            a->setTickLabelColor(ink);
+            a->setLabelColor(ink);
+            a->grid()->setPen(QPen(grid, 1, Qt::DotLine));
+            a->grid()->setZeroLinePen(QPen(grid, 1));
+        }
+        if (pane.legend) {
+            pane.legend->setBrush(Qt::NoBrush);
+            pane.legend->setBorderPen(Qt::NoPen);
+            pane.legend->setTextColor(pal.color(QPalette::WindowText));
+        }
+        for (int k = 0; k < pane.graphs.size(); ++k)
+            pane.graphs[k]->setPen(QPen(colourOf(pane.channels[k], dark), 1));
+        pane.cursor->setPen(QPen(InterfacePalette::mix(paper, ink, 0.65), 1, Qt::DashLine));
+    }
+}
+
+void TrendPlot::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyLook();
+        m_plot->replot(QCustomPlot::rpQueuedReplot);
+    }
 }
 
 void TrendPlot::followNewest()
@@ -279,15 +368,23 @@ bool TrendPlot::eventFilter(QObject *watched, QEvent *event)
 
 void TrendPlot::fitAxisTitles()
 {
-    // A pane too short for "Engine speed (rpm)" says "rpm": the legend names the readings.
     for (Pane &pane : m_panes) {
+        QCPAxis *value = pane.rect->axis(QCPAxis::atLeft);
+        // As many value ticks as the pane has room for with a line between
+        // their labels, so that labels never run into each other.
+        const int line = QFontMetrics(value->tickLabelFont()).height();
+        const int h = pane.rect->height();
+        value->ticker()->setTickCount(h < 2 * line ? 1 : std::clamp(2 * h / (3 * line), 2, 5));
         if (pane.group < 0)
             continue;
-        QCPAxis *value = pane.rect->axis(QCPAxis::atLeft);
+        // A pane too short for "Engine speed (rpm)" says "rpm", one too short
+        // for its unit nothing: the legend names the readings.
         const QString full = TrendGroups::axisTitle(pane.group);
         const QString unit = TrendGroups::unit(pane.group);
-        const bool fits = unit.isEmpty() || QFontMetrics(value->labelFont()).horizontalAdvance(full) <= pane.rect->height();
-        value->setLabel(fits ? full : unit);
+        const QFontMetrics label(value->labelFont());
+        value->setLabel(label.horizontalAdvance(full) <= pane.rect->height() ? full
+                        : label.horizontalAdvance(unit) <= pane.rect->height() ? unit
+                                                                               : QString());
     }
 }
 
@@ -302,17 +399,25 @@ void TrendPlot::updateData()
         if (pane.channels.isEmpty())
             continue;
         m_buffer->decimate(pane.channels, from, to, columns, m_points);
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
         for (int k = 0; k < pane.graphs.size(); ++k) {
             const auto &points = m_points[std::size_t(k)];
-            QVector<QCPGraphData> data;
-            data.reserve(qsizetype(points.size()));
-            for (const TrendBuffer::Point &p : points)
-                data.append(QCPGraphData(p.t, p.v));
-            pane.graphs[k]->data()->set(data, true);
+            m_graphData.resize(qsizetype(points.size()));
+            QCPGraphData *d = m_graphData.data();
+            for (const TrendBuffer::Point &p : points) {
+                *d++ = QCPGraphData(p.t, p.v);
+                if (!std::isnan(p.v) && p.t >= range.lower && p.t <= range.upper) {
+                    lo = std::min(lo, p.v);
+                    hi = std::max(hi, p.v);
+                }
+            }
+            pane.graphs[k]->data()->set(m_graphData, true);
             // Thinned to each column's lowest and highest reading, a graph is a
             // band that smoothing does not change, and costs several times more.
             pane.graphs[k]->setAntialiased(qsizetype(points.size()) < columns);
         }
+        pane.lo = lo;
+        pane.hi = hi;
         if (pane.autoScale)
             fitValueAxis(pane);
     }
@@ -320,14 +425,7 @@ void TrendPlot::updateData()
 
 void TrendPlot::fitValueAxis(Pane &pane)
 {
-    const QCPRange time = pane.rect->axis(QCPAxis::atBottom)->range();
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (QCPGraph *graph : pane.graphs)
-        for (const QCPGraphData &d : *graph->data())
-            if (!std::isnan(d.value) && d.key >= time.lower && d.key <= time.upper) {
-                lo = std::min(lo, d.value);
-                hi = std::max(hi, d.value);
-            }
+    const double lo = pane.lo, hi = pane.hi;
     QCPAxis *value = pane.rect->axis(QCPAxis::atLeft);
     if (lo > hi)
         return; // nothing in sight: the axis stays
@@ -424,6 +522,40 @@ void TrendPlot::hideCursor()
     m_plot->layer(kCursorLayer)->replot();
     m_cursorText.clear();
     Q_EMIT cursorTextChanged(m_cursorText);
+}
+
+QPixmap TrendPlot::picture() const
+{
+    const double ratio = m_plot->devicePixelRatioF();
+    return m_plot->toPixmap(m_plot->width(), m_plot->height(), ratio);
+}
+
+QByteArray TrendPlot::pngImage() const
+{
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    if (!picture().save(&out, "PNG"))
+        return {};
+    return bytes;
+}
+
+QByteArray TrendPlot::svgImage() const
+{
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&out);
+    svg.setSize(m_plot->size());
+    svg.setViewBox(QRect(QPoint(0, 0), m_plot->size()));
+    svg.setTitle(tr("Trend"));
+    QCPPainter painter;
+    if (!painter.begin(&svg))
+        return {};
+    m_plot->toPainter(&painter, m_plot->width(), m_plot->height());
+    painter.end();
+    return bytes;
 }
 
 qint64 TrendPlot::fromMs() const

@@ -1,5 +1,7 @@
 #include "ui/widgets/lamp.h"
 
+#include "ui/widgets/signal_colour.h"
+
 #include <QPainter>
 
 namespace qdx {
@@ -33,7 +35,7 @@ void Lamp::paintEvent(QPaintEvent *)
         painter.setOpacity(0.35);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
-    painter.setBrush(m_color);
+    painter.setBrush(lampFace(m_color, palette()));
     const int side = qMin(width(), height()) - 2;
     painter.drawEllipse(QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side));
 }

@@ -23,4 +23,13 @@ void setSignalColour(QLabel *label, SignalColour colour)
     label->setPalette(palette);
 }
 
+QColor lampFace(const QColor &colour, const QPalette &palette)
+{
+    const bool darkWindow = palette.color(QPalette::Window).lightness() < 128;
+    const bool pale = colour.hslSaturation() < 40 && colour.lightness() > 160;
+    if (!darkWindow || !pale)
+        return colour;
+    return QColor(84, 84, 88);
+}
+
 } // namespace qdx

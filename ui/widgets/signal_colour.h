@@ -1,6 +1,8 @@
 #pragma once
 
+class QColor;
 class QLabel;
+class QPalette;
 
 namespace qdx {
 
@@ -11,5 +13,11 @@ namespace qdx {
 enum class SignalColour { Normal, Warning };
 
 void setSignalColour(QLabel *label, SignalColour colour);
+
+// How a lamp of `colour` looks on `palette`. The controller's lamps are white
+// when unlit; white is the brightest thing on a dark window and would read as
+// lit there, so on a dark palette a pale unlit face becomes a dim grey and only
+// a lit lamp is bright.
+QColor lampFace(const QColor &colour, const QPalette &palette);
 
 } // namespace qdx

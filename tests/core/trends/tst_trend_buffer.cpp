@@ -40,37 +40,43 @@ public:
 
     void poll(qint64 t, const LiveBlock &block) { add(t, false, block); }
     void fail(qint64 t) { add(t, true, {}); }
+    // The buffer was made to hold `capacity` samples.
+    void setCapacity(qsizetype capacity) { m_capacity = capacity; }
 
     // The points of one channel, found by scanning every sample.
     Points expected(int channel, qint64 from, qint64 to, int columns) const
     {
         Points out;
         const qsizetype n = qsizetype(samples.size());
-        qsizetype i0 = 0, i1 = 0;
-        while (i0 < n && samples[std::size_t(i0)].t < from)
-            ++i0;
-        i1 = i0;
-        while (i1 < n && samples[std::size_t(i1)].t <= to)
-            ++i1;
+        const auto firstAt = [&](qint64 t) {
+            qsizetype i = 0;
+            while (i < n && samples[std::size_t(i)].t < t)
+                ++i;
+            return i;
+        };
         const auto raw = [&](qsizetype i) {
             const Sample &s = samples[std::size_t(i)];
             if (s.breakBefore)
                 out.push_back({s.t / 1000.0, NAN});
             out.push_back({s.t / 1000.0, s.failed ? NAN : value(s, channel)});
         };
-        if (i0 > 0)
-            raw(i0 - 1);
+        qsizetype i0 = firstAt(from), i1 = firstAt(to + 1);
         if (i1 - i0 <= 2 * columns) {
+            if (i0 > 0)
+                raw(i0 - 1);
             for (qsizetype i = i0; i < i1; ++i)
                 raw(i);
         } else {
-            const double span = double(to - from + 1) / columns;
-            qsizetype at = i0;
-            for (int col = 0; col < columns && at < i1; ++col) {
-                const qint64 edge = from + qint64(std::ceil((col + 1) * span));
-                qsizetype next = at;
-                while (next < i1 && (col + 1 == columns || samples[std::size_t(next)].t < edge))
-                    ++next;
+            // Columns of a whole number of milliseconds, from a multiple of it.
+            const qint64 width = (to - from + columns) / columns;
+            const qint64 c0 = qint64(std::floor(double(from) / double(width)));
+            const qint64 c1 = qint64(std::floor(double(to) / double(width)));
+            i0 = firstAt(c0 * width);
+            i1 = firstAt((c1 + 1) * width);
+            if (i0 > 0)
+                raw(i0 - 1);
+            for (qint64 col = c0; col <= c1; ++col) {
+                const qsizetype at = firstAt(col * width), next = firstAt((col + 1) * width);
                 if (next == at)
                     continue;
                 bool gap = false;
@@ -90,7 +96,6 @@ public:
                     out.push_back({t0, lo});
                     out.push_back({t1, hi});
                 }
-                at = next;
             }
         }
         if (i1 < n)
@@ -213,6 +218,49 @@ private Q_SLOTS:
                                                              .arg(want.size())));
             // However many samples the range holds, a few points a column.
             QVERIFY(got[k].size() <= std::size_t(4 * columns + 4));
+        }
+    }
+
+    // A view that follows the newest sample, redrawn after every poll, draws
+    // what a scan draws: the columns kept from one redraw to the next are
+    // dropped when the ring overwrites their samples, and forgotten when the
+    // width of a column, the channels, the ring's size or its samples change.
+    void followingViewMatchesAScanAtEveryPoll()
+    {
+        QRandomGenerator random(77);
+        Feed feed(600);
+        qint64 t = 1'700'000'000'000;
+        const int gens = TrendBuffer::channelOf(u"gens_l1_n");
+        const int battery = TrendBuffer::channelOf(u"battery_voltage");
+        std::vector<Points> got;
+        for (int i = 0; i < 2000; ++i) {
+            t += random.bounded(100) < 2 ? 9000 : 1000 + random.bounded(30);
+            if (random.bounded(100) < 3)
+                feed.fail(t);
+            else
+                feed.poll(t, randomBlock(random));
+            if (i == 1200) {
+                // A smaller ring: its oldest samples go.
+                feed.buffer.setCapacity(450);
+                while (feed.samples.size() > 450)
+                    feed.samples.pop_front();
+                feed.setCapacity(450);
+            }
+            const qint64 last = feed.buffer.lastTimeMs();
+            // Two panes of one plot, and now and then a narrower plot.
+            const int columns = i % 97 == 0 ? 61 : 73;
+            for (const std::vector<int> &channels : {std::vector<int>{gens, 0}, std::vector<int>{battery}}) {
+                feed.buffer.decimate(channels, last - 500'000, last, columns, got);
+                for (std::size_t k = 0; k < channels.size(); ++k)
+                    if (!samePoints(got[k], feed.expected(channels[k], last - 500'000, last, columns)))
+                        QFAIL(qPrintable(QStringLiteral("poll %1, channel %2").arg(i).arg(channels[k])));
+            }
+            if (i == 1500) {
+                // Emptied, then fed again from an earlier time.
+                feed.buffer.clear();
+                feed.samples.clear();
+                t -= 3'600'000;
+            }
         }
     }
 

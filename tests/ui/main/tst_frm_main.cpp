@@ -16,6 +16,13 @@
 #include "ui/main/frm_main.h"
 #include "ui/main/tool_session.h"
 #include "ui/setup/setup_page.h"
+#include "ui/tools/supervision_tools.h"
+#include "ui/trends/qcustomplot_include.h"
+#include "ui/trends/trend_page.h"
+#include "ui/trends/trend_plot.h"
+#include "ui/widgets/interface_palette.h"
+#include "ui/widgets/lamp.h"
+#include "ui/widgets/signal_colour.h"
 #include "ui/widgets/spin_button.h"
 
 #include <QApplication>
@@ -108,6 +115,7 @@ private Q_SLOTS:
     void emptyPasswordsArePointedOut();
     void passwordChangeCancelledOrFailed();
     void sessionFromLoginToExit();
+    void paletteChosenOnTheSetupPage();
 };
 
 void TestFrmMain::init()
@@ -1029,6 +1037,74 @@ void TestFrmMain::sessionFromLoginToExit()
     presenter.answers = {MsgAnswer::Ok};
     QVERIFY(w->close());
     QCOMPARE(finished.count(), 1);
+}
+
+// The palette picked on the Setup page is applied at once to every window, the
+// trend plot and the lamps included, and kept: the next run starts with it.
+// The desktop's own gives back what the program started with.
+void TestFrmMain::paletteChosenOnTheSetupPage()
+{
+    const QColor desktop = QApplication::palette().color(QPalette::Window);
+    const auto centreOf = [](QWidget *w) {
+        const QImage image = w->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    Window win(3);
+    FrmMain &w = win.start();
+    auto *palette = child<QComboBox>(&w, "Palette_Combo");
+    QCOMPARE(PaletteChoice(palette->currentData().toInt()), PaletteChoice::System);
+    auto *lamp = child<Lamp>(&w, "Test_Misc_Lamp(4)");
+    QCOMPARE(lamp->color(), Lamp::kWhite);
+    QCOMPARE(centreOf(lamp), Lamp::kWhite);
+    TrendPlot *plot = w.supervisionTools()->trendPage()->plot();
+
+    const int dark = palette->findData(int(PaletteChoice::Dark));
+    palette->setCurrentIndex(dark);
+    Q_EMIT palette->activated(dark);
+    const QPalette chosen = InterfacePalette::dark();
+    QCOMPARE(QApplication::palette().color(QPalette::Window), chosen.color(QPalette::Window));
+    QTRY_COMPARE(w.palette().color(QPalette::Window), chosen.color(QPalette::Window));
+    QCOMPARE(WindowMemory(win.store.programFolder().settings()).palette(), PaletteChoice::Dark);
+    // The plot's panes on the dark base, its texts light; an unlit lamp dim.
+    QCPAxisRect *pane = plot->customPlot()->axisRect(0);
+    QTRY_COMPARE(pane->backgroundBrush().color(), chosen.color(QPalette::Base));
+    QCOMPARE(pane->axis(QCPAxis::atLeft)->tickLabelColor(), chosen.color(QPalette::Text));
+    // Drawn so: most of a pane is its dark paper.
+    const QImage drawn = plot->customPlot()->toPixmap().toImage();
+    int darkPixels = 0, pixels = 0;
+    for (int y = pane->rect().top(); y <= pane->rect().bottom(); y += 2)
+        for (int x = pane->rect().left(); x <= pane->rect().right(); x += 2, ++pixels)
+            darkPixels += drawn.pixelColor(x, y).lightness() < 60;
+    QVERIFY2(darkPixels > pixels * 3 / 4, qPrintable(QStringLiteral("%1 of %2").arg(darkPixels).arg(pixels)));
+    QCOMPARE(centreOf(lamp), lampFace(Lamp::kWhite, chosen));
+    QVERIFY(centreOf(lamp).lightness() < 128);
+    QVERIFY(win.presenter.shown.isEmpty());
+
+    // The next run starts dark, its Setup page showing so.
+    win.presenter.answers = {MsgAnswer::Ok};
+    QVERIFY(w.close());
+    InterfacePalette::apply(PaletteChoice::System);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), desktop);
+    {
+        ToolSession session(win.store.programFolder(), &win.presenter);
+        session.start();
+        QCOMPARE(InterfacePalette::current(), PaletteChoice::Dark);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), chosen.color(QPalette::Window));
+    }
+    FrmMain &again = win.start();
+    palette = child<QComboBox>(&again, "Palette_Combo");
+    QCOMPARE(PaletteChoice(palette->currentData().toInt()), PaletteChoice::Dark);
+
+    // Back to the desktop's own.
+    const int system = palette->findData(int(PaletteChoice::System));
+    palette->setCurrentIndex(system);
+    Q_EMIT palette->activated(system);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), desktop);
+    plot = again.supervisionTools()->trendPage()->plot();
+    QTRY_COMPARE(plot->customPlot()->axisRect(0)->backgroundBrush().color(),
+                 QApplication::palette().color(QPalette::Base));
+    QTRY_COMPARE(centreOf(child<Lamp>(&again, "Test_Misc_Lamp(4)")), Lamp::kWhite);
+    QCOMPARE(WindowMemory(win.store.programFolder().settings()).palette(), PaletteChoice::System);
 }
 
 QTEST_MAIN(TestFrmMain)

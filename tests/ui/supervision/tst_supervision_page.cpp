@@ -176,6 +176,8 @@ private Q_SLOTS:
         QVERIFY(p.shown("WARN_Label(0)"));
         QVERIFY(p.shown("WARN_Label(1)"));
         QVERIFY(p.shown("SHUTDOWN_List"));
+        const QRect warnings = p.get<QWidget>("WARN_List")->geometry();
+        const QRect shutdowns = p.get<QWidget>("SHUTDOWN_List")->geometry();
         QVERIFY(p.shown("SHUTDOWN_Label(1)"));
         QCOMPARE(p.get<QListWidget>("SHUTDOWN_List")->count(), 2);
         QCOMPARE(p.get<QListWidget>("SHUTDOWN_List")->item(0)->text(), "Emergency stop");
@@ -207,6 +209,15 @@ private Q_SLOTS:
         QVERIFY(!p.shown("WARN_Label(1)"));
         QVERIFY(p.shown("SHUTDOWN_List"));
         QVERIFY(!p.shown("MAINS_State_List") || p.get<QListWidget>("MAINS_State_List")->count() > 0);
+        // An empty list's box keeps its place: nothing moves, no hole opens.
+        QVERIFY(p.shown("WARN_List_Place"));
+        QCOMPARE(p.get<QWidget>("WARN_List_Place")->geometry(), warnings);
+        QCOMPARE(p.get<QWidget>("SHUTDOWN_List")->geometry(), shutdowns);
+        for (const char *list : {"MAINS_State_List", "GENS_State_List", "WARN_List", "SHUTDOWN_List"}) {
+            const QString name = QString::fromLatin1(list);
+            QVERIFY2(p.shown(name + "_Place"), list);
+            QCOMPARE(p.get<QWidget>(name + "_Place")->geometry(), p.get<QWidget>(name)->geometry());
+        }
     }
 
     // The alarm labels of the strip open the "State display" sub-page.

@@ -8,11 +8,14 @@
 #include "core/traffic/traffic_log.h"
 #include "core/trends/poll_recording.h"
 #include "tests/support/full_disk.h"
+
+#include "tests/support/csv_fields.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/supervision/supervision_page.h"
 #include "ui/tools/alarm_history_window.h"
 #include "ui/tools/supervision_tools.h"
 #include "ui/tools/traffic_window.h"
+#include "ui/trends/qcustomplot_include.h"
 #include "ui/trends/trend_page.h"
 #include "ui/trends/trend_plot.h"
 
@@ -21,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +40,8 @@
 #include <memory>
 
 using namespace qdx;
+using qdx::test::child;
+using qdx::test::csvFields;
 
 namespace {
 
@@ -205,6 +211,90 @@ private Q_SLOTS:
         record->click();
         QVERIFY(!tools.recording()->isRecording());
         QCOMPARE(win.presenter.shownIds(), QStringList{"recording-not-started"});
+
+        // Opened again, the recording shows what the trend had at its polls,
+        // the failed poll as a gap; the trend of this run goes on meanwhile.
+        tools.showTrend();
+        tools.setOpenFileChooser([&](const QString &, const QString &, const QString &) { return path; });
+        win.get<QPushButton>("Trend_Open")->click();
+        TrendPage *page = tools.trendPage();
+        TrendPlot *plot = page->plot();
+        QVERIFY(page->showsRecording());
+        QVERIFY(plot->buffer() != &tools.trend());
+        const TrendBuffer &shown = *plot->buffer();
+        QCOMPARE(shown.size(), qsizetype(lines.size() - 1));
+        QVERIFY(page->recordingBanner()->isVisible());
+        QVERIFY2(page->recordingBanner()->text().contains("polls.csv") &&
+                     page->recordingBanner()->text().contains("1 without readings (shown as gaps)"),
+                 qPrintable(page->recordingBanner()->text()));
+        QVERIFY(!page->liveButton()->isEnabled());
+        QVERIFY(plot->fromMs() <= shown.firstTimeMs()); // all of it, at least a minute
+        QCOMPARE(plot->toMs(), shown.lastTimeMs());
+        const int gens = TrendBuffer::channelOf(u"gens_l1_n");
+        const int speed = TrendBuffer::channelOf(u"engine_speed");
+        QVERIFY(plot->pointsShown(gens) >= 2);
+        const QDateTime failedAt = QDateTime::fromString(csvFields(lines.last())[0], Qt::ISODateWithMs);
+        QVERIFY(!shown.valueAt(gens, failedAt.toMSecsSinceEpoch()));
+        const QStringList firstRow = csvFields(lines[1]);
+        const qint64 firstAt = QDateTime::fromString(firstRow[0], Qt::ISODateWithMs).toMSecsSinceEpoch();
+        for (int c : {gens, speed})
+            QCOMPARE(shown.valueAt(c, firstAt), tools.trend().valueAt(c, firstAt));
+        const qsizetype live = tools.trend().size();
+        QVERIFY(win.nextGoodPoll());
+        QVERIFY(tools.trend().size() > live);
+        QCOMPARE(plot->buffer(), &shown);
+        page->backToLiveButton()->click();
+        QVERIFY(!page->showsRecording());
+        QCOMPARE(plot->buffer(), &tools.trend());
+        QVERIFY(!page->recordingBanner()->isVisible());
+        QVERIFY(page->liveButton()->isEnabled());
+
+        // A file that is no recording is told, and the trend stays as it was.
+        const QString other = win.dir.filePath("notes.txt");
+        QFile notes(other);
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("a shopping list\n") > 0);
+        notes.close();
+        QVERIFY(!tools.openRecording(other));
+        QCOMPARE(win.presenter.shownIds().last(), "recording-not-opened");
+        QVERIFY2(win.presenter.shown.last().text.contains("notes.txt"), qPrintable(win.presenter.shown.last().text));
+        QVERIFY(!page->showsRecording());
+    }
+
+    // The plots as shown, as a PNG or SVG file or on the clipboard; a file
+    // that cannot be written is told.
+    void plotsSavedAndCopied()
+    {
+        Window win;
+        win.showSupervision();
+        QVERIFY(win.nextGoodPoll());
+        SupervisionTools &tools = win.tools();
+        tools.showTrend();
+        QVERIFY(win.nextGoodPoll());
+        TrendPlot *plot = tools.trendPage()->plot();
+        const QString png = win.dir.filePath("trend.png");
+        tools.setFileChooser([&](const QString &, const QString &, const QString &) { return png; });
+        win.get<QPushButton>("Trend_Save")->click();
+        QImage image;
+        QVERIFY(image.load(png, "PNG"));
+        QCOMPARE(image.size(), plot->customPlot()->size() * plot->devicePixelRatioF());
+
+        QVERIFY(tools.saveTrendImage(win.dir.filePath("trend.svg")));
+        QFile svg(win.dir.filePath("trend.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray drawing = svg.readAll();
+        QVERIFY(drawing.contains("<svg"));
+        QVERIFY(drawing.contains("Generator voltage L1-N")); // the legend, as text
+        // A name without either ending gets .png.
+        QVERIFY(tools.saveTrendImage(win.dir.filePath("trend")));
+        QVERIFY(QFile::exists(win.dir.filePath("trend.png")));
+
+        QApplication::clipboard()->clear();
+        win.get<QPushButton>("Trend_Copy")->click();
+        QCOMPARE(QApplication::clipboard()->image().size(), image.size());
+        QVERIFY(win.presenter.shown.isEmpty());
+
+        QVERIFY(!tools.saveTrendImage(win.dir.filePath("no-such-folder/trend.png")));
+        QCOMPARE(win.presenter.shownIds(), QStringList{"file-not-saved"});
     }
 
     // A recording never has a silent gap: leaving the supervision page, a
