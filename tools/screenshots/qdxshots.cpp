@@ -6,6 +6,7 @@
 // message box the tool has, and saves each window as a PNG, grabbed in-process.
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
+#include "core/files/program_folder.h"
 #include "core/i18n/language.h"
 #include "tests/support/message_samples.h"
 #include "ui/access/frm_access.h"
@@ -110,7 +111,7 @@ public:
 class Tour
 {
 public:
-    Tour(const QString &folder, const QString &outFolder, bool minimumSize)
+    Tour(const ProgramFolder &folder, const QString &outFolder, bool minimumSize)
         : m_out(outFolder)
         , m_minimumSize(minimumSize)
         , m_session(folder, &m_presenter)
