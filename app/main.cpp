@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QList>
 
 #include <cstdio>
@@ -14,12 +15,15 @@
 namespace {
 
 const char *const kHelp =
-    "Usage: qdxtool [--help] [--version]\n"
+    "Usage: qdxtool [--help] [--version] [FILE.Qdx]\n"
     "\n"
     "The desktop tool for QDX7200K and QDX7200U/E generator-set controllers: login,\n"
     "configuration manager, settings editor, remote supervision, setup and\n"
     "calibration, in English and Chinese. It needs a graphical display; on a\n"
     "terminal, qdxctl does the configuration work (qdxctl --help).\n"
+    "\n"
+    "A configuration file named on the command line is loaded into the editor\n"
+    "after the login, as \"Load from disk\" would load it.\n"
     "\n"
     "Environment:\n"
     "  QDXTOOL_HOME    the program folder (pw.dat, ST6UNST.LOG, qdxtool.ini)\n"
@@ -101,7 +105,22 @@ int main(int argc, char **argv)
     // closing on its way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // What Qt leaves of the command line: at most one configuration file.
+    QStringList files = QCoreApplication::arguments().mid(1);
+    for (const QString &argument : std::as_const(files)) {
+        if (argument.startsWith(QLatin1Char('-'))) {
+            std::fprintf(stderr, "qdxtool: unknown option %s (qdxtool --help)\n", qPrintable(argument));
+            return 2;
+        }
+    }
+    if (files.size() > 1) {
+        std::fprintf(stderr, "qdxtool: opens one configuration file, not %d (qdxtool --help)\n", int(files.size()));
+        return 2;
+    }
+
     qdx::ToolSession session(qdx::ProgramFolder::resolve());
+    if (!files.isEmpty())
+        session.setFileToOpen(QFileInfo(files.first()).absoluteFilePath());
     QObject::connect(
         &session, &qdx::ToolSession::finished, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);

@@ -39,6 +39,22 @@
         <source>Engine</source>
         <translation>发动机</translation>
     </message>
+    <message>
+        <source>volts</source>
+        <translation>伏</translation>
+    </message>
+    <message>
+        <source>amperes</source>
+        <translation>安</translation>
+    </message>
+    <message>
+        <source>tenths of a volt</source>
+        <translation>0.1 伏</translation>
+    </message>
+    <message>
+        <source>tenths of the reading shown</source>
+        <translation>显示读数的十分之一</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationMessages</name>
@@ -64,6 +80,16 @@
         <extracomment>%1 names the channel (&quot;Gens Volt Ub&quot;), %2 is what the user typed</extracomment>
         <translation>%1：真实值“%2”太大，未写入。</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>%1 names the channel (&quot;Engine Battery Volt&quot;), %2 &quot;did you mean 241 (tenths of a volt)?&quot;</extracomment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>did you mean %1 (%2)?</source>
+        <extracomment>%1 is the value, %2 its unit in words (&quot;tenths of a volt&quot;)</extracomment>
+        <translation>是否应输入 %1（单位：%2）？</translation>
+    </message>
 </context>
 <context>
     <name>qdx::AdjustPage</name>
@@ -82,6 +108,10 @@
     <message>
         <source>Com State:</source>
         <translation>通讯状态：</translation>
+    </message>
+    <message>
+        <source>The true value in %1</source>
+        <translation>真实值，单位：%1</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,10 @@
         <source>%1 opened; it could not be kept for the next run in %2: %3</source>
         <translation>%1 已打开，但无法记入 %2 以供下次运行使用：%3</translation>
     </message>
+    <message>
+        <source>The last read, write, load or save of the configuration</source>
+        <translation>最近一次读取、写入、载入或保存配置</translation>
+    </message>
 </context>
 <context>
     <name>qdx::SetupPage</name>
@@ -93,6 +97,13 @@
     <message>
         <source>%1 (held by another program)</source>
         <translation>%1（被其他程序占用）</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::ToolSession</name>
+    <message>
+        <source>%1 was not opened: the operator level has no settings editor</source>
+        <translation>未打开 %1：操作员级别没有设置编辑器</translation>
     </message>
 </context>
 </TS>

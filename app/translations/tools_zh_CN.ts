@@ -47,6 +47,14 @@
         <source>List:</source>
         <translation>列表：</translation>
     </message>
+    <message>
+        <source>Show the events of one list</source>
+        <translation>只显示一个列表的事件</translation>
+    </message>
+    <message>
+        <source>Show the events whose entry holds this text</source>
+        <translation>只显示条目含有此文字的事件</translation>
+    </message>
 </context>
 <context>
     <name>qdx::SupervisionTools</name>
@@ -118,6 +126,26 @@
         <source>Text files (*.txt *.log);;All files (*)</source>
         <translation>文本文件 (*.txt *.log);;所有文件 (*)</translation>
     </message>
+    <message>
+        <source>Plot the readings of every poll (the Trend tab of Remote supervision)</source>
+        <translation>绘出每次轮询的读数（即远程监控的趋势页）</translation>
+    </message>
+    <message>
+        <source>Every entry that came into or left the state, warning and shutdown lists, with its time; also kept in %1</source>
+        <translation>状态、警告和停机列表中出现或消失的每个条目及其时间；同时保存在 %1</translation>
+    </message>
+    <message>
+        <source>Every request and reply on the line, with its time and what it says</source>
+        <translation>线路上的每个请求和应答，及其时间和含义</translation>
+    </message>
+    <message>
+        <source>Stop writing the polls to the file</source>
+        <translation>停止将轮询写入文件</translation>
+    </message>
+    <message>
+        <source>Write every poll to a CSV file as it comes, as qdxctl monitor --format csv does</source>
+        <translation>将每次轮询即时写入 CSV 文件，格式同 qdxctl monitor --format csv</translation>
+    </message>
 </context>
 <context>
     <name>qdx::TrafficWindow</name>
@@ -164,6 +192,14 @@
     <message>
         <source>Save…</source>
         <translation>保存…</translation>
+    </message>
+    <message>
+        <source>Remove the lines shown</source>
+        <translation>清除显示的各行</translation>
+    </message>
+    <message>
+        <source>Write the lines to a text file</source>
+        <translation>把各行写入文本文件</translation>
     </message>
 </context>
 </TS>

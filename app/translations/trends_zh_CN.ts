@@ -187,5 +187,13 @@ The rows written before are kept.</source>
         <source>Write every poll to a CSV file as it comes</source>
         <translation>将每次轮询即时写入 CSV 文件</translation>
     </message>
+    <message>
+        <source>Show every poll the trend keeps</source>
+        <translation>显示趋势保存的全部轮询</translation>
+    </message>
+    <message>
+        <source>Show the last %1</source>
+        <translation>显示最近 %1</translation>
+    </message>
 </context>
 </TS>

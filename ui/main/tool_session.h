@@ -3,6 +3,7 @@
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
 
+#include <QLocale>
 #include <QObject>
 
 #include <memory>
@@ -26,8 +27,16 @@ public:
                          QObject *parent = nullptr);
     ~ToolSession() override;
 
-    // The start routine: PortNumber = 1, the dialog shown without blocking.
+    // The start routine: PortNumber = 1, the language and model of the last
+    // successful login preselected (on a first start the system's language when
+    // it is English or Chinese, else Chinese, and QDX7200K), the dialog shown
+    // without blocking.
     void start();
+    // A configuration file to load into the editor once the main window stands
+    // (the file qdxtool was started with), as "Load from disk" loads one.
+    void setFileToOpen(const QString &path) { m_fileToOpen = path; }
+    // The locale whose language a first start takes; the system's unless set.
+    void setSystemLocale(const QLocale &locale) { m_systemLocale = locale; }
 
     AppState &state() { return m_state; }
     const AccessStore &store() const { return m_store; }
@@ -38,14 +47,20 @@ Q_SIGNALS:
     void loginShown();
     // The main window is shown and its first page has been entered.
     void mainWindowReady();
+    // The file named by setFileToOpen has been dealt with: loaded, refused with
+    // its message, or not opened at a level without the editor.
+    void fileOpened();
     // The run is over (exit code 0); the application should quit.
     void finished();
 
 private:
     void loginAccepted();
+    void openFile();
 
     AppState m_state;
     AccessStore m_store;
+    QLocale m_systemLocale = QLocale::system();
+    QString m_fileToOpen;
     std::unique_ptr<MessagePresenter> m_ownPresenter;
     MessagePresenter *m_presenter;
     std::unique_ptr<FrmAccess> m_login;
