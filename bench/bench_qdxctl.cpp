@@ -9,10 +9,10 @@
 // that the port table is part of the figure.
 #include "bench/median.h"
 #include "bench/paced_sim.h"
+#include "bench/timed_run.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,26 +20,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// Milliseconds from start to end of one run, -1 when it failed.
-double timedRun(const QString &program, const QStringList &args, const QProcessEnvironment &env, int expectLines)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    const double ms = t.nsecsElapsed() / 1e6;
-    const QByteArray out = p.readAllStandardOutput();
-    if (out.count('\n') < expectLines)
-        return -1;
-    return ms;
-}
-
-} // namespace
+using qdx::bench::timedRun;
 
 int main(int argc, char **argv)
 {

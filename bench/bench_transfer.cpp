@@ -12,8 +12,7 @@
 #include "core/editor/editor_model.h"
 #include "bench/median.h"
 #include "core/link/link.h"
-#include "tests/support/editor_fixture.h"
-#include "tests/support/scripted_presenter.h"
+#include "bench/transfer_rig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -103,16 +102,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    test::EditorFixture editor(0);
-    editor.state.AccessLevel = 3;
-    editor.state.InterfaceLanguage = kEnglish;
-    Link link;
-    link.setTimeoutSeconds(5);
-    test::ScriptedPresenter presenter;
-    link.setPresenter(&presenter);
-    const TransferContext context{editor.state, link, editor.m(), presenter,
-                                  [&] { return link.isOpen() || link.open(device).error == PortError::None; },
-                                  [&] { return editor.address.value(); }};
+    bench::TransferRig rig(device);
+    test::EditorFixture &editor = rig.editor;
+    Link &link = rig.link;
+    const TransferContext context = rig.context();
 
     TransactionClock clock(link);
 

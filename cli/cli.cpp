@@ -2,7 +2,9 @@
 
 #include "core/access/access_messages.h"
 #include "core/access/access_store.h"
+#include "core/link/link_settings.h"
 #include "core/link/module_address.h"
+#include "core/link/port_address.h"
 #include "core/link/port_table.h"
 
 #include <QCoreApplication>
@@ -33,11 +35,19 @@ int fail(int code, const QString &text)
 
 void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries, const char *addressHelp)
 {
-    parser.addOption({"port", "Serial port: COM1..COM16 (see 'qdxctl ports') or a device path.", "PORT"});
+    parser.addOption({"port",
+                      "Port: COM1..COM16 (see 'qdxctl ports'), a device path, or a gateway on the network: "
+                      "rtu-tcp://HOST:PORT (serial frames over TCP, e.g. ser2net) or modbus-tcp://HOST[:PORT] "
+                      "(Modbus TCP, port 502 by default).",
+                      "PORT"});
     if (withModel)
         parser.addOption({"model", "Controller model: K (QDX7200K) or UE (QDX7200U/E).", "K|UE"});
     parser.addOption({"address", addressHelp ? addressHelp : "Module address, 1 to 254 (default 1).", "N", "1"});
     parser.addOption({"timeout", "Response time-out in seconds, 1 to 60, decimals allowed (default 5).", "S", "5"});
+    parser.addOption({"connect-timeout",
+                      "Seconds a connection to a network gateway may take, 0.1 to 60 (default: [link] "
+                      "connect-timeout of qdxtool.ini, else 3). The response time-out runs after it.",
+                      "S"});
     if (withRetries)
         parser.addOption({"retries", "How often a register write without reply is repeated (default 0).", "N", "0"});
 }
@@ -48,7 +58,11 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
     *exitCode = Usage;
     options.port = parser.value("port").trimmed();
     if (options.port.isEmpty()) {
-        fail(Usage, "--port is required (COMn or a device path)");
+        fail(Usage, "--port is required (COMn, a device path, rtu-tcp://HOST:PORT or modbus-tcp://HOST[:PORT])");
+        return false;
+    }
+    if (QString why; !PortAddress::parse(options.port, &why)) {
+        fail(Usage, QStringLiteral("--port %1").arg(why));
         return false;
     }
     static const QRegularExpression comName(QStringLiteral("^COM(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
@@ -87,6 +101,17 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
         return false;
     }
     options.timeout = timeout;
+    if (parser.isSet("connect-timeout")) {
+        const auto seconds = LinkSettings::connectTimeout(parser.value("connect-timeout"));
+        if (!seconds) {
+            fail(Usage, QStringLiteral("--connect-timeout must be a number of seconds from 0.1 to 60, not '%1'")
+                            .arg(parser.value("connect-timeout")));
+            return false;
+        }
+        options.connectTimeout = *seconds;
+    } else {
+        options.connectTimeout = settingsConnectTimeout();
+    }
     if (withRetries) {
         const int retries = parser.value("retries").trimmed().toInt(&ok);
         if (!ok || retries < 0 || retries > 1000) {
@@ -118,9 +143,19 @@ PortTable portTable(bool withSystem, int needed)
     return table;
 }
 
+double settingsConnectTimeout()
+{
+    const SettingsFile settings = ProgramFolder::resolve().settings();
+    const LinkSettings link = LinkSettings::read(&settings);
+    for (const QString &problem : link.problems)
+        err() << "qdxctl: " << problem << Qt::endl;
+    return link.connectTimeoutSeconds;
+}
+
 bool openLink(Link &link, const LinkOptions &options)
 {
     link.setTimeoutSeconds(options.timeout);
+    link.setConnectTimeoutSeconds(options.connectTimeout);
     const PortStatus status = link.open(options.device);
     if (status.error == PortError::None)
         return true;

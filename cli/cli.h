@@ -32,10 +32,11 @@ int fail(int code, const QString &text);
 // Options shared by the commands that talk to a controller.
 struct LinkOptions
 {
-    QString port;        // COMn or a device path
-    QString device;      // the device it resolves to
+    QString port;        // COMn, a device path or a network address
+    QString device;      // the device or network address it resolves to
     int address = 1;     // module address
     double timeout = 5;  // seconds
+    double connectTimeout = 3; // seconds a connection to a gateway may take
     int model = 0;       // 0 K, 1 U/E
     int retries = 0;     // how often a failed register write is repeated
 };
@@ -50,6 +51,9 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
 // the program folder's qdxtool.ini and, when `withSystem` (or a COMn needs it),
 // the system's serial devices. Entries it ignored are told on standard error.
 PortTable portTable(bool withSystem, int needed = 0);
+// The connect time-out of qdxtool.ini's [link] group (3 s without one); a
+// value it cannot use is told on standard error.
+double settingsConnectTimeout();
 // Opens the port named by the options; prints why when it cannot.
 bool openLink(Link &link, const LinkOptions &options);
 // "module 1 on COM4: no answer within 5 s": what the last exchange of `link`

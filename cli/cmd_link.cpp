@@ -3,7 +3,12 @@
 
 #include "core/config/module_type.h"
 #include "core/link/frame.h"
+#include "core/link/link_settings.h"
+#include "core/link/network_port_check.h"
+#include "core/link/port_address.h"
 #include "core/link/port_table.h"
+
+#include <cmath>
 
 namespace qdx::cli {
 
@@ -15,24 +20,45 @@ int cmdPorts(const QStringList &arguments)
         "each one maps to and its state: free, busy (held by another program), no\n"
         "permission, missing. Ports come from QDXTOOL_PORTS (COM1=/dev/pts/7;COM3=/dev/ttyUSB1),\n"
         "the [ports] group of qdxtool.ini, then the system's serial devices by name;\n"
-        "a port named in the first two is always listed.");
+        "a port named in the first two is always listed. A port mapped to a gateway\n"
+        "(COM2=rtu-tcp://HOST:PORT, COM3=modbus-tcp://HOST[:PORT]) is tried with a\n"
+        "connection that is closed at once: reachable, refused, unreachable.");
     parser.addOption({"all", "Also list the system's devices that cannot be used."});
+    parser.addOption({"connect-timeout",
+                      "Seconds a gateway may take to accept the connection, 0.1 to 60 (default: [link] "
+                      "connect-timeout of qdxtool.ini, else 3).",
+                      "S"});
     int code = Ok;
     if (!parseCommand(parser, arguments, &code))
         return code;
     if (!parser.positionalArguments().isEmpty())
         return fail(Usage, "ports takes no arguments");
+    double connectTimeout = 0;
+    if (parser.isSet("connect-timeout")) {
+        const auto seconds = LinkSettings::connectTimeout(parser.value("connect-timeout"));
+        if (!seconds)
+            return fail(Usage, QStringLiteral("--connect-timeout must be a number of seconds from 0.1 to 60, not '%1'")
+                                   .arg(parser.value("connect-timeout")));
+        connectTimeout = *seconds;
+    } else {
+        connectTimeout = settingsConnectTimeout();
+    }
     const PortTable table = portTable(true);
+    // The gateways are tried all at once.
+    const QMap<QString, PortStatus> network
+        = checkNetworkPorts(table.devices().values(), int(std::lround(connectTimeout * 1000)));
     int listed = 0;
     for (int n = PortTable::kFirst; n <= PortTable::kLast; ++n) {
         if (!table.has(n))
             continue;
         const QString device = table.device(n);
-        const PortStatus status = testOpen(device);
+        const bool isNetwork = PortAddress::isNetworkName(device);
+        const PortStatus status = isNetwork ? network.value(device, PortStatus(PortError::NotChecked)) : testOpen(device);
         const bool usable = status.error == PortError::None || status.error == PortError::Busy;
         if (!usable && !table.isNamed(n) && !parser.isSet("all"))
             continue;
-        out() << PortTable::entryText(n).leftJustified(6) << " -> " << device << "  " << portStateText(status);
+        out() << PortTable::entryText(n).leftJustified(6) << " -> " << device << "  "
+              << portStateText(device, status);
         if (!usable)
             out() << " (" << describePortError(PortTable::entryText(n), device, status) << ")";
         out() << Qt::endl;

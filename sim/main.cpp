@@ -1,4 +1,5 @@
-// qdxsim: a QDX7200 controller on a pseudo-terminal, with a console on standard input.
+// qdxsim: a QDX7200 controller on a pseudo-terminal or a TCP port, with a console
+// on standard input.
 
 #include "core/link/frame.h"
 #include "core/version/build_version.h"
@@ -6,6 +7,7 @@
 #include "sim/lib/controller.h"
 #include "sim/lib/monotonic.h"
 #include "sim/lib/pty_server.h"
+#include "sim/lib/tcp_server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <deque>
 #include <cstdio>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -106,8 +109,10 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "A QDX7200 generator-set controller on a pseudo-terminal (Modbus RTU, 9600 baud 8N2).\n"
-        "Prints the device path, then reads console commands on standard input (type help)."));
+        "A QDX7200 generator-set controller on a pseudo-terminal (Modbus RTU, 9600 baud 8N2),\n"
+        "or behind a simulated network gateway with --listen.\n"
+        "Prints the device path (or the port's network address), then reads console commands\n"
+        "on standard input (type help)."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("Controller model: K or UE (default K)."),
@@ -129,7 +134,19 @@ int main(int argc, char *argv[])
     const QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("Write one line per request to FILE."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption quietOpt(QStringLiteral("quiet"), QStringLiteral("Print only the device path and link."));
-    parser.addOptions({modelOpt, autoOpt, addressOpt, versionOpt, paceOpt, linkOpt, logOpt, quietOpt});
+    const QCommandLineOption listenOpt(
+        QStringLiteral("listen"),
+        QStringLiteral("Serve on a TCP port instead of a pseudo-terminal, as a gateway would: HOST "
+                       "127.0.0.1 unless given, PORT 0 for any free one. One client at a time; a "
+                       "second connection is closed at once."),
+        QStringLiteral("[HOST:]PORT"));
+    const QCommandLineOption framingOpt(
+        QStringLiteral("framing"),
+        QStringLiteral("With --listen: rtu (the serial frames as they are, as ser2net passes them; "
+                       "the default) or modbus-tcp."),
+        QStringLiteral("rtu|modbus-tcp"), QStringLiteral("rtu"));
+    parser.addOptions({modelOpt, autoOpt, addressOpt, versionOpt, paceOpt, linkOpt, logOpt, quietOpt, listenOpt,
+                       framingOpt});
     // Register 50's option was once called --version; followed by a value it
     // still means that. Alone it tells the build's version, as everywhere.
     QStringList arguments = QCoreApplication::arguments();
@@ -173,6 +190,30 @@ int main(int argc, char *argv[])
     options.version = quint16(qRound(version * 10));
     options.pace = parser.isSet(paceOpt);
     const bool quiet = parser.isSet(quietOpt);
+    const bool listen = parser.isSet(listenOpt);
+    QHostAddress listenHost;
+    quint16 listenPort = 0;
+    if (listen) {
+        QString why;
+        if (!parseListenAddress(parser.value(listenOpt), &listenHost, &listenPort, &why)) {
+            printError(why);
+            return 2;
+        }
+        if (parser.isSet(linkOpt)) {
+            printError(QStringLiteral("--link names a pseudo-terminal; with --listen there is none"));
+            return 2;
+        }
+    } else if (parser.isSet(framingOpt)) {
+        printError(QStringLiteral("--framing goes with --listen; the pseudo-terminal carries RTU frames"));
+        return 2;
+    }
+    const QString framingText = parser.value(framingOpt).toLower();
+    if (framingText != QLatin1String("rtu") && framingText != QLatin1String("modbus-tcp")) {
+        printError(QStringLiteral("--framing takes rtu or modbus-tcp"));
+        return 2;
+    }
+    const LineServer::Framing framing
+        = framingText == QLatin1String("rtu") ? LineServer::Framing::Rtu : LineServer::Framing::ModbusTcp;
 
     QFile logFile;
     if (parser.isSet(logOpt)) {
@@ -210,20 +251,42 @@ int main(int argc, char *argv[])
     });
 
     Controller controller(options);
-    PtyServer server(&controller);
+    std::unique_ptr<LineServer> serverHolder;
     QString error;
-    if (!server.open(&error)) {
-        printError(error);
-        return 1;
-    }
-    printLine(server.devicePath());
-    if (parser.isSet(linkOpt)) {
-        if (!server.createLink(parser.value(linkOpt), &error)) {
+    if (listen) {
+        auto tcp = std::make_unique<TcpServer>(&controller, framing);
+        if (!tcp->listen(listenHost, listenPort, &error)) {
             printError(error);
             return 1;
         }
-        printLine(QStringLiteral("link %1").arg(server.linkPath()));
+        printLine(tcp->portName());
+        if (!quiet) {
+            QObject::connect(tcp.get(), &TcpServer::clientConnected, &app,
+                             [](const QString &peer) { printLine(QStringLiteral("client %1 connected").arg(peer)); });
+            QObject::connect(tcp.get(), &TcpServer::clientGone, &app,
+                             [](const QString &peer) { printLine(QStringLiteral("client %1 gone").arg(peer)); });
+            QObject::connect(tcp.get(), &TcpServer::clientRefused, &app, [](const QString &peer) {
+                printLine(QStringLiteral("client %1 refused: one client at a time").arg(peer));
+            });
+        }
+        serverHolder = std::move(tcp);
+    } else {
+        auto pty = std::make_unique<PtyServer>(&controller);
+        if (!pty->open(&error)) {
+            printError(error);
+            return 1;
+        }
+        printLine(pty->devicePath());
+        if (parser.isSet(linkOpt)) {
+            if (!pty->createLink(parser.value(linkOpt), &error)) {
+                printError(error);
+                return 1;
+            }
+            printLine(QStringLiteral("link %1").arg(pty->linkPath()));
+        }
+        serverHolder = std::move(pty);
     }
+    LineServer &server = *serverHolder;
 
     // Every request gets its line, in the order the requests came: an answered
     // one when the last byte of its reply has gone out, with that time (the
@@ -254,12 +317,17 @@ int main(int argc, char *argv[])
             logQueue.push_back({r, 0, !r.answered});
             drainLog();
         });
-        QObject::connect(&server, &PtyServer::requestDropped, &app, [&](const QByteArray &frame) {
+        QObject::connect(&server, &LineServer::requestDropped, &app, [&](const QByteArray &frame) {
             LoggedRequest r;
             r.monotonicNs = monotonicNs();
             r.frame = frame;
             r.dropped = true;
-            if (const auto request = qdx::Request::parse(frame)) {
+            if (framing == LineServer::Framing::ModbusTcp && frame.size() >= 12) {
+                r.address = quint8(frame[6]);
+                r.function = quint8(frame[7]);
+                r.start = quint16(quint8(frame[8]) << 8 | quint8(frame[9]));
+                r.value = quint16(quint8(frame[10]) << 8 | quint8(frame[11]));
+            } else if (const auto request = qdx::Request::parse(frame)) {
                 r.address = request->address;
                 r.function = request->function;
                 r.start = request->start;
@@ -268,7 +336,7 @@ int main(int argc, char *argv[])
             logQueue.push_back({r, 0, true});
             drainLog();
         });
-        QObject::connect(&server, &PtyServer::replySent, &app, [&](qint64 ns) {
+        QObject::connect(&server, &LineServer::replySent, &app, [&](qint64 ns) {
             for (LogEntry &e : logQueue) {
                 if (!e.done) {
                     e.lastByteNs = ns;
@@ -296,7 +364,10 @@ int main(int argc, char *argv[])
     }
 
     const int rc = app.exec();
-    server.close();
+    if (auto *pty = qobject_cast<PtyServer *>(&server))
+        pty->close();
+    else if (auto *tcp = qobject_cast<TcpServer *>(&server))
+        tcp->close();
     for (LogEntry &e : logQueue)
         e.done = true;
     drainLog();

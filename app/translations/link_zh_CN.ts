@@ -62,6 +62,58 @@
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
+    <message>
+        <source>%1; next attempt in %2 s</source>
+        <extracomment>%1 says why the connection failed, e.g. &quot;192.0.2.7:4001 refused the connection&quot;</extracomment>
+        <translation>%1；%2 秒后再试</translation>
+    </message>
+    <message>
+        <source>%1 before an answer came</source>
+        <extracomment>%1 is e.g. &quot;192.0.2.7:4001 closed the connection&quot;, %2 e.g. &quot;3 of 7 bytes came back&quot;</extracomment>
+        <translation>%1，未收到应答</translation>
+    </message>
+    <message>
+        <source>%1 after %2</source>
+        <translation>%1（此前%2）</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s, only a late reply to an earlier request (thrown away)</source>
+        <translation>%1 秒内无应答，只收到先前请求的迟到应答（已丢弃）</translation>
+    </message>
+</context>
+<context>
+    <name>LinkSettings</name>
+    <message>
+        <source>%1 [link] connect-timeout: &quot;%2&quot; is not a number of seconds from %3 to %4; %5 s holds</source>
+        <translation>%1 [link] connect-timeout：“%2”不是 %3 至 %4 之间的秒数；沿用 %5 秒</translation>
+    </message>
+</context>
+<context>
+    <name>PortAddress</name>
+    <message>
+        <source>%1: %2:// is no kind of port; write rtu-tcp://HOST:PORT or modbus-tcp://HOST[:PORT]</source>
+        <translation>%1：%2:// 不是一种端口；请写作 rtu-tcp://主机:端口 或 modbus-tcp://主机[:端口]</translation>
+    </message>
+    <message>
+        <source>%1 names no host</source>
+        <translation>%1 未指明主机</translation>
+    </message>
+    <message>
+        <source>%1 needs the gateway&apos;s port: rtu-tcp://HOST:PORT</source>
+        <translation>%1 缺少网关的端口号：rtu-tcp://主机:端口</translation>
+    </message>
+    <message>
+        <source>%1: the port must be a number from 1 to 65535, not &quot;%2&quot;</source>
+        <translation>%1：端口号须为 1 至 65535 之间的数字，而不是“%2”</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is no host name or address (an IPv6 address goes in brackets: [::1])</source>
+        <translation>%1：“%2”不是主机名或地址（IPv6 地址须加方括号：[::1]）</translation>
+    </message>
+    <message>
+        <source>%1: nothing may follow the port</source>
+        <translation>%1：端口号之后不得再有内容</translation>
+    </message>
 </context>
 <context>
     <name>PortTexts</name>
@@ -148,6 +200,74 @@
     <message>
         <source>%1: %2 is named twice; %3 holds</source>
         <translation>%1：%2 被指定了两次；以 %3 为准</translation>
+    </message>
+    <message>
+        <source>%1 takes connections</source>
+        <translation>%1 可以连接</translation>
+    </message>
+    <message>
+        <source>%1 refused the connection</source>
+        <translation>%1 拒绝了连接</translation>
+    </message>
+    <message>
+        <source>no route to %1</source>
+        <translation>没有通往 %1 的路由</translation>
+    </message>
+    <message>
+        <source>%1: no such host</source>
+        <translation>%1：找不到该主机</translation>
+    </message>
+    <message>
+        <source>%1 did not take the connection within %2 s</source>
+        <translation>%1 在 %2 秒内未接受连接</translation>
+    </message>
+    <message>
+        <source>%1 is a network port; it has not been tried yet</source>
+        <translation>%1 是网络端口，尚未尝试连接</translation>
+    </message>
+    <message>
+        <source>%1 closed the connection</source>
+        <translation>%1 关闭了连接</translation>
+    </message>
+    <message>
+        <source>the connection to %1 failed: %2</source>
+        <translation>与 %1 的连接中断：%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached</source>
+        <translation>无法连接 %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached: %2</source>
+        <translation>无法连接 %1：%2</translation>
+    </message>
+    <message>
+        <source>reachable</source>
+        <translation>可连接</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>拒绝连接</translation>
+    </message>
+    <message>
+        <source>unreachable</source>
+        <translation>不可达</translation>
+    </message>
+    <message>
+        <source>unknown host</source>
+        <translation>未知主机</translation>
+    </message>
+    <message>
+        <source>not checked</source>
+        <translation>未检查</translation>
+    </message>
+    <message>
+        <source>not an address</source>
+        <translation>地址无效</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3; ignored</source>
+        <translation>%1：%2：%3；已忽略</translation>
     </message>
 </context>
 <context>
@@ -236,6 +356,10 @@
     <message>
         <source>a reply to another request</source>
         <translation>另一个请求的应答</translation>
+    </message>
+    <message>
+        <source>the gateway could not reach the module (exception %1, %2)</source>
+        <translation>网关无法连接到模块（异常 %1，%2）</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,5 @@
 #include "core/link/link.h"
 
-#include "core/files/plain_file.h"
 #include "core/link/frame.h"
 #include "core/link/link_messages.h"
 #include "core/link/link_observer.h"
@@ -29,8 +28,21 @@ Link::Link(QObject *parent)
         if (m_loop)
             m_loop->exit(int(WaitEnd::Timeout));
     });
-    connect(&m_port, &QSerialPort::readyRead, this, &Link::onReadyRead);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &Link::onPortError);
+    for (Transport *t : {static_cast<Transport *>(&m_serial), static_cast<Transport *>(&m_tcp)}) {
+        connect(t, &Transport::received, this, [this, t](const QByteArray &chunk) {
+            if (t == m_transport)
+                onReceived(chunk);
+        });
+        connect(t, &Transport::discarded, this, [this, t](const QByteArray &bytes) {
+            if (t == m_transport)
+                onDiscarded(bytes);
+        });
+        connect(t, &Transport::lost, this, [this, t](const QString &reason) {
+            if (t == m_transport)
+                onTransportLost(reason);
+        });
+    }
+    m_tcp.setConnectTimeoutMs(int(std::lround(m_connectTimeoutSeconds * 1000)));
 }
 
 Link::~Link()
@@ -42,29 +54,22 @@ Link::~Link()
 PortStatus Link::open(const QString &device)
 {
     close();
-    const QString path = openablePath(device);
-    PortStatus status = checkDevice(path);
+    QString why;
+    const auto address = PortAddress::parse(device, &why);
+    if (!address)
+        return {PortError::BadAddress, why};
+    m_transport = address->isNetwork() ? static_cast<Transport *>(&m_tcp) : static_cast<Transport *>(&m_serial);
+    if (address->isNetwork())
+        m_tcp.setAddress(*address);
+    else
+        m_serial.setDevice(device);
+    const PortStatus status = m_transport->open();
     if (status.error != PortError::None)
         return status;
-    m_port.setPortName(path);
-    if (!m_port.open(QIODevice::ReadWrite))
-        return classifyOpenFailure(path, m_port.error(), m_port.errorString());
-    // 9600,n,8,2
-    const bool settingsOk = m_port.setBaudRate(QSerialPort::Baud9600)
-                            && m_port.setDataBits(QSerialPort::Data8)
-                            && m_port.setParity(QSerialPort::NoParity)
-                            && m_port.setStopBits(QSerialPort::TwoStop)
-                            && m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!settingsOk) {
-        const QString why = PlainFile::systemWords(m_port.errorString());
-        m_port.close();
-        return {PortError::NotSerial, why};
-    }
-    // A reply is at most a few hundred bytes; anything beyond is thrown away as it
-    // arrives, so memory never grows with what the line sends.
-    m_port.setReadBufferSize(4096);
+    m_address = *address;
     m_device = device;
     m_portLost = false;
+    m_connectionLost = false;
     discardInput();
     if (m_observer)
         m_observer->portOpened(device);
@@ -73,16 +78,17 @@ PortStatus Link::open(const QString &device)
 
 void Link::close()
 {
-    if (m_port.isOpen())
-        m_port.close();
+    m_serial.close();
+    m_tcp.close();
     m_device.clear();
+    m_address = {};
     if (m_loop)
         m_loop->exit(int(WaitEnd::PortLost));
 }
 
 bool Link::isOpen() const
 {
-    return m_port.isOpen();
+    return m_transport->isOpen();
 }
 
 void Link::setTimeoutSeconds(double seconds)
@@ -96,35 +102,38 @@ int Link::timeoutMs() const
     return int(std::lround(m_timeoutSeconds * 1000.0));
 }
 
+void Link::setConnectTimeoutSeconds(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return;
+    m_connectTimeoutSeconds = seconds;
+    m_tcp.setConnectTimeoutMs(int(std::lround(seconds * 1000.0)));
+}
+
 void Link::discardInput()
 {
-    if (m_port.isOpen()) {
-        const QByteArray stale = m_port.readAll();
-        m_port.clear(QSerialPort::Input);
-        if (m_observer && !stale.isEmpty())
-            m_observer->bytesReceived(stale, false);
-    }
+    const QByteArray stale = m_transport->clearInput();
+    if (m_observer && !stale.isEmpty())
+        m_observer->bytesReceived(stale, false);
     m_rx.clear();
     m_overflow = false;
 }
 
-bool Link::sendFrame(const QByteArray &frame)
+bool Link::sendFrame(const Request &request, const QByteArray &frame)
 {
-    if (!m_port.isOpen())
+    if (!m_transport->isOpen())
         return false;
     m_responseTimer.stop();
     discardInput();
-    if (m_port.write(frame) != frame.size())
+    if (!m_transport->send(request, frame))
         return false;
-    m_port.flush();
     if (m_observer)
         m_observer->frameSent(frame);
     return true;
 }
 
-void Link::onReadyRead()
+void Link::onReceived(const QByteArray &chunk)
 {
-    const QByteArray chunk = m_port.readAll();
     if (m_observer)
         m_observer->bytesReceived(chunk, m_busy && m_expected > 0);
     if (!m_busy || m_expected <= 0) {
@@ -151,22 +160,52 @@ void Link::onReadyRead()
         m_loop->exit(int(WaitEnd::Exception)); // nothing else will come
 }
 
-void Link::onPortError(QSerialPort::SerialPortError error)
+void Link::onDiscarded(const QByteArray &bytes)
 {
-    // A read error is what a line whose other end has gone shows: the end of
-    // the file, again and again. Waiting on would only spin.
-    if (error != QSerialPort::ResourceError && error != QSerialPort::DeviceNotFoundError
-        && error != QSerialPort::PermissionError && error != QSerialPort::ReadError)
-        return;
-    if (!m_port.isOpen())
-        return;
-    const QString reason = PlainFile::systemWords(m_port.errorString());
-    m_portLost = true;
+    // A reply to an earlier request: it never counts for this one.
+    if (m_observer)
+        m_observer->bytesReceived(bytes, false);
+    m_discarded += bytes.size();
+}
+
+void Link::onTransportLost(const QString &reason)
+{
     m_lostReason = reason;
-    m_port.close();
+    if (m_transport->isOpen()) {
+        // A gateway's connection: made again before the next transaction.
+        m_connectionLost = true;
+        if (m_loop)
+            m_loop->exit(int(WaitEnd::PortLost));
+        Q_EMIT connectionLost(reason);
+        return;
+    }
+    m_portLost = true;
     if (m_loop)
         m_loop->exit(int(WaitEnd::PortLost));
     Q_EMIT portLost(reason);
+}
+
+QString Link::connectFailure(const PortStatus &status) const
+{
+    QString text = describeConnectFailure(m_address.text(), status);
+    if (const int pause = m_tcp.pauseLeftMs(); pause > 0 && isConnectFailure(status.error))
+        text = LinkMessages::nextConnectAttempt(text, (pause + 999) / 1000);
+    return text;
+}
+
+bool Link::prepareTransport()
+{
+    if (!m_transport->isOpen()) {
+        setFailure(LinkMessages::portClosed());
+        return false;
+    }
+    const PortStatus status = m_transport->prepare();
+    if (status.error == PortError::None) {
+        m_connectionLost = false;
+        return true;
+    }
+    setFailure(m_transport->isOpen() ? connectFailure(status) : LinkMessages::portClosed());
+    return false;
 }
 
 Link::WaitEnd Link::waitFor(int count)
@@ -175,8 +214,7 @@ Link::WaitEnd Link::waitFor(int count)
     TimedOut = 0;
     m_responseTimer.start(timeoutMs());
     // Bytes may have arrived while the frame was being written.
-    if (m_port.bytesAvailable() > 0)
-        onReadyRead();
+    m_transport->drain();
     if (m_rx.size() == count && !m_overflow) {
         m_expected = 0;
         return WaitEnd::Count;
@@ -217,27 +255,46 @@ void Link::setFailure(const QString &text, const ReplyCheck &reply)
     m_lastReply = reply;
 }
 
+ReplyCheck Link::verdict(const Request &request, int length) const
+{
+    if (m_overflow)
+        return {ReplyFault::Long, ReplyField::None, int(qMin<qint64>(m_received, INT_MAX)), length, 0};
+    return checkReply(request, m_rx, length);
+}
+
 bool Link::transact(const Request &request, int length)
 {
     m_request = request;
     m_received = 0;
     const QByteArray frame = requestFrame(request.address, request.function, qint16(request.start),
                                           request.countOrValue);
-    if (!sendFrame(frame)) {
-        setFailure(m_port.isOpen() ? LinkMessages::notSent(PlainFile::systemWords(m_port.errorString())) : LinkMessages::portClosed());
+    if (!prepareTransport())
+        return false;
+    if (!sendFrame(request, frame)) {
+        setFailure(m_transport->isOpen() ? LinkMessages::notSent(m_transport->errorString())
+                                         : LinkMessages::portClosed());
         return false;
     }
     const WaitEnd end = waitFor(length);
-    if (end == WaitEnd::PortLost) {
+    const bool connectionClosed = end == WaitEnd::PortLost && m_connectionLost && m_transport->isOpen();
+    if (end == WaitEnd::PortLost && !connectionClosed) {
         m_rx.clear();
         setFailure(m_portLost ? LinkMessages::portWentAway(m_lostReason) : LinkMessages::portClosed());
         return false;
     }
+    if (connectionClosed) {
+        // A whole reply that came before the connection closed still counts.
+        const ReplyCheck partial = verdict(request, length);
+        if (!partial.ok()) {
+            setFailure(LinkMessages::connectionClosed(m_lostReason, m_rx.isEmpty() ? QString() : describeReply(partial)),
+                       partial);
+            m_rx.clear();
+            return false;
+        }
+    }
     // The bytes decide, however the wait ended: a reply that is complete when
     // the timer fires still counts.
-    ReplyCheck check = m_overflow ? ReplyCheck{ReplyFault::Long, ReplyField::None, int(qMin<qint64>(m_received, INT_MAX)),
-                                               length, 0}
-                                  : checkReply(request, m_rx, length);
+    const ReplyCheck check = verdict(request, length);
     if (check.ok()) {
         // The reply stays in m_rx for the caller.
         m_responseTimer.stop();
@@ -245,6 +302,10 @@ bool Link::transact(const Request &request, int length)
         return true;
     }
     m_rx.clear();
+    if (check.fault == ReplyFault::Nothing && m_tcp.staleReplies() > 0 && isNetwork()) {
+        setFailure(LinkMessages::onlyEarlierReplies(m_timeoutSeconds), check);
+        return false;
+    }
     setFailure(check.fault == ReplyFault::Nothing ? LinkMessages::noAnswer(m_timeoutSeconds)
                : check.fault == ReplyFault::Short ? LinkMessages::partialAnswer(describeReply(check), m_timeoutSeconds)
                                                    : describeReply(check),
@@ -298,7 +359,7 @@ qint16 Link::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Star
     for (;;) {
         crc.reset();
         const auto value = encodeWriteValue(Byte_Count);
-        bool sendable = value.has_value() && Ats_Start_Addr >= 0 && m_port.isOpen();
+        bool sendable = value.has_value() && Ats_Start_Addr >= 0 && isOpen();
         bool ok = false;
         if (sendable) {
             m_busy = true;
@@ -308,7 +369,7 @@ qint16 Link::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Star
             m_busy = false;
             Q_EMIT transactionFinished(ok);
         } else {
-            setFailure(m_port.isOpen() ? LinkMessages::cannotEncode(Byte_Count) : LinkMessages::portClosed());
+            setFailure(isOpen() ? LinkMessages::cannotEncode(Byte_Count) : LinkMessages::portClosed());
         }
         if (ok)
             return kSuccess;
@@ -333,8 +394,8 @@ qint16 Link::WriteCalibrate_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_S
     }
     crc.reset();
     const auto value = encodeWriteValue(Byte_Count);
-    if (!value || Ats_Start_Addr < 0 || !m_port.isOpen()) {
-        setFailure(m_port.isOpen() ? LinkMessages::cannotEncode(Byte_Count) : LinkMessages::portClosed());
+    if (!value || Ats_Start_Addr < 0 || !isOpen()) {
+        setFailure(isOpen() ? LinkMessages::cannotEncode(Byte_Count) : LinkMessages::portClosed());
         return kFailure;
     }
     m_busy = true;

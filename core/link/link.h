@@ -2,13 +2,15 @@
 
 #include "core/link/crc16.h"
 #include "core/link/frame.h"
+#include "core/link/port_address.h"
 #include "core/link/port_table.h"
 #include "core/link/reply_check.h"
+#include "core/link/serial_transport.h"
+#include "core/link/tcp_transport.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QSerialPort>
 #include <QTimer>
 
 class QEventLoop;
@@ -22,8 +24,10 @@ class MessagePresenter;
 constexpr qint16 kSuccess = -1;
 constexpr qint16 kFailure = 0;
 
-// The one link to the controller: the serial port, the CRC register, the receive
-// buffer, the response timer and the three transactions. A transaction sends one
+// The one link to the controller: the port, the CRC register, the receive
+// buffer, the response timer and the three transactions. The port is a serial
+// device or a gateway on the network (PortAddress); its Transport carries the
+// frames, and everything else here is the same for both. A transaction sends one
 // frame and waits in a nested event loop until the expected number of bytes has
 // arrived or the response timer fires; the window stays live meanwhile. Only one
 // transaction runs at a time: a call made while one waits fails at once and sends
@@ -34,6 +38,11 @@ constexpr qint16 kFailure = 0;
 // checkReply() finds that they answer it (slave, function, byte count or echo).
 // An exception reply ends the wait at once. After a failure lastFailure() says
 // what came back.
+//
+// Connecting is not answering: a network port is connected when it is opened
+// and, after the connection dropped, again before the next transaction, each
+// time waiting at most the connect time-out; a refused or unreachable gateway
+// fails the transaction at once and says so.
 class Link : public QObject
 {
     Q_OBJECT
@@ -44,16 +53,32 @@ public:
 
     // --- port ---------------------------------------------------------------
     // Opens `device` at 9600 baud, no parity, 8 data bits, 2 stop bits, with an
-    // empty receive buffer. An open port is closed first.
+    // empty receive buffer; or, for rtu-tcp:// and modbus-tcp:// addresses,
+    // connects to the gateway. An open port is closed first.
     PortStatus open(const QString &device);
     void close();
+    // True while a port is open; a network port stays open while its
+    // connection is down and waits to be made again.
     bool isOpen() const;
     QString device() const { return m_device; }
+    // Whether the open port is a network port, and its address.
+    bool isNetwork() const { return m_transport == &m_tcp; }
+    const PortAddress &address() const { return m_address; }
     // Throws away whatever the line has sent that nobody asked for: the bytes
     // waiting in the port and a reply in progress.
     void discardInput();
     // The bytes waiting in the port, unread.
-    qint64 bytesWaiting() const { return m_port.bytesAvailable(); }
+    qint64 bytesWaiting() const { return m_transport->bytesAvailable(); }
+
+    // --- network ------------------------------------------------------------
+    static constexpr double kDefaultConnectTimeoutSeconds = 3;
+    static constexpr double kMinConnectTimeoutSeconds = 0.1;
+    static constexpr double kMaxConnectTimeoutSeconds = 60;
+    // How long a connection to a gateway may take to be made.
+    void setConnectTimeoutSeconds(double seconds);
+    double connectTimeoutSeconds() const { return m_connectTimeoutSeconds; }
+    // Connection attempts to the gateway since the port was opened.
+    int connectAttempts() const { return m_tcp.attempts(); }
 
     // --- time-out -------------------------------------------------------------
     // The time-outs a user may choose, in seconds, decimals allowed.
@@ -122,20 +147,35 @@ Q_SIGNALS:
     void transactionFinished(bool ok);
     // The port went away (device removed, peer closed); it has been closed.
     void portLost(const QString &reason);
+    // The connection to a network port's gateway dropped; the port stays open
+    // and the next transaction connects again.
+    void connectionLost(const QString &reason);
 
 private:
     enum class WaitEnd { Count = 1, Timeout, PortLost, Exception };
     QByteArray requestFrame(quint8 address, quint8 function, qint16 start, quint16 countOrValue);
-    bool sendFrame(const QByteArray &frame);
+    bool sendFrame(const Request &request, const QByteArray &frame);
     // Sends `request` and waits for a reply of `length` bytes; true when it
     // answers the request. Either way lastFailure() and lastReply() are set.
     bool transact(const Request &request, int length);
     WaitEnd waitFor(int count);
+    // What the bytes received so far make of the reply to `request`.
+    ReplyCheck verdict(const Request &request, int length) const;
     void setFailure(const QString &text, const ReplyCheck &reply = {});
-    void onReadyRead();
-    void onPortError(QSerialPort::SerialPortError error);
+    void onReceived(const QByteArray &chunk);
+    void onDiscarded(const QByteArray &bytes);
+    void onTransportLost(const QString &reason);
+    // Makes sure the transport can take a request; false with the failure set.
+    bool prepareTransport();
+    QString connectFailure(const PortStatus &status) const;
 
-    QSerialPort m_port;
+    // Both transports live as long as the link, so that neither goes while one
+    // of its nested waits runs.
+    SerialTransport m_serial;
+    TcpTransport m_tcp;
+    Transport *m_transport = &m_serial;
+    PortAddress m_address;
+    double m_connectTimeoutSeconds = kDefaultConnectTimeoutSeconds;
     QString m_device;
     QTimer m_responseTimer; // Rxd_Timer
     double m_timeoutSeconds = 5.0;
@@ -149,6 +189,7 @@ private:
     bool m_busy = false;
     bool m_writeAborted = false;
     bool m_portLost = false;
+    bool m_connectionLost = false;
     quint8 m_moduleTypeCode = 0;
     QString m_lastFailure;
     ReplyCheck m_lastReply;

@@ -61,6 +61,24 @@ QString LinkMessages::busy()
     return tr("another exchange with the controller is in progress");
 }
 
+QString LinkMessages::nextConnectAttempt(const QString &failure, int seconds)
+{
+    //: %1 says why the connection failed, e.g. "192.0.2.7:4001 refused the connection"
+    return tr("%1; next attempt in %2 s").arg(failure).arg(seconds);
+}
+
+QString LinkMessages::connectionClosed(const QString &reason, const QString &partial)
+{
+    //: %1 is e.g. "192.0.2.7:4001 closed the connection", %2 e.g. "3 of 7 bytes came back"
+    return partial.isEmpty() ? tr("%1 before an answer came").arg(reason) : tr("%1 after %2").arg(reason, partial);
+}
+
+QString LinkMessages::onlyEarlierReplies(double timeoutSeconds)
+{
+    return tr("no answer within %1 s, only a late reply to an earlier request (thrown away)")
+        .arg(seconds(timeoutSeconds));
+}
+
 QString LinkMessages::waiting(double timeoutSeconds)
 {
     return tr("waiting for the controller… (up to %1 s)").arg(seconds(timeoutSeconds));

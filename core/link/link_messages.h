@@ -27,6 +27,14 @@ public:
     static QString notSent(const QString &reason);
     static QString cannotEncode(qint64 value);
     static QString busy();
+    // A gateway's connection failed and the next attempt waits: "192.0.2.7:4001
+    // refused the connection; next attempt in 2 s".
+    static QString nextConnectAttempt(const QString &failure, int seconds);
+    // The gateway's connection closed while a reply was awaited; `partial` says
+    // what had come by then (empty: nothing).
+    static QString connectionClosed(const QString &reason, const QString &partial);
+    // Over Modbus TCP only replies to earlier requests came, and were thrown away.
+    static QString onlyEarlierReplies(double timeoutSeconds);
     // The status bar while a transaction waits: "waiting for the controller… (up to 5 s)".
     static QString waiting(double timeoutSeconds);
     // The status bar's line for a failed exchange: "COM1: no answer within 5 s".

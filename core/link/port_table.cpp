@@ -2,6 +2,7 @@
 
 #include "core/files/plain_file.h"
 #include "core/files/settings_file.h"
+#include "core/link/port_address.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -26,6 +27,13 @@ class PortTexts
 public:
     static QString text(const QString &name, const QString &device, const PortStatus &status)
     {
+        if (const auto address = PortAddress::parse(device); address && address->isNetwork()) {
+            const QString why = network(address->hostAndPort(), status);
+            if (!why.isEmpty())
+                return name.isEmpty() || name == device ? why : QStringLiteral("%1: %2").arg(name, why);
+        }
+        if (status.error == PortError::BadAddress && !status.detail.isEmpty())
+            return status.detail;
         const QString who = device.isEmpty() || device == name
                                 ? name
                                 : QStringLiteral("%1 (%2)").arg(name, device);
@@ -52,10 +60,52 @@ public:
                       "again once it is back")
                 .arg(who);
         case PortError::Unknown:
+        case PortError::Refused:
+        case PortError::Unreachable:
+        case PortError::UnknownHost:
+        case PortError::ConnectTimeout:
+        case PortError::BadAddress:
+        case PortError::NotChecked:
             break;
         }
         return status.detail.isEmpty() ? tr("%1 cannot be opened").arg(who)
                                        : tr("%1 cannot be opened: %2").arg(who, status.detail);
+    }
+
+    // A network port's trouble, naming the gateway; empty for what is not a
+    // network port's.
+    static QString network(const QString &address, const PortStatus &status)
+    {
+        switch (status.error) {
+        case PortError::None:
+            return tr("%1 takes connections").arg(address);
+        case PortError::Refused:
+            return tr("%1 refused the connection").arg(address);
+        case PortError::Unreachable:
+            return tr("no route to %1").arg(address);
+        case PortError::UnknownHost:
+            return tr("%1: no such host").arg(address);
+        case PortError::ConnectTimeout:
+            return tr("%1 did not take the connection within %2 s")
+                .arg(address, QString::number(status.waitedSeconds, 'g', 6));
+        case PortError::NotChecked:
+            return tr("%1 is a network port; it has not been tried yet").arg(address);
+        case PortError::Lost:
+            return status.detail.isEmpty() ? tr("%1 closed the connection").arg(address)
+                                           : tr("the connection to %1 failed: %2").arg(address, status.detail);
+        case PortError::Unknown:
+            return status.detail.isEmpty() ? tr("%1 cannot be reached").arg(address)
+                                           : tr("%1 cannot be reached: %2").arg(address, status.detail);
+        default:
+            return QString();
+        }
+    }
+
+    static QString state(const QString &device, const PortStatus &status)
+    {
+        if (status.error == PortError::None && PortAddress::isNetworkName(device))
+            return tr("reachable");
+        return state(status);
     }
 
     static QString state(const PortStatus &status)
@@ -73,6 +123,17 @@ public:
             return tr("not a serial port");
         case PortError::Lost:
             return tr("gone");
+        case PortError::Refused:
+            return tr("refused");
+        case PortError::Unreachable:
+        case PortError::ConnectTimeout:
+            return tr("unreachable");
+        case PortError::UnknownHost:
+            return tr("unknown host");
+        case PortError::NotChecked:
+            return tr("not checked");
+        case PortError::BadAddress:
+            return tr("not an address");
         case PortError::Unknown:
             break;
         }
@@ -90,6 +151,10 @@ public:
     static QString noDevice(const QString &origin, const QString &name)
     {
         return tr("%1: %2 names no device; ignored").arg(origin, name);
+    }
+    static QString badAddress(const QString &origin, const QString &name, const QString &why)
+    {
+        return tr("%1: %2: %3; ignored").arg(origin, name, why);
     }
     static QString twice(const QString &origin, const QString &name, const QString &kept)
     {
@@ -137,6 +202,8 @@ void PortTable::addNamed(const QString &origin, const QList<std::pair<QString, Q
             m_problems << PortTexts::outOfRange(origin, name);
         } else if (device.isEmpty()) {
             m_problems << PortTexts::noDevice(origin, name);
+        } else if (QString why; !PortAddress::parse(device, &why)) {
+            m_problems << PortTexts::badAddress(origin, name, why);
         } else if (seen.contains(n)) {
             m_problems << PortTexts::twice(origin, name, m_devices.value(n));
         } else {
@@ -249,9 +316,33 @@ QString describePortError(const QString &portName, const QString &device, const 
     return PortTexts::text(portName, device, status);
 }
 
+QString describeConnectFailure(const QString &address, const PortStatus &status)
+{
+    const auto parsed = PortAddress::parse(address);
+    return PortTexts::network(parsed && parsed->isNetwork() ? parsed->hostAndPort() : address, status);
+}
+
+bool isConnectFailure(PortError error)
+{
+    switch (error) {
+    case PortError::Refused:
+    case PortError::Unreachable:
+    case PortError::UnknownHost:
+    case PortError::ConnectTimeout:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString portStateText(const PortStatus &status)
 {
     return PortTexts::state(status);
+}
+
+QString portStateText(const QString &device, const PortStatus &status)
+{
+    return PortTexts::state(device, status);
 }
 
 namespace {
@@ -346,6 +437,10 @@ QList<ProbedPort> ProbePorts(const PortTable &table)
         if (!table.has(n))
             continue;
         const QString device = table.device(n);
+        if (PortAddress::isNetworkName(device)) {
+            found.append({n, device, false, {PortError::NotChecked}});
+            continue;
+        }
         const PortStatus status = testOpen(device);
         if (status.error == PortError::None || status.error == PortError::Busy || table.isNamed(n))
             found.append({n, device, status.error == PortError::Busy, status});

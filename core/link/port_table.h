@@ -11,8 +11,10 @@ namespace qdx {
 
 class SettingsFile;
 
-// The tool names serial ports COM1 to COM16. Each number maps to a device:
-//  1. QDXTOOL_PORTS, e.g. "COM1=/dev/pts/7;COM3=/dev/ttyUSB1";
+// The tool names serial ports COM1 to COM16. Each number maps to a device or to
+// a gateway on the network (rtu-tcp://HOST:PORT, modbus-tcp://HOST[:PORT]; see
+// PortAddress):
+//  1. QDXTOOL_PORTS, e.g. "COM1=/dev/pts/7;COM3=rtu-tcp://192.0.2.7:4001";
 //  2. the [ports] group of the settings file (COM1=/dev/ttyUSB0);
 //  3. the remaining numbers, in order, to the serial devices the system lists,
 //     sorted by name.
@@ -63,7 +65,8 @@ public:
     static int numberOfEntry(const QString &text);
 
     // Resolves a user's port argument: "COMn" (any case) through the table, or a
-    // device path as it stands. Empty when a COMn has no device.
+    // device path or network address as it stands. Empty when a COMn has no
+    // device.
     QString resolve(const QString &portArgument) const;
 
 private:
@@ -74,8 +77,26 @@ private:
     QStringList m_problems;
 };
 
-// Why a port could not be opened.
-enum class PortError { None, Busy, PermissionDenied, Missing, NotSerial, Lost, Unknown };
+// Why a port could not be opened. The last six are a network port's:
+// the gateway refused the connection, no route leads to it, its name is known
+// to no name server, it did not take the connection within the connect
+// time-out, the address is not one; NotChecked for a network port whose state
+// nobody has asked yet (the port list does not connect to it while it fills).
+enum class PortError {
+    None,
+    Busy,
+    PermissionDenied,
+    Missing,
+    NotSerial,
+    Lost,
+    Unknown,
+    Refused,
+    Unreachable,
+    UnknownHost,
+    ConnectTimeout,
+    BadAddress,
+    NotChecked,
+};
 
 struct PortStatus
 {
@@ -91,15 +112,27 @@ struct PortStatus
     // (empty when its group may not), and the device's owner.
     QString group;
     QString owner;
+    // A connection that timed out: the connect time-out in seconds.
+    double waitedSeconds = 0;
 };
+
+// True for the states of a network port that say why it could not be reached.
+bool isConnectFailure(PortError error);
 
 // One sentence for the user: "COM3 (/dev/ttyUSB1) is held by another program"; when
 // permission was denied, the hint to join the group that owns the device, or
-// that only its owner (root) can open it.
+// that only its owner (root) can open it. For a network port the gateway's
+// address is named: "COM3: 192.0.2.7:4001 refused the connection".
 QString describePortError(const QString &portName, const QString &device, const PortStatus &status);
+// Why a connection to `address` (a network port's text) failed, without the
+// port's name: "192.0.2.7:4001 refused the connection", "no route to
+// 192.0.2.7:4001", "192.0.2.7:4001 did not take the connection within 3 s".
+QString describeConnectFailure(const QString &address, const PortStatus &status);
 // The state of a port in one or two words: "free", "busy", "no permission",
-// "missing", "not a serial port", "cannot be opened".
+// "missing", "not a serial port", "cannot be opened"; a network port's
+// "reachable", "refused", "unreachable", "unknown host", "not checked".
 QString portStateText(const PortStatus &status);
+QString portStateText(const QString &device, const PortStatus &status);
 
 struct ProbedPort
 {
@@ -112,6 +145,8 @@ struct ProbedPort
 // Tries COM1 to COM16 in order: a port that opens (and is closed again) or that is
 // held by another program is listed; so is every port the user named, in
 // whatever state, so that a named port is never silently replaced by another.
+// A network port is listed as NotChecked: connecting to it is for a
+// NetworkPortCheck, which does not hold up the caller.
 QList<ProbedPort> ProbePorts(const PortTable &table);
 
 // The entry of `ports` that start-up selects: the port the user chose in an

@@ -58,6 +58,10 @@ public:
         case ReplyFault::Exception: {
             const QString code = QStringLiteral("%1").arg(c.exceptionCode, 2, 16, QLatin1Char('0')).toUpper();
             const QString name = exceptionName(c.exceptionCode);
+            if (isGatewayException(c.exceptionCode)) {
+                // The gateway answered; the controller behind it did not.
+                return tr("the gateway could not reach the module (exception %1, %2)").arg(code, name);
+            }
             return name.isEmpty() ? tr("exception %1").arg(code) : tr("exception %1, %2").arg(code, name);
         }
         case ReplyFault::Foreign:
@@ -182,6 +186,11 @@ ReplyCheck checkReply(const Request &request, const QByteArray &bytes)
 QString exceptionName(quint8 code)
 {
     return ReplyTexts::exceptionName(code);
+}
+
+bool isGatewayException(quint8 code)
+{
+    return code == 0x0A || code == 0x0B;
 }
 
 QString describeReply(const ReplyCheck &check)

@@ -61,6 +61,9 @@ bool isExceptionReply(const Request &request, const QByteArray &bytes);
 
 // The standard name of an exception code: 2 gives "illegal data address".
 QString exceptionName(quint8 code);
+// Codes 0A (path unavailable) and 0B (target failed to respond) come from a
+// gateway that could not reach the module behind it, not from the module.
+bool isGatewayException(quint8 code);
 
 // One phrase for the user on what came back: "nothing", "3 of 7 bytes",
 // "exception 02, illegal data address", "a reply to another request (function

@@ -1,7 +1,7 @@
 #include "sim/lib/console.h"
 
 #include "sim/lib/controller.h"
-#include "sim/lib/pty_server.h"
+#include "sim/lib/tcp_server.h"
 
 #include <optional>
 
@@ -38,7 +38,7 @@ const QString kUsage = QStringLiteral("usage: ");
 
 } // namespace
 
-Console::Console(Controller *controller, PtyServer *server, QObject *parent)
+Console::Console(Controller *controller, LineServer *server, QObject *parent)
     : QObject(parent)
     , m_c(controller)
     , m_server(server)
@@ -86,6 +86,8 @@ QString Console::helpText()
         "fault exception CODE|off        refuse every request with an exception\n"
         "fault answer N|off              answer only the next N requests, then nothing\n"
         "fault mute|unmute FUNC START    no reply to requests with this function and start\n"
+        "fault hangup N|off              close the network connection after N bytes of a reply\n"
+        "hangup                          close the network client's connection now\n"
         "pace on|off                     real line speed (9600 baud 8N2)\n"
         "log show [N] | log clear        the last N requests (default 20)\n"
         "trace on|off                    print every request as it comes\n"
@@ -181,6 +183,15 @@ QString Console::execute(const QString &line)
         if (m_server)
             m_server->setPace(*on);
         return QStringLiteral("pace %1").arg(*on ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+    if (cmd == QLatin1String("hangup")) {
+        auto *tcp = qobject_cast<TcpServer *>(m_server);
+        if (!tcp)
+            return QStringLiteral("hangup: only a simulator started with --listen has a network client");
+        if (!tcp->hasClient())
+            return QStringLiteral("no client is connected");
+        tcp->dropClient();
+        return QStringLiteral("client connection closed");
     }
     if (cmd == QLatin1String("log"))
         return log(a);
@@ -454,6 +465,8 @@ QString Console::faultList() const
         s << QStringLiteral("exception %1").arg(f.exceptionCode);
     if (f.answerFirst >= 0)
         s << QStringLiteral("answer %1 requests").arg(f.answerFirst);
+    if (f.hangUpAfter >= 0)
+        s << QStringLiteral("hang up after %1 bytes of a reply").arg(f.hangUpAfter);
     for (const auto &[func, start] : f.silentRequests)
         s << QStringLiteral("mute function %1 start %2").arg(func).arg(start);
     return s.isEmpty() ? QStringLiteral("no faults") : QStringLiteral("faults: ") + s.join(QStringLiteral(", "));
@@ -466,7 +479,7 @@ QString Console::fault(const QStringList &a)
     const QString arg = a.value(1).toLower();
     const bool off = arg == QLatin1String("off");
     const auto n = integer(arg);
-    const QString usage = kUsage + QStringLiteral("fault list|off|silent|crc|short|long|chunks|delay|noise|exception|answer|mute|unmute ...; see help");
+    const QString usage = kUsage + QStringLiteral("fault list|off|silent|crc|short|long|chunks|delay|noise|exception|answer|hangup|mute|unmute ...; see help");
     if (what.isEmpty() || what == QLatin1String("list"))
         return faultList();
     if (what == QLatin1String("off")) {
@@ -522,6 +535,10 @@ QString Console::fault(const QStringList &a)
         if (!off && (!n || *n < 0))
             return usage;
         f.setAnswerFirst(off ? -1 : int(*n));
+    } else if (what == QLatin1String("hangup")) {
+        if (!off && (!n || *n < 0 || *n > 100000))
+            return usage;
+        f.setHangUpAfter(off ? -1 : int(*n));
     } else if (what == QLatin1String("mute") || what == QLatin1String("unmute")) {
         const auto start = integer(a.value(2));
         if (!n || *n < 0 || *n > 255 || !start || *start < 0 || *start > 65535)

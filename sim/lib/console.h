@@ -7,7 +7,7 @@
 namespace qdx::sim {
 
 class Controller;
-class PtyServer;
+class LineServer;
 
 // The simulator's line commands: mains failure, alarms, inputs, registers,
 // parameters, faults, pacing, the request log. execute() takes one line and
@@ -17,7 +17,7 @@ class Console : public QObject
     Q_OBJECT
 
 public:
-    explicit Console(Controller *controller, PtyServer *server = nullptr, QObject *parent = nullptr);
+    explicit Console(Controller *controller, LineServer *server = nullptr, QObject *parent = nullptr);
 
     QString execute(const QString &line);
     static QString helpText();
@@ -49,7 +49,7 @@ private:
     void tellClosingWrite(quint16 value);
 
     Controller *m_c;
-    PtyServer *m_server;
+    LineServer *m_server;
     bool m_trace = false;
     bool m_events = false;
 };

@@ -191,16 +191,31 @@ QByteArray Controller::randomBytes(int n)
 
 QByteArray Controller::respond(const QByteArray &frame)
 {
+    return answer(frame, frame, std::nullopt);
+}
+
+QByteArray Controller::respondTcp(const QByteArray &frame)
+{
+    // Header and function at least; the unit id, function and data make the
+    // serial request, with its check bytes.
+    QByteArray rtu = frame.size() >= 8 ? frame.mid(6) : QByteArray();
+    if (!rtu.isEmpty())
+        Crc16::append(rtu);
+    return answer(frame, rtu, frame.size() >= 2 ? std::optional<quint16>(word(frame, 0)) : std::optional<quint16>(0));
+}
+
+QByteArray Controller::answer(const QByteArray &frame, const QByteArray &rtu, std::optional<quint16> transactionId)
+{
     LoggedRequest entry;
     entry.monotonicNs = monotonicNs();
     entry.frame = frame;
-    if (frame.size() >= 2) {
-        entry.address = quint8(frame[0]);
-        entry.function = quint8(frame[1]);
+    if (rtu.size() >= 2) {
+        entry.address = quint8(rtu[0]);
+        entry.function = quint8(rtu[1]);
     }
-    if (frame.size() >= 6) {
-        entry.start = word(frame, 2);
-        entry.value = word(frame, 4);
+    if (rtu.size() >= 6) {
+        entry.start = word(rtu, 2);
+        entry.value = word(rtu, 4);
     }
 
     QByteArray reply;
@@ -212,14 +227,25 @@ QByteArray Controller::respond(const QByteArray &frame)
     const bool muted = m_faults.silent
         || (m_faults.answerFirst >= 0 && m_answered >= m_faults.answerFirst)
         || m_faults.silentRequests.contains({func, entry.start});
-    if (frame.size() >= 4 && Crc16::check(frame) && forUs && !muted) {
+    if (rtu.size() >= 4 && Crc16::check(rtu) && forUs && !muted) {
         if (m_faults.exceptionCode) {
             reply = exceptionReply(addr, func, m_faults.exceptionCode);
         } else {
-            reply = handle(frame, addr, func);
+            reply = handle(rtu, addr, func);
         }
-        if (m_faults.wrongCrc && reply.size() >= 2)
+        if (transactionId) {
+            // Modbus TCP: the header instead of the check bytes; the
+            // transaction id is the request's unless the fault spoils it.
+            const quint16 id = m_faults.wrongCrc ? quint16(*transactionId ^ 0x5A5A) : *transactionId;
+            QByteArray tcp;
+            appendWord(tcp, id);
+            appendWord(tcp, 0);
+            appendWord(tcp, quint16(reply.size() - 2));
+            tcp.append(reply.left(reply.size() - 2));
+            reply = tcp;
+        } else if (m_faults.wrongCrc && reply.size() >= 2) {
             reply[reply.size() - 2] = char(quint8(reply[reply.size() - 2]) ^ 0x5A);
+        }
         if (m_faults.shortBy > 0)
             reply.chop(qMin<qsizetype>(m_faults.shortBy, reply.size()));
         if (m_faults.longBy > 0)

@@ -55,6 +55,10 @@ public:
 
     // The reply to one complete request frame; empty when none is sent.
     QByteArray respond(const QByteArray &requestFrame);
+    // The same in Modbus TCP framing: a request frame of header (transaction
+    // id, protocol, length, unit id), function and data is answered by a frame
+    // of the same transaction id; the unit id stands for the slave address.
+    QByteArray respondTcp(const QByteArray &requestFrame);
 
     // --- identity ---------------------------------------------------------
     const Options &options() const { return m_options; }
@@ -118,6 +122,9 @@ Q_SIGNALS:
     void faultsChanged();
 
 private:
+    // The reply to `frame` (the request as it came) in serial form `rtu`;
+    // `transactionId` set for Modbus TCP framing.
+    QByteArray answer(const QByteArray &frame, const QByteArray &rtu, std::optional<quint16> transactionId);
     QByteArray handle(const QByteArray &frame, quint8 addr, quint8 func);
     QByteArray readRegisters(quint8 addr, quint16 start, quint16 count);
     QByteArray readBits(quint8 addr, quint16 start, quint16 count);

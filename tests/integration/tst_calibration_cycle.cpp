@@ -4,9 +4,8 @@
 #include "core/calibration/calibration_messages.h"
 #include "core/link/frame.h"
 #include "core/link/link.h"
-#include "sim/lib/controller.h"
-#include "sim/lib/pty_server.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/sim_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,26 +28,17 @@ QString write(int reg, int value)
 struct Bench
 {
     Bench()
-        : server(&controller)
-        , cycle(link, presenter, [] { return 1; })
+        : cycle(link, presenter, [] { return 1; })
     {
         controller.setEngineRunning(false);
-        QString error;
-        opened = server.open(&error) && link.open(server.devicePath()).error == PortError::None;
+        opened = sim.isOpen() && link.open(sim.devicePath()).error == PortError::None;
         link.setTimeoutSeconds(1);
     }
 
-    // The requests the controller saw: "address/function/start=value".
-    QStringList requests() const
-    {
-        QStringList out;
-        for (const auto &r : controller.requestLog())
-            out << QStringLiteral("%1/%2/%3=%4").arg(r.address).arg(r.function).arg(r.start).arg(r.value);
-        return out;
-    }
+    QStringList requests() const { return test::requestTexts(controller); }
 
-    sim::Controller controller;
-    sim::PtyServer server;
+    test::SimFixture sim;
+    sim::Controller &controller = sim.controller();
     Link link;
     test::ScriptedPresenter presenter;
     CalibrationCycle cycle;

@@ -9,14 +9,6 @@ using namespace qdx::test;
 
 namespace {
 
-sim::Options controllerOptions(int model, bool autoStart)
-{
-    sim::Options o;
-    o.model = model;
-    o.autoStart = autoStart;
-    return o;
-}
-
 // A configuration that differs from the editor's defaults in every kind of control.
 void configure(sim::Controller &c)
 {
@@ -58,7 +50,7 @@ private Q_SLOTS:
         QFETCH(bool, autoStart);
         QFETCH(int, programModel);
         QFETCH(bool, shown);
-        TransferBench b(programModel, controllerOptions(controllerModel, autoStart));
+        TransferBench b(programModel, {.model = controllerModel, .autoStart = autoStart});
         QVERIFY(b.opened);
         configure(b.controller);
         const QStringList before = snapshot(b.model());
@@ -92,7 +84,7 @@ private Q_SLOTS:
     // starts again with the first block.
     void retryRepeatsBothBlocks()
     {
-        TransferBench b(1, controllerOptions(1, true));
+        TransferBench b(1, {.model = 1, .autoStart = true});
         QVERIFY(b.opened);
         b.controller.setFaults(sim::Faults().silence(3, 152));
         b.presenter.answers = {MsgAnswer::Retry, MsgAnswer::Cancel};
@@ -111,7 +103,7 @@ private Q_SLOTS:
 
     void retrySucceedsOnceTheControllerAnswers()
     {
-        TransferBench b(1, controllerOptions(1, true));
+        TransferBench b(1, {.model = 1, .autoStart = true});
         QVERIFY(b.opened);
         configure(b.controller);
         b.controller.setFaults(sim::Faults().silence(3, 152));
@@ -128,7 +120,7 @@ private Q_SLOTS:
 
     void portThatCannotOpenIsACommunicationFailure()
     {
-        TransferBench b(0, controllerOptions(0, false));
+        TransferBench b(0, {.model = 0});
         b.portOpens = false;
         const ConfigRead::Result r = ConfigRead(b.context()).run();
         QCOMPARE(r.outcome, ConfigRead::Outcome::Failed);
@@ -139,7 +131,7 @@ private Q_SLOTS:
     // The configuration's address becomes the one the tool talks to.
     void addressFollowsTheConfiguration()
     {
-        TransferBench b(0, controllerOptions(0, false));
+        TransferBench b(0, {.model = 0});
         QVERIFY(b.opened);
         b.controller.setParameter(71, 7);
         QCOMPARE(ConfigRead(b.context()).run().outcome, ConfigRead::Outcome::Shown);

@@ -11,14 +11,6 @@ using namespace qdx::test;
 
 namespace {
 
-sim::Options controllerOptions(int model, bool autoStart)
-{
-    sim::Options o;
-    o.model = model;
-    o.autoStart = autoStart;
-    return o;
-}
-
 // An editor whose configuration differs from the defaults, with the module type
 // of the controller.
 void prepare(TransferBench &b, bool autoStart)
@@ -67,7 +59,7 @@ private Q_SLOTS:
         QFETCH(bool, autoStart);
         QFETCH(int, level);
         QFETCH(QString, order);
-        TransferBench b(model, controllerOptions(model, autoStart));
+        TransferBench b(model, {.model = model, .autoStart = autoStart});
         QVERIFY(b.opened);
         b.state().AccessLevel = qint16(level);
         prepare(b, autoStart);
@@ -155,7 +147,7 @@ private Q_SLOTS:
         QFETCH(bool, editorAutoStart);
         QFETCH(int, level);
         QFETCH(bool, refused);
-        TransferBench b(model, controllerOptions(model, controllerAutoStart));
+        TransferBench b(model, {.model = model, .autoStart = controllerAutoStart});
         QVERIFY(b.opened);
         b.state().AccessLevel = qint16(level);
         prepare(b, editorAutoStart);
@@ -195,7 +187,7 @@ private Q_SLOTS:
         QFETCH(int, register50);
         QFETCH(int, language);
         QFETCH(int, sent);
-        TransferBench b(1, controllerOptions(1, false));
+        TransferBench b(1, {.model = 1});
         QVERIFY(b.opened);
         b.controller.setLiveRegister(50, quint16(register50));
         prepare(b, false);
@@ -214,7 +206,7 @@ private Q_SLOTS:
     // written, nothing after it, no closing write.
     void cancelDuringParameter20()
     {
-        TransferBench b(0, controllerOptions(0, false));
+        TransferBench b(0, {.model = 0});
         QVERIFY(b.opened);
         prepare(b, false);
         QObject::connect(&b.controller, &sim::Controller::requestHandled, [&](const sim::LoggedRequest &r) {
@@ -245,7 +237,7 @@ private Q_SLOTS:
     void unansweredWrite()
     {
         QFETCH(bool, retry);
-        TransferBench b(0, controllerOptions(0, false));
+        TransferBench b(0, {.model = 0});
         QVERIFY(b.opened);
         prepare(b, false);
         b.controller.setFaults(sim::Faults().silence(6, 30));
@@ -288,7 +280,7 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(int, outcome);
         QFETCH(QStringList, messages);
-        TransferBench b(0, controllerOptions(0, false));
+        TransferBench b(0, {.model = 0});
         QVERIFY(b.opened);
         if (fault == "port")
             b.portOpens = false;
@@ -308,7 +300,7 @@ private Q_SLOTS:
     void unexpectedFailures()
     {
         {
-            TransferBench b(0, controllerOptions(0, false));
+            TransferBench b(0, {.model = 0});
             QVERIFY(b.opened);
             prepare(b, false);
             b.model().setText(ctl::CT_Prinary_Text, "x");
@@ -323,7 +315,7 @@ private Q_SLOTS:
             QVERIFY(!b.controller.lastClosingWrite().has_value());
         }
         {
-            TransferBench b(0, controllerOptions(0, false));
+            TransferBench b(0, {.model = 0});
             QVERIFY(b.opened);
             prepare(b, false);
             QObject::connect(&b.controller, &sim::Controller::requestHandled, [&](const sim::LoggedRequest &r) {
@@ -355,7 +347,7 @@ private Q_SLOTS:
     {
         QFETCH(int, model);
         QFETCH(bool, autoStart);
-        TransferBench b(model, controllerOptions(model, autoStart));
+        TransferBench b(model, {.model = model, .autoStart = autoStart});
         QVERIFY(b.opened);
         sim::Controller &c = b.controller;
         const std::pair<int, int> changes[] = {

@@ -3,9 +3,8 @@
 #include "core/link/frame.h"
 #include "core/link/link.h"
 #include "core/link/link_messages.h"
-#include "sim/lib/controller.h"
-#include "sim/lib/pty_server.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/sim_fixture.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -20,14 +19,10 @@ namespace {
 struct Bench
 {
     explicit Bench(const sim::Options &options = {})
-        : controller(options)
-        , server(&controller)
+        : sim(options)
     {
         controller.setEngineRunning(false);
-        QString error;
-        opened = server.open(&error);
-        if (opened)
-            opened = link.open(server.devicePath()).error == PortError::None;
+        opened = sim.isOpen() && link.open(sim.devicePath()).error == PortError::None;
         link.setPresenter(&presenter);
         link.setTimeoutSeconds(1);
     }
@@ -40,8 +35,8 @@ struct Bench
         return frames;
     }
 
-    sim::Controller controller;
-    sim::PtyServer server;
+    test::SimFixture sim;
+    sim::Controller &controller = sim.controller();
     Link link;
     test::ScriptedPresenter presenter;
     bool opened = false;
@@ -391,14 +386,14 @@ private Q_SLOTS:
         b.link.setTimeoutSeconds(10);
         b.controller.setFaults(sim::Faults().setSilent());
         QSignalSpy lost(&b.link, &Link::portLost);
-        QTimer::singleShot(100, &b.server, [&] { b.server.close(); });
+        QTimer::singleShot(100, &b.sim.server(), [&] { b.sim.server().close(); });
         qint16 result = 1;
         const qint64 ms = timed([&] { result = b.link.Read(1, 3, 52, 100, 205); });
         QCOMPARE(result, kFailure);
         QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
         QCOMPARE(lost.size(), 1);
         QVERIFY(!b.link.isOpen());
-        QVERIFY(describePortError("COM1", b.server.devicePath(), {PortError::Lost, lost.first().first().toString()})
+        QVERIFY(describePortError("COM1", b.sim.devicePath(), {PortError::Lost, lost.first().first().toString()})
                     .contains("went away"));
         QCOMPARE(b.link.Read(1, 3, 151, 1, 7), kFailure);
     }

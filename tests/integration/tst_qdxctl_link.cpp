@@ -1,5 +1,6 @@
 // qdxctl ports, probe and registers against a running qdxsim.
 #include "tests/support/process_run.h"
+#include "tests/support/sim_process.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 
 using qdx::test::qdxctl;
 using qdx::test::Run;
+using qdx::test::startQdxsim;
 
 class TstQdxctlLink : public QObject
 {
@@ -29,10 +31,7 @@ class TstQdxctlLink : public QObject
     bool startSim(const QStringList &extra)
     {
         m_link = m_dir.filePath("controller");
-        m_sim.start(qEnvironmentVariable("QDXSIM"), QStringList{"--link", m_link, "--quiet"} + extra);
-        if (!m_sim.waitForStarted())
-            return false;
-        return QTest::qWaitFor([&] { return QFile::exists(m_link); }, 10000);
+        return startQdxsim(m_sim, m_link, QStringList{"--quiet"} + extra);
     }
 
     void stopSim()

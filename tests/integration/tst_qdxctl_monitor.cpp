@@ -2,6 +2,7 @@
 // simulator's values; failed polls are records; Ctrl-C ends it cleanly.
 #include "tests/support/csv_fields.h"
 #include "tests/support/process_run.h"
+#include "tests/support/sim_process.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +18,7 @@
 using qdx::test::csvFields;
 using qdx::test::qdxctl;
 using qdx::test::Run;
+using qdx::test::startQdxsim;
 
 class TstQdxctlMonitor : public QObject
 {
@@ -29,10 +31,7 @@ class TstQdxctlMonitor : public QObject
     bool startSim(const QStringList &extra = {})
     {
         m_link = m_dir.filePath("controller");
-        m_sim.start(qEnvironmentVariable("QDXSIM"), QStringList{"--link", m_link, "--model", "UE"} + extra);
-        if (!m_sim.waitForStarted())
-            return false;
-        return QTest::qWaitFor([&] { return QFile::exists(m_link); }, 10000);
+        return startQdxsim(m_sim, m_link, QStringList{"--model", "UE"} + extra);
     }
 
     // Runs console commands and waits until the last one has answered.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -244,6 +245,31 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo(link).isSymLink());
     }
 
+    // --listen: the first line is the port as a client names it; the console
+    // tells who comes and goes, and a second client is turned away.
+    void listensOnTheLoopback()
+    {
+        QProcess p;
+        p.start(simulator(), {QStringLiteral("--listen"), QStringLiteral("0"), QStringLiteral("--framing"),
+                              QStringLiteral("modbus-tcp")});
+        QVERIFY(p.waitForStarted());
+        Output out(p);
+        const QString name = out.waitFor([](const QString &l) { return l.contains(QLatin1String("://")); });
+        QVERIFY2(name.startsWith(QLatin1String("modbus-tcp://127.0.0.1:")), qPrintable(out.all()));
+        const quint16 port = quint16(name.mid(name.lastIndexOf(u':') + 1).toUInt());
+        QTcpSocket first, second;
+        first.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(!out.waitFor([](const QString &l) { return l.endsWith(QLatin1String(" connected")); }).isEmpty());
+        second.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(!out.waitFor([](const QString &l) { return l.endsWith(QLatin1String("refused: one client at a time")); })
+                     .isEmpty());
+        first.abort();
+        QVERIFY(!out.waitFor([](const QString &l) { return l.endsWith(QLatin1String(" gone")); }).isEmpty());
+        p.write("quit\n");
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
     void badOptionsAreRefused_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -252,6 +278,13 @@ private Q_SLOTS:
         QTest::newRow("address 255") << QStringList{QStringLiteral("--address"), QStringLiteral("255")};
         QTest::newRow("version") << QStringList{QStringLiteral("--software-version"), QStringLiteral("four")};
         QTest::newRow("version, older spelling") << QStringList{QStringLiteral("--version"), QStringLiteral("four")};
+        QTest::newRow("listen port") << QStringList{QStringLiteral("--listen"), QStringLiteral("65536")};
+        QTest::newRow("listen host") << QStringList{QStringLiteral("--listen"), QStringLiteral("gateway:502")};
+        QTest::newRow("framing") << QStringList{QStringLiteral("--listen"), QStringLiteral("0"), QStringLiteral("--framing"),
+                                                QStringLiteral("tcp")};
+        QTest::newRow("framing without listen") << QStringList{QStringLiteral("--framing"), QStringLiteral("modbus-tcp")};
+        QTest::newRow("link with listen") << QStringList{QStringLiteral("--listen"), QStringLiteral("0"), QStringLiteral("--link"),
+                                                         QStringLiteral("x")};
     }
 
     void badOptionsAreRefused()

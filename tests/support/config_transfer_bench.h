@@ -6,10 +6,9 @@
 #include "core/config/config_write.h"
 #include "core/config/transfer_context.h"
 #include "core/link/link.h"
-#include "sim/lib/controller.h"
-#include "sim/lib/pty_server.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/sim_fixture.h"
 
 #include <QStringList>
 
@@ -22,12 +21,11 @@ struct TransferBench
     // `programModel` is the model chosen at login; the controller is set up by
     // `options`.
     TransferBench(int programModel, const sim::Options &options)
-        : controller(options)
-        , server(&controller)
+        : sim(options)
         , editor(programModel)
     {
         controller.setEngineRunning(false);
-        opened = server.open();
+        opened = sim.isOpen();
         link.setPresenter(&presenter);
         link.setTimeoutSeconds(0.5);
         state().InterfaceLanguage = kEnglish;
@@ -46,7 +44,7 @@ struct TransferBench
                                        return false;
                                    if (link.isOpen())
                                        return true;
-                                   return link.open(server.devicePath()).error == PortError::None;
+                                   return link.open(sim.devicePath()).error == PortError::None;
                                },
                                [this] { return address().value(); }};
     }
@@ -67,16 +65,10 @@ struct TransferBench
             out << r.start;
         return out;
     }
-    QStringList messageIds() const
-    {
-        QStringList ids;
-        for (const Message &m : presenter.shown)
-            ids << m.id;
-        return ids;
-    }
+    QStringList messageIds() const { return presenter.shownIds(); }
 
-    sim::Controller controller;
-    sim::PtyServer server;
+    SimFixture sim;
+    sim::Controller &controller = sim.controller();
     Link link;
     ScriptedPresenter presenter;
     EditorFixture editor;

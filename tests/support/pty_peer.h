@@ -5,7 +5,7 @@
 // handed to `responder`, whose answer (if any) goes back down the line. An
 // empty answer is a silent controller.
 
-#include "core/link/crc16.h"
+#include "tests/support/frames.h"
 
 #include <QByteArray>
 #include <QList>
@@ -71,19 +71,8 @@ public:
             QByteArray data(2 * count, '\0');
             if (start == 151 && count == 1)
                 data[1] = char(code);
-            return registerReply(quint8(request[0]), data);
+            return replyFrame(quint8(request[0]), ReadHoldingRegisters, data);
         };
-    }
-
-    static QByteArray registerReply(quint8 address, const QByteArray &data)
-    {
-        QByteArray reply;
-        reply.append(char(address));
-        reply.append(char(3));
-        reply.append(char(data.size()));
-        reply.append(data);
-        Crc16::append(reply);
-        return reply;
     }
 
     // Frames whose start register is `start` (function 3).

@@ -1,7 +1,5 @@
 #include "tests/support/sim_fixture.h"
 
-#include "core/link/frame.h"
-
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -57,9 +55,13 @@ QByteArray exchange(QSerialPort &port, const QByteArray &request, int expected, 
     return got;
 }
 
-QByteArray requestFrame(quint8 address, quint8 function, quint16 start, quint16 value)
+QStringList requestTexts(const sim::Controller &controller, qsizetype from)
 {
-    return Request{address, function, start, value}.frame();
+    QStringList out;
+    const auto &log = controller.requestLog();
+    for (qsizetype i = from; i < log.size(); ++i)
+        out << QStringLiteral("%1/%2/%3=%4").arg(log[i].address).arg(log[i].function).arg(log[i].start).arg(log[i].value);
+    return out;
 }
 
 } // namespace qdx::test

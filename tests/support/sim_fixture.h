@@ -2,10 +2,12 @@
 
 #include "sim/lib/controller.h"
 #include "sim/lib/pty_server.h"
+#include "tests/support/frames.h" // requestFrame, for exchange()
 
 #include <QByteArray>
 #include <QSerialPort>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace qdx::test {
@@ -41,7 +43,7 @@ bool openSerial(QSerialPort &port, const QString &device);
 // With expected < 0 it collects everything until the time-out.
 QByteArray exchange(QSerialPort &port, const QByteArray &request, int expected, int timeoutMs = 2000);
 
-// The request frame for a function, start and count or value, check code added.
-QByteArray requestFrame(quint8 address, quint8 function, quint16 start, quint16 value);
+// The requests of the controller's log from `from` on, as "address/function/start=value".
+QStringList requestTexts(const sim::Controller &controller, qsizetype from = 0);
 
 } // namespace qdx::test

@@ -8,6 +8,14 @@
 
 namespace qdx::test {
 
+// Starts qdxsim (as CTest names it in QDXSIM) in `process` with its pty linked
+// at `link` and `args`, and waits until the link is there.
+inline bool startQdxsim(QProcess &process, const QString &link, const QStringList &args)
+{
+    process.start(qEnvironmentVariable("QDXSIM"), QStringList{"--link", link} + args);
+    return process.waitForStarted() && QTest::qWaitFor([&] { return QFile::exists(link); }, 10000);
+}
+
 // A running qdxsim (as CTest names it in QDXSIM) with a link to its pty and a log
 // of its requests, for tests of programs that talk to it as a user would.
 class SimProcess
@@ -17,10 +25,7 @@ public:
         : m_link(dir + "/" + name)
         , m_log(dir + "/" + name + ".log")
     {
-        m_process.start(qEnvironmentVariable("QDXSIM"),
-                        QStringList{"--link", m_link, "--log", m_log, "--quiet"} + args);
-        m_started = m_process.waitForStarted()
-                    && QTest::qWaitFor([&] { return QFile::exists(m_link); }, 10000);
+        m_started = startQdxsim(m_process, m_link, QStringList{"--log", m_log, "--quiet"} + args);
     }
     ~SimProcess()
     {

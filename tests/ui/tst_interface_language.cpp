@@ -8,10 +8,10 @@
 #include "core/files/plain_file.h"
 #include "core/i18n/language.h"
 #include "core/supervision/polling_cycle.h"
+#include "tests/support/main_window_fixture.h"
 #include "tests/support/message_samples.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/shown_texts.h"
-#include "tests/support/sim_window.h"
 #include "ui/access/frm_access.h"
 #include "ui/access/frm_password.h"
 #include "ui/config/deliver_dialog.h"
@@ -123,7 +123,7 @@ struct Findings
 struct Window : test::SimWindow
 {
     Window(const QString &language, int level, int model)
-        : SimWindow(sim::Options{.model = model}, language, level)
+        : SimWindow({.model = model}, {.level = level, .language = language})
     {}
 };
 

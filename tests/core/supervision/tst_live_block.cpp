@@ -1,5 +1,5 @@
-#include "core/link/crc16.h"
 #include "core/supervision/live_block.h"
+#include "tests/support/frames.h"
 
 #include <QTest>
 
@@ -9,12 +9,10 @@ namespace {
 
 QByteArray registerReply(const std::array<quint16, LiveBlock::kRegisters> &regs)
 {
-    QByteArray r;
-    r.append(char(1)).append(char(3)).append(char(104));
+    QByteArray data;
     for (quint16 v : regs)
-        r.append(char(v >> 8)).append(char(v & 0xFF));
-    Crc16::append(r);
-    return r;
+        data.append(char(v >> 8)).append(char(v & 0xFF));
+    return test::replyFrame(1, ReadHoldingRegisters, data);
 }
 
 } // namespace
@@ -76,21 +74,18 @@ private Q_SLOTS:
 
     void statusBitsFromReply()
     {
-        QByteArray r;
-        r.append(char(1)).append(char(1)).append(char(10));
-        for (int i = 0; i < 10; ++i)
-            r.append(char(0));
-        r[3] = char(0x01);     // bit 0
-        r[3 + 9] = char(0x80); // bit 79
-        Crc16::append(r);
-        const auto bits = StatusBits::fromReply(r);
+        QByteArray data(10, '\0');
+        data[0] = char(0x01); // bit 0
+        data[9] = char(0x80); // bit 79
+        const QByteArray reply = test::replyFrame(1, ReadCoils, data);
+        const auto bits = StatusBits::fromReply(reply);
         QVERIFY(bits);
         QVERIFY(bits->bit(0));
         QVERIFY(!bits->bit(1));
         QVERIFY(bits->bit(79));
         QVERIFY(!bits->bit(80));
         QCOMPARE(*bits, StatusBits::fromBits({0, 79}));
-        QVERIFY(!StatusBits::fromReply(r.left(14)));
+        QVERIFY(!StatusBits::fromReply(reply.left(14)));
 
         StatusBits b = StatusBits::fromBits({12});
         b.setBit(12, false);

@@ -2,18 +2,11 @@
 // controller: its texts in both languages, a channel calibrated through the
 // page's field and button with the request log checked, a refused entry, and a
 // command that waits while the page is left.
-#include "core/access/access_store.h"
-#include "core/access/app_state.h"
 #include "core/calibration/calibration_cycle.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
-#include "sim/lib/controller.h"
-#include "sim/lib/pty_server.h"
-#include "tests/support/scripted_presenter.h"
-#include "tests/support/widget_lookup.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/calibration/adjust_page.h"
-#include "ui/main/frm_main.h"
-#include "ui/setup/setup_page.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/spin_button.h"
 
@@ -32,32 +25,17 @@ using qdx::test::child;
 
 namespace {
 
-// A main window at level 5 on a simulated U/E AMF module (COM1) whose engine
-// runs, with a one-second response time-out.
-struct Window
+// A main window at level 5 on a simulated U/E AMF module whose engine runs,
+// started.
+struct Window : test::SimWindow
 {
     explicit Window(const QString &language)
-        : controller(options())
-        , server(&controller)
+        : SimWindow({.model = 1}, {.level = 5, .language = language})
     {
-        opened = server.open();
-        qputenv("QDXTOOL_PORTS", "COM1=" + server.devicePath().toLocal8Bit() + ";COM2=/nonexistent/qdx");
-        state.AccessLevel = 5;
-        state.ModuleModel = 1;
-        state.InterfaceLanguage = language;
-        w = std::make_unique<FrmMain>(state, store, &presenter);
-        w->setupPage()->timeoutBox()->setText(QStringLiteral("1"));
-        w->startUp();
+        start();
     }
 
-    static sim::Options options()
-    {
-        sim::Options o;
-        o.model = 1;
-        return o;
-    }
-
-    void showAdjustPage() { w->pages()->setCurrentIndex(FrmMain::AdjustView); }
+    void showAdjustPage() { showPage(FrmMain::AdjustView); }
 
     QWidget *page() const { return w->adjustPage(); }
     template<typename T>
@@ -75,32 +53,14 @@ struct Window
         QTest::keyClicks(field, text);
     }
 
-    // The requests of the simulator's log since `from`, as "address/function/start=value".
-    QStringList requests(int from = 0) const
+    QStringList requests(int from = 0) { return test::requestTexts(controller(), from); }
+    bool wrote(int reg)
     {
-        QStringList out;
-        const auto &log = controller.requestLog();
-        for (int i = from; i < log.size(); ++i)
-            out << QStringLiteral("%1/%2/%3=%4").arg(log[i].address).arg(log[i].function).arg(log[i].start)
-                       .arg(log[i].value);
-        return out;
-    }
-    bool wrote(int reg) const
-    {
-        for (const auto &r : controller.requestLog())
+        for (const auto &r : controller().requestLog())
             if (r.function == 6 && r.start == reg)
                 return true;
         return false;
     }
-
-    sim::Controller controller;
-    sim::PtyServer server;
-    bool opened = false;
-    QTemporaryDir dir;
-    AccessStore store{dir.path()};
-    AppState state;
-    test::ScriptedPresenter presenter;
-    std::unique_ptr<FrmMain> w;
 };
 
 } // namespace
@@ -176,27 +136,27 @@ private Q_SLOTS:
     void calibrateAChannelThroughThePage()
     {
         Window win(kEnglish);
-        QVERIFY(win.opened);
+        QVERIFY(win.sim.isOpen());
         win.showAdjustPage();
         QVERIFY(win.w->adjustTimer()->isActive());
         // 230 V mains, read 0.9 % low until calibrated.
         QTRY_COMPARE_WITH_TIMEOUT(win.measured(0), "228", 3000);
         QTRY_VERIFY(win.control<Lamp>("ShpRxd")->isGreen());
         QCOMPARE(win.measured(12), "24.0");
-        const int before = int(win.controller.requestLog().size());
+        const int before = int(win.controller().requestLog().size());
         win.type(0, "230");
         win.click("Command2(0)");
         QCOMPARE(win.w->calibration()->Adjust_Cmd(), quint8(1));
-        QTRY_COMPARE_WITH_TIMEOUT(win.controller.closingWriteCount(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(win.controller().closingWriteCount(), 1, 3000);
         const QStringList sent = win.requests(before);
         const int write = int(sent.indexOf("0/6/84=1008"));
         QVERIFY2(write >= 2, qPrintable(sent.join(' ')));
         QCOMPARE(sent.mid(write - 2, 4), (QStringList{"1/3/0=52", "1/3/136=15", "0/6/84=1008", "0/6/154=0"}));
-        QCOMPARE(win.controller.calibrationCoefficient(0), qint16(1008));
+        QCOMPARE(win.controller().calibrationCoefficient(0), qint16(1008));
         QTRY_COMPARE_WITH_TIMEOUT(win.measured(0), "230", 3000);
         QVERIFY(win.presenter.shown.isEmpty());
         QCOMPARE(win.w->calibration()->Adjust_Cmd(), quint8(0));
-        QCOMPARE(win.controller.closingWriteCount(), 1);
+        QCOMPARE(win.controller().closingWriteCount(), 1);
     }
 
     // An entry that is no number is refused with a message in the interface
@@ -204,7 +164,7 @@ private Q_SLOTS:
     void refusedEntry()
     {
         Window win(kChinese);
-        QVERIFY(win.opened);
+        QVERIFY(win.sim.isOpen());
         win.showAdjustPage();
         win.type(3, "abc");
         win.click("Command2(3)");
@@ -213,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(m.id, "calibration-not-a-number");
         QCOMPARE(m.title, "警告");
         QCOMPARE(m.text, "发电电压 Ua：真实值“abc”不是数字，未写入。");
-        QTRY_COMPARE_WITH_TIMEOUT(win.controller.closingWriteCount(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(win.controller().closingWriteCount(), 1, 3000);
         QVERIFY(!win.wrote(87));
     }
 
@@ -250,8 +210,8 @@ private Q_SLOTS:
     void pendingCommandWaitsWhileThePageIsLeft()
     {
         Window win(kEnglish);
-        QVERIFY(win.opened);
-        win.controller.setFaults(sim::Faults{}.setSilent());
+        QVERIFY(win.sim.isOpen());
+        win.controller().setFaults(sim::Faults{}.setSilent());
         win.showAdjustPage();
         win.click("Command4(3)");
         CalibrationCycle *cycle = win.w->calibration();
@@ -273,12 +233,12 @@ private Q_SLOTS:
         QVERIFY(!win.control<Lamp>("ShpTxd")->isGreen());
         QCOMPARE(cycle->Adjust_Cmd(), quint8(53));
 
-        win.controller.clearFaults();
+        win.controller().clearFaults();
         win.showAdjustPage();
-        QTRY_COMPARE_WITH_TIMEOUT(win.controller.closingWriteCount(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(win.controller().closingWriteCount(), 1, 3000);
         QCOMPARE(cycle->Adjust_Cmd(), quint8(0));
         for (int k = 9; k <= 13; ++k)
-            QCOMPARE(win.controller.calibrationCoefficient(k), qint16(k < 12 ? 0 : 1000));
+            QCOMPARE(win.controller().calibrationCoefficient(k), qint16(k < 12 ? 0 : 1000));
         const QStringList sent = win.requests();
         QCOMPARE(sent.mid(sent.size() - 6),
                  (QStringList{"0/6/93=0", "0/6/94=0", "0/6/95=0", "0/6/96=1000", "0/6/97=1000", "0/6/154=0"}));

@@ -1,23 +1,18 @@
 // The configuration manager's four buttons in the main window, against the
 // simulated controller, in both interface languages.
-#include "core/access/access_store.h"
-#include "core/access/app_state.h"
 #include "core/config/module_identity.h"
 #include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
-#include "sim/lib/controller.h"
-#include "sim/lib/pty_server.h"
 #include "tests/support/control_guard.h"
+#include "tests/support/main_window_fixture.h"
 #include "tests/support/scripted_files.h"
-#include "tests/support/scripted_presenter.h"
 #include "tests/support/widget_lookup.h"
 #include "ui/config/config_file_dialog.h"
 #include "ui/config/config_manager_actions.h"
 #include "ui/config/config_manager_page.h"
 #include "ui/config/deliver_dialog.h"
 #include "ui/config/reminder.h"
-#include "ui/main/frm_main.h"
 
 #include <QFile>
 #include <QLabel>
@@ -33,33 +28,20 @@ using namespace qdx;
 
 namespace {
 
-// A main window at level 3 on a simulated U/E auto start module (COM1).
-struct Window
+// A main window at level 3 on a simulated U/E auto start module whose engine
+// stands still, with the Setup page's own response time-out, started on the
+// configuration manager with scripted file names.
+struct Window : test::SimWindow
 {
     explicit Window(const QString &language)
-        : controller(options())
-        , server(&controller)
+        : SimWindow({.model = 1, .autoStart = true}, {.language = language, .timeoutSeconds = std::nullopt})
     {
-        controller.setEngineRunning(false);
-        opened = server.open();
-        qputenv("QDXTOOL_PORTS", "COM1=" + server.devicePath().toLocal8Bit() + ";COM2=/nonexistent/qdx");
-        state.AccessLevel = 3;
-        state.ModuleModel = 1;
-        state.InterfaceLanguage = language;
-        w = std::make_unique<FrmMain>(state, store, &presenter);
-        w->startUp();
+        controller().setEngineRunning(false);
+        start();
         actions = w->configManagerActions();
         actions->setClosingPauseMs(100);
         actions->setFileNameProvider(&files);
-        w->pages()->setCurrentIndex(FrmMain::ConfigPage);
-    }
-
-    static sim::Options options()
-    {
-        sim::Options o;
-        o.model = 1;
-        o.autoStart = true;
-        return o;
+        showPage(FrmMain::ConfigPage);
     }
 
     ConfigManagerPage *page() const { return w->configManagerPage(); }
@@ -74,17 +56,9 @@ struct Window
         QTest::mouseClick(page()->loadButton(), Qt::LeftButton);
     }
     QString fileLabel() const { return test::child<QLabel>(page(), "FileLoad_Label")->text(); }
-    QScrollBar *slider(const QString &name) const { return test::child<QScrollBar>(w.get(), name); }
+    QScrollBar *slider(const QString &name) const { return get<QScrollBar>(name); }
 
-    sim::Controller controller;
-    sim::PtyServer server;
-    bool opened = false;
-    QTemporaryDir dir;
-    AccessStore store{dir.path()};
-    AppState state;
-    test::ScriptedPresenter presenter;
     test::ScriptedFiles files;
-    std::unique_ptr<FrmMain> w;
     ConfigManagerActions *actions = nullptr;
 };
 
@@ -123,8 +97,8 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, dialogCaption);
         Window win(language);
-        QVERIFY(win.opened);
-        win.controller.setParameter(23, 301);
+        QVERIFY(win.sim.isOpen());
+        win.controller().setParameter(23, 301);
 
         QTest::mouseClick(win.page()->readButton(), Qt::LeftButton);
         QCOMPARE(win.presenter.shown.size(), 1);
@@ -138,7 +112,7 @@ private Q_SLOTS:
         win.slider(ctl::Gens_OV_HScroll)->setValue(299);
         bool disabledWhileWriting = false;
         QString caption;
-        connect(&win.controller, &sim::Controller::requestHandled, this, [&](const sim::LoggedRequest &r) {
+        connect(&win.controller(), &sim::Controller::requestHandled, this, [&](const sim::LoggedRequest &r) {
             if (r.function == 6 && r.start == 23) {
                 disabledWhileWriting = !win.w->isEnabled();
                 caption = win.actions->deliverDialog()->windowTitle();
@@ -150,8 +124,8 @@ private Q_SLOTS:
         QCOMPARE(caption, dialogCaption);
         QCOMPARE(hint.count(), 1);
         QVERIFY(win.w->isEnabled());
-        QCOMPARE(win.controller.parameter(23), quint16(299));
-        QCOMPARE(win.controller.lastClosingWrite(), std::optional<quint16>(1));
+        QCOMPARE(win.controller().parameter(23), quint16(299));
+        QCOMPARE(win.controller().lastClosingWrite(), std::optional<quint16>(1));
         QCOMPARE(win.presenter.shown.size(), 1);
     }
 
@@ -173,9 +147,9 @@ private Q_SLOTS:
         QFETCH(QString, fromController);
         QFETCH(QString, fromFile);
         Window win(language);
-        QVERIFY(win.opened);
-        win.controller.setParameter(52, 40000);
-        win.controller.setParameter(21, 0); // shown as 4 by design: not named
+        QVERIFY(win.sim.isOpen());
+        win.controller().setParameter(52, 40000);
+        win.controller().setParameter(21, 0); // shown as 4 by design: not named
 
         QTest::mouseClick(win.page()->readButton(), Qt::LeftButton);
         QCOMPARE(win.presenter.shown.size(), 2);

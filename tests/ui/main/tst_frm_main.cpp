@@ -1,17 +1,15 @@
-#include "core/access/access_store.h"
-#include "core/access/app_state.h"
 #include "core/access/password_file.h"
 #include "core/config/module_identity.h"
 #include "core/config/parameter_table.h"
 #include "core/editor/editor_model.h"
 #include "core/files/program_folder.h"
 #include "core/i18n/language.h"
-#include "core/link/crc16.h"
 #include "core/link/link.h"
 #include "core/link/module_address.h"
 #include "tests/support/control_guard.h"
+#include "tests/support/frames.h"
+#include "tests/support/main_window_fixture.h"
 #include "tests/support/pty_peer.h"
-#include "tests/support/scripted_presenter.h"
 #include "tests/support/widget_lookup.h"
 #include "ui/access/frm_access.h"
 #include "ui/access/frm_password.h"
@@ -45,53 +43,27 @@
 
 using namespace qdx;
 using qdx::test::PtyPeer;
+using qdx::test::requestFrame;
 using qdx::test::ScriptedPresenter;
 using qdx::test::child;
 
 namespace {
 
-QByteArray frame(quint8 address, quint8 function, quint16 start, quint16 count)
+// The controller line the test plays, a base of its own so that it is there
+// before the window's fixture takes its device.
+struct PlayedLine
 {
-    QByteArray f;
-    f.append(char(address));
-    f.append(char(function));
-    f.append(char(start >> 8));
-    f.append(char(start & 0xFF));
-    f.append(char(count >> 8));
-    f.append(char(count & 0xFF));
-    Crc16::append(f);
-    return f;
-}
+    PtyPeer controller;
+};
 
 // A main window on a controller line that the test plays (COM1), with a
 // one-second response time-out.
-struct Window
+struct Window : PlayedLine, test::MainWindowFixture
 {
-    QTemporaryDir dir;
-    AccessStore store{dir.path()};
-    AppState state;
-    ScriptedPresenter presenter;
-    PtyPeer controller;
-    std::unique_ptr<FrmMain> w;
-
     Window(int level, const QString &language = kEnglish, int model = 0)
-    {
-        state.AccessLevel = qint16(level);
-        state.InterfaceLanguage = language;
-        state.ModuleModel = quint8(model);
-        // COM2 is pinned to nothing, so any serial ports of the machine come after.
-        qputenv("QDXTOOL_PORTS", "COM1=" + controller.device().toLocal8Bit() + ";COM2=/nonexistent/qdx");
-    }
+        : MainWindowFixture(controller.device(), model, {.level = level, .language = language})
+    {}
 
-    FrmMain &start()
-    {
-        w = std::make_unique<FrmMain>(state, store, &presenter);
-        w->setupPage()->timeoutBox()->setText(QStringLiteral("1"));
-        w->startUp();
-        return *w;
-    }
-
-    QTabWidget *pages() const { return w->pages(); }
     QTabWidget *subPages() const { return w->editConfigPage()->subPages(); }
     bool polling() const { return w->sampleTimer()->isActive(); }
 };
@@ -263,7 +235,7 @@ void TestFrmMain::levelOneProbesOnceAndStopsPolling()
     FrmMain &w = win.start();
     QCOMPARE(win.pages()->currentIndex(), 2);
     QVERIFY(w.link()->isOpen());
-    QCOMPARE(win.controller.frames, QList<QByteArray>{frame(1, 3, 151, 1)});
+    QCOMPARE(win.controller.frames, QList<QByteArray>{requestFrame(1, 3, 151, 1)});
     QCOMPARE(w.Link_Fail(), qint16(-1));
     // The start-up stops the polling that the failed entry started.
     QVERIFY(!win.polling());
@@ -322,7 +294,7 @@ void TestFrmMain::probeSetsModuleType()
     QCOMPARE(child<QLabel>(&w, "Label55(0)")->text(), shortType);
     QCOMPARE(child<QLabel>(&w, "ModInf_Type_Label")->text(), caption);
     // The probe, then the 29 caption registers from 104.
-    QCOMPARE(win.controller.frames, (QList<QByteArray>{frame(1, 3, 151, 1), frame(1, 3, 104, 29)}));
+    QCOMPARE(win.controller.frames, (QList<QByteArray>{requestFrame(1, 3, 151, 1), requestFrame(1, 3, 104, 29)}));
     QVERIFY(child<QGroupBox>(&w, "Frame4")->isEnabled());
     for (int i = 0; i < 5; ++i)
         QVERIFY(child<QPushButton>(&w, QStringLiteral("Remote_Command(%1)").arg(i))->isEnabled());
@@ -476,11 +448,7 @@ void TestFrmMain::longWaitIsShownAndFailureSaysWhy()
     // A refusal: the status bar says which.
     win.controller.replyDelayMs = 0;
     win.controller.responder = [](const QByteArray &request) {
-        QByteArray reply = request.left(1);
-        reply.append(char(quint8(request[1]) | 0x80));
-        reply.append(char(2));
-        Crc16::append(reply);
-        return reply;
+        return test::exceptionFrame(quint8(request[0]), quint8(request[1]), 2);
     };
     win.pages()->setCurrentIndex(3);
     win.pages()->setCurrentIndex(2);
@@ -774,7 +742,7 @@ void TestFrmMain::addressBox()
     QCOMPARE(w.moduleAddress()->value(), 254);
     // The tool now talks to 254.
     win.pages()->setCurrentIndex(2);
-    QCOMPARE(win.controller.frames.first(), frame(254, 3, 151, 1));
+    QCOMPARE(win.controller.frames.first(), requestFrame(254, 3, 151, 1));
 
     box->setText(QStringLiteral("abc"));
     Q_EMIT box->editingFinished();

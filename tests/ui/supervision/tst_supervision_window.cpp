@@ -8,10 +8,7 @@
 #include "core/i18n/language.h"
 #include "core/link/link.h"
 #include "core/supervision/polling_cycle.h"
-#include "tests/support/scripted_presenter.h"
-#include "tests/support/sim_fixture.h"
-#include "tests/support/sim_window.h"
-#include "tests/support/widget_lookup.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/editor/edit_config_page.h"
 #include "ui/main/frm_main.h"
 #include "ui/setup/setup_page.h"
@@ -34,7 +31,6 @@
 #include <memory>
 
 using namespace qdx;
-using qdx::test::child;
 
 namespace {
 
@@ -42,15 +38,12 @@ namespace {
 struct Window : test::SimWindow
 {
     explicit Window(const sim::Options &options, const QString &language = kEnglish, int level = 3)
-        : SimWindow(options, language, level)
+        : SimWindow(options, {.level = level, .language = language})
     {
         sim.controller().setEngineRunning(false);
     }
 
-    template<typename T>
-    T *get(const QString &name) { return child<T>(w.get(), name); }
     QString text(const QString &name) { return get<QLabel>(name)->text(); }
-    void showSupervision() { w->pages()->setCurrentIndex(FrmMain::SupervisionView); }
 };
 
 } // namespace

@@ -1,7 +1,5 @@
 // The trend, the recording, the alarm history, the traffic log and the link
 // statistics in the main window, polling the simulated controller.
-#include "core/access/access_store.h"
-#include "core/access/app_state.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
 #include "core/supervision/alarm_history.h"
@@ -9,11 +7,7 @@
 #include "core/traffic/link_tap.h"
 #include "core/traffic/traffic_log.h"
 #include "core/trends/poll_recording.h"
-#include "tests/support/scripted_presenter.h"
-#include "tests/support/sim_fixture.h"
-#include "tests/support/widget_lookup.h"
-#include "ui/main/frm_main.h"
-#include "ui/setup/setup_page.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/supervision/supervision_page.h"
 #include "ui/tools/alarm_history_window.h"
 #include "ui/tools/supervision_tools.h"
@@ -41,38 +35,21 @@
 #include <memory>
 
 using namespace qdx;
-using qdx::test::child;
 
 namespace {
 
-// The main window on a simulated U/E controller at COM1, time-out one second,
-// the program folder in a temporary folder.
-struct Window
+// The main window on a simulated U/E controller whose engine stands still,
+// started.
+struct Window : test::SimWindow
 {
-    QTemporaryDir dir;
-    AccessStore store{dir.path()};
-    AppState state;
-    test::ScriptedPresenter presenter;
-    test::SimFixture sim{{.model = 1}};
-    std::unique_ptr<FrmMain> w;
-
     explicit Window(const QString &language = kEnglish)
+        : SimWindow({.model = 1}, {.language = language})
     {
-        state.AccessLevel = 3;
-        state.InterfaceLanguage = language;
-        state.ModuleModel = 1;
-        qputenv("QDXTOOL_PORTS", "COM1=" + sim.devicePath().toLocal8Bit());
-        sim.controller().setEngineRunning(false);
-        w = std::make_unique<FrmMain>(state, store, &presenter);
-        w->setupPage()->timeoutBox()->setText(QStringLiteral("1"));
-        w->startUp();
+        controller().setEngineRunning(false);
+        start();
     }
 
     SupervisionTools &tools() { return *w->supervisionTools(); }
-    sim::Controller &controller() { return sim.controller(); }
-    template<typename T>
-    T *get(const QString &name) { return child<T>(w.get(), name); }
-    void showSupervision() { w->pages()->setCurrentIndex(FrmMain::SupervisionView); }
     // Waits for the next tick of the polling timer that ran, good or not; a
     // Skipped one when none comes.
     PollingCycle::Tick nextTick()
