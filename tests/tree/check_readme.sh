@@ -5,8 +5,8 @@
 # tree under test, with a home of its own, no program folder or port table from
 # outside, and nothing on standard input (a line that asks for a password fails
 # instead of waiting). Lines that build (cmake) are left out: the programs are
-# built already. A block must end within five minutes and leave no process
-# behind.
+# built already, and a fixed TCP port ("port=4001") is replaced by a free one.
+# A block must end within five minutes and leave no process behind.
 #   check_readme.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 
@@ -31,13 +31,26 @@ if [ "$blocks" -eq 0 ]; then
   exit 1
 fi
 
+# A loopback TCP port nothing listens on, from the range above the usual ones.
+free_port() {
+  local p
+  for _ in $(seq 200); do
+    p=$((20000 + RANDOM % 40000))
+    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
+  done
+  echo "no free port found" >&2
+  return 1
+}
+
 failures=0
 for ((n = 1; n <= blocks; n++)); do
   line=$(cat "$work/line-$n")
   dir="$work/run-$n"
   mkdir -p "$dir/home"
   ln -s "$build" "$dir/build"
-  grep -v '^cmake ' "$work/block-$n.sh" >"$dir/block.sh"
+  # A block's TCP port ("port=4001") becomes one that is free here, so that runs
+  # side by side do not meet.
+  grep -v '^cmake ' "$work/block-$n.sh" | sed -E "s/(^|[[:space:]])port=[0-9]+/\1port=$(free_port)/" >"$dir/block.sh"
   # timeout makes itself the leader of a process group that holds everything the
   # block starts, so whatever the block leaves running can be ended with it.
   (cd "$dir" && exec env -u QDXTOOL_HOME -u QDXTOOL_PORTS HOME="$dir/home" QT_QPA_PLATFORM=offscreen \
