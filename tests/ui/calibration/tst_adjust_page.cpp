@@ -193,7 +193,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, text);
         Window win(language);
-        QVERIFY(win.opened);
+        QVERIFY(win.sim.isOpen());
         win.showAdjustPage();
         QTRY_COMPARE_WITH_TIMEOUT(win.measured(12), "24.0", 3000);
         win.type(12, "24.1");
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(win.presenter.shown.size(), 1, 3000);
         QCOMPARE(win.presenter.shown.first().id, "calibration-margin");
         QCOMPARE(win.presenter.shown.first().text, text);
-        QTRY_COMPARE_WITH_TIMEOUT(win.controller.closingWriteCount(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(win.controller().closingWriteCount(), 1, 3000);
         QVERIFY(!win.wrote(96));
     }
 

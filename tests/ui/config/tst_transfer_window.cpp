@@ -235,7 +235,7 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         QFETCH(QString, question);
         Window win(language);
-        QVERIFY(win.opened);
+        QVERIFY(win.sim.isOpen());
         QTemporaryDir files;
         const QString title = win.w->windowTitle();
         QCOMPARE(win.fileLabel(), labels[0]);
@@ -277,7 +277,7 @@ private Q_SLOTS:
         win.presenter.answers = {MsgAnswer::Discard};
         QTest::mouseClick(win.page()->readButton(), Qt::LeftButton);
         QCOMPARE(win.presenter.shownIds(), (QStringList{"unsaved-edits-read", "read-complete"}));
-        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), int(win.controller.parameter(23)));
+        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), int(win.controller().parameter(23)));
         QTRY_COMPARE(win.w->windowTitle(), title);
 
         // The exit: Cancel keeps the window, Discard closes it without the
@@ -314,13 +314,16 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QStringList, outcomes);
         Window win(language);
-        QVERIFY(win.opened);
+        QVERIFY(win.sim.isOpen());
         QTemporaryDir files;
         auto *label = test::child<QLabel>(win.w.get(), "TransferOutcome_Label");
         QVERIFY(label->text().isEmpty());
         const auto expect = [&](const QString &pattern) {
             const QString time = QStringLiteral("\\d\\d:\\d\\d:\\d\\d");
-            const QRegularExpression re("^" + QRegularExpression::escape(pattern).replace("%1", time) + "$");
+            QStringList parts = pattern.split(QStringLiteral("%1"));
+            for (QString &part : parts)
+                part = QRegularExpression::escape(part);
+            const QRegularExpression re("^" + parts.join(time) + "$");
             QVERIFY2(re.match(label->text()).hasMatch(), qPrintable(label->text() + " / " + pattern));
             QCOMPARE(win.actions->lastOutcome(), label->text());
         };
