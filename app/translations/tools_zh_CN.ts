@@ -143,8 +143,8 @@
         <translation>停止将轮询写入文件</translation>
     </message>
     <message>
-        <source>Write every poll to a CSV file as it comes, as qdxctl monitor --format csv does</source>
-        <translation>将每次轮询即时写入 CSV 文件，格式同 qdxctl monitor --format csv</translation>
+        <source>Write every poll to a CSV file as it comes</source>
+        <translation>将每次轮询即时写入 CSV 文件</translation>
     </message>
 </context>
 <context>

@@ -223,7 +223,7 @@ void SupervisionTools::showRecordingState()
     m_trendPage->setRecording(on);
     m_recordAction->setText(on ? tr("Stop &recording") : tr("&Record polls…"));
     const QString what = on ? tr("Stop writing the polls to the file")
-                            : tr("Write every poll to a CSV file as it comes, as qdxctl monitor --format csv does");
+                            : tr("Write every poll to a CSV file as it comes");
     m_recordAction->setToolTip(what);
     m_recordAction->setStatusTip(what);
     m_recordingLabel->setVisible(on);
