@@ -173,7 +173,7 @@ if [ -f "$mime" ]; then
   [ -n "$type" ] || fail "$mime declares no mime-type"
   mkdir -p "$work/data/mime/packages"
   cp "$mime" "$work/data/mime/packages/"
-  out=$(update-mime-database "$work/data/mime" 2>&1) || fail "update-mime-database: $out"
+  out=$(XDG_DATA_DIRS="$work/data:/usr/share" update-mime-database "$work/data/mime" 2>&1) || fail "update-mime-database: $out"
   [ -z "$out" ] || fail "update-mime-database: $out"
   grep -qx "$type:\*\.qdx" "$work/data/mime/globs" || fail "no *.qdx glob for $type: $(cat "$work/data/mime/globs" 2>/dev/null)"
   if [ -n "$desktop" ]; then
