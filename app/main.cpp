@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QList>
 
 #include <cstdio>
@@ -16,7 +17,7 @@
 namespace {
 
 const char *const kHelp =
-    "Usage: qdxtool [--help] [--version] [--palette light|dark|system]\n"
+    "Usage: qdxtool [--help] [--version] [--palette light|dark|system] [FILE.Qdx]\n"
     "\n"
     "The desktop tool for QDX7200K and QDX7200U/E generator-set controllers: login,\n"
     "configuration manager, settings editor, remote supervision, setup and\n"
@@ -30,6 +31,9 @@ const char *const kHelp =
     "                  the colours of the windows for this run: the tool's light or\n"
     "                  dark palette, or the desktop's own; without it, the palette\n"
     "                  chosen on the Setup page (kept in qdxtool.ini)\n"
+    "\n"
+    "A configuration file named on the command line is loaded into the editor\n"
+    "after the login, as \"Load from disk\" would load it.\n"
     "\n"
     "Environment:\n"
     "  QDXTOOL_HOME    the program folder (pw.dat, ST6UNST.LOG, qdxtool.ini)\n"
@@ -139,9 +143,31 @@ int main(int argc, char **argv)
     // closing on its way to the main window.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // What Qt leaves of the command line: at most one configuration file.
+    QStringList files = QCoreApplication::arguments().mid(1);
+    // --palette and its value were read above.
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (files[i] == QLatin1String("--palette"))
+            files.remove(i, qMin<qsizetype>(2, files.size() - i)), --i;
+        else if (files[i].startsWith(QLatin1String("--palette=")))
+            files.remove(i--);
+    }
+    for (const QString &argument : std::as_const(files)) {
+        if (argument.startsWith(QLatin1Char('-'))) {
+            std::fprintf(stderr, "qdxtool: unknown option %s (qdxtool --help)\n", qPrintable(argument));
+            return 2;
+        }
+    }
+    if (files.size() > 1) {
+        std::fprintf(stderr, "qdxtool: opens one configuration file, not %d (qdxtool --help)\n", int(files.size()));
+        return 2;
+    }
+
     qdx::ToolSession session(qdx::ProgramFolder::resolve());
     if (palette)
         session.setPalette(*palette);
+    if (!files.isEmpty())
+        session.setFileToOpen(QFileInfo(files.first()).absoluteFilePath());
     QObject::connect(
         &session, &qdx::ToolSession::finished, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);

@@ -26,6 +26,15 @@ QString channelKeys()
     return keys.join(QStringLiteral(", "));
 }
 
+// One line per channel: its key and the unit its true value is typed in.
+QString channelUnits()
+{
+    QString lines;
+    for (const CalibrationChannel &c : Calibration::channels())
+        lines += QStringLiteral("  %1 %2\n").arg(QString::fromLatin1(c.key).leftJustified(13), Calibration::entryUnitWords(c.index));
+    return lines;
+}
+
 QString groupKeys()
 {
     QStringList keys;
@@ -56,7 +65,7 @@ int openAndCheckModel(Link &link, const LinkOptions &options)
 }
 
 // Why a channel's coefficient was not written.
-QString refusal(const ChannelReport &r, const QString &entry)
+QString refusal(const ChannelReport &r, const QString &entry, bool zeroTestForOffset)
 {
     const bool offset = Calibration::channel(r.channel).kind == CalibrationKind::Offset;
     switch (r.outcome) {
@@ -64,10 +73,14 @@ QString refusal(const ChannelReport &r, const QString &entry)
         return {};
     case CoefficientOutcome::ZeroMeasured:
         return QStringLiteral("refused: the channel measures 0, there is nothing to scale");
-    case CoefficientOutcome::OutsideMargin:
-        return QStringLiteral("refused: %1 lies outside %2, the error is too big")
-            .arg(r.value)
-            .arg(offset ? QStringLiteral("-199..199") : QStringLiteral("701..1299"));
+    case CoefficientOutcome::OutsideMargin: {
+        QString why = QStringLiteral("refused: %1 lies outside %2, the error is too big")
+                          .arg(r.value)
+                          .arg(offset ? QStringLiteral("-199..199") : QStringLiteral("701..1299"));
+        if (const auto tenfold = tenfoldEntry(r.channel, r.measured, r.old, entry, zeroTestForOffset))
+            why += QStringLiteral("; did you mean %1 (%2)?").arg(*tenfold, Calibration::entryUnitWords(r.channel));
+        return why;
+    }
     case CoefficientOutcome::NotANumber:
         return QStringLiteral("refused: the true value '%1' is not a number").arg(entry);
     case CoefficientOutcome::TooLarge:
@@ -170,6 +183,8 @@ int cmdCalibrate(const QStringList &arguments)
         "Channels: " + channelKeys() + ".\n"
         "Groups: " + groupKeys() + ".\n"
         "\n"
+        "The unit of each channel's true value:\n" + channelUnits() +
+        "\n"
         "Prints one line per channel: measured value, old and new coefficient, and\n"
         "whether it was written or why it was refused. Needs the level 5 password.\n"
         "Exit status 6 when a channel was refused.");
@@ -226,15 +241,14 @@ int cmdCalibrate(const QStringList &arguments)
                                  ? QStringLiteral("coefficient")
                                  : QStringLiteral("live value")));
 
+    // Only "Set All" tests the offset channels for 0, here as on the page.
+    const auto command = AdjustCommand::decode(choice->command);
+    const bool setAll = command && command->kind == AdjustCommand::Kind::SetAll;
     bool refused = false;
     bool unanswered = !tick.closingAcknowledged;
     out() << row("channel", "measured", "old", "new", "result") << Qt::endl;
     for (const ChannelReport &r : tick.channels) {
-        QString entry;
-        for (const auto &[k, text] : choice->entries)
-            if (k == r.channel)
-                entry = text;
-        const QString why = refusal(r, entry);
+        const QString why = refusal(r, cycle.entry(r.channel), setAll);
         const bool computed = r.outcome == CoefficientOutcome::Accepted || r.outcome == CoefficientOutcome::OutsideMargin;
         QString result = why;
         if (why.isEmpty())

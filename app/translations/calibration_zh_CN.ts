@@ -39,6 +39,22 @@
         <source>Engine</source>
         <translation>发动机</translation>
     </message>
+    <message>
+        <source>volts</source>
+        <translation>伏</translation>
+    </message>
+    <message>
+        <source>amperes</source>
+        <translation>安</translation>
+    </message>
+    <message>
+        <source>tenths of a volt</source>
+        <translation>0.1 伏</translation>
+    </message>
+    <message>
+        <source>tenths of the reading shown</source>
+        <translation>显示读数的十分之一</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationMessages</name>
@@ -69,6 +85,16 @@
         <extracomment>%1 names the channel ("Gens Volt Ub"), %2 is the new coefficient, %3 what came back instead of the echo</extracomment>
         <translation>%1：控制器未确认新系数 %2（%3）。该通道可能仍按原校准工作；请在控制器应答后重新设置。</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>%1 names the channel ("Engine Battery Volt"), %2 "did you mean 241 (tenths of a volt)?"</extracomment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>did you mean %1 (%2)?</source>
+        <extracomment>%1 is the value, %2 its unit in words ("tenths of a volt")</extracomment>
+        <translation>是否应输入 %1（单位：%2）？</translation>
+    </message>
 </context>
 <context>
     <name>qdx::AdjustPage</name>
@@ -87,6 +113,10 @@
     <message>
         <source>Com State:</source>
         <translation>通讯状态：</translation>
+    </message>
+    <message>
+        <source>The true value in %1</source>
+        <translation>真实值，单位：%1</translation>
     </message>
 </context>
 </TS>

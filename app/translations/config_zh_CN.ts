@@ -109,6 +109,86 @@ Six trailing blanks in English; the Chinese text has eight
         <source>The file was not loaded: parameter %1 holds &quot;%2&quot;, which is not a number.</source>
         <translation>文件未载入：参数 %1 的内容 &quot;%2&quot; 不是数字。</translation>
     </message>
+    <message>
+        <source>The settings in the editor have changed since they were last loaded, read or saved.</source>
+        <translation>编辑器中的设置自上次载入、读取或保存后已被修改。</translation>
+    </message>
+    <message>
+        <source>Save them before loading a file?</source>
+        <translation>载入文件前保存吗？</translation>
+    </message>
+    <message>
+        <source>Save them before reading the controller&apos;s configuration?</source>
+        <translation>读取控制器配置前保存吗？</translation>
+    </message>
+    <message>
+        <source>Save them before exiting?</source>
+        <translation>退出前保存吗？</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>未保存的修改</translation>
+    </message>
+    <message>
+        <source>%1 (changed)</source>
+        <extracomment>FileLoad_Label when the editor differs from what it names</extracomment>
+        <translation>%1（已修改）</translation>
+    </message>
+</context>
+<context>
+    <name>qdx::ConfigManagerActions</name>
+    <message>
+        <source>Read from the controller at %1</source>
+        <translation>%1 已从控制器读取</translation>
+    </message>
+    <message>
+        <source>Read at %1: the controller is of the other model; the editor is unchanged</source>
+        <translation>%1 读取：控制器为另一型号，编辑器未改变</translation>
+    </message>
+    <message>
+        <source>Reading the controller failed at %1; the editor is unchanged</source>
+        <translation>%1 读取控制器失败，编辑器未改变</translation>
+    </message>
+    <message>
+        <source>Written to the controller at %1</source>
+        <translation>%1 已写入控制器</translation>
+    </message>
+    <message>
+        <source>Write cancelled at %1 (values written: %2); the controller holds part of the configuration</source>
+        <translation>%1 写入已取消（已写入 %2 个值），控制器只有部分配置</translation>
+    </message>
+    <message>
+        <source>Write failed at %1: the port cannot be opened; nothing written</source>
+        <translation>%1 写入失败：无法打开串口，未写入任何值</translation>
+    </message>
+    <message>
+        <source>Write failed at %1: the controller did not answer; nothing written</source>
+        <translation>%1 写入失败：控制器无应答，未写入任何值</translation>
+    </message>
+    <message>
+        <source>Write refused at %1: the module type does not match; nothing written</source>
+        <translation>%1 写入被拒绝：模块类型不匹配，未写入任何值</translation>
+    </message>
+    <message>
+        <source>Write failed at %1 (values written: %2)</source>
+        <translation>%1 写入失败（已写入 %2 个值）</translation>
+    </message>
+    <message>
+        <source>Loaded %1 at %2</source>
+        <translation>%2 已载入 %1</translation>
+    </message>
+    <message>
+        <source>Loading %1 failed at %2; the editor is unchanged</source>
+        <translation>%2 载入 %1 失败，编辑器未改变</translation>
+    </message>
+    <message>
+        <source>Saved %1 at %2</source>
+        <translation>%2 已保存 %1</translation>
+    </message>
+    <message>
+        <source>Saving %1 failed at %2</source>
+        <translation>%2 保存 %1 失败</translation>
+    </message>
 </context>
 <context>
     <name>qdx::ConfigManagerPage</name>

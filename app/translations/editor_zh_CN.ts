@@ -310,6 +310,33 @@
     </message>
 </context>
 <context>
+    <name>TypedValue</name>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 至 %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2 %3</source>
+        <translation>%1 至 %2 %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no number. Type a value from %2.</source>
+        <translation>“%1”不是数字。请输入 %2 之间的值。</translation>
+    </message>
+    <message>
+        <source>%1 goes in steps of 0.1. Type a value from %2.</source>
+        <translation>%1 的步长为 0.1。请输入 %2 之间的值。</translation>
+    </message>
+    <message>
+        <source>%1 goes in whole steps. Type a value from %2.</source>
+        <translation>%1 只能是整数。请输入 %2 之间的值。</translation>
+    </message>
+    <message>
+        <source>%1 lies outside %2.</source>
+        <translation>%1 超出 %2 的范围。</translation>
+    </message>
+</context>
+<context>
     <name>ValueChanges</name>
     <message>
         <source>refused by the editor</source>
@@ -622,6 +649,10 @@
         <source>Digital inputs</source>
         <comment>frame</comment>
         <translation>开关量输入</translation>
+    </message>
+    <message>
+        <source>Double-click to type the value (or press Enter on the scroll bar)</source>
+        <translation>双击可输入数值（或在滚动条上按回车键）</translation>
     </message>
 </context>
 <context>

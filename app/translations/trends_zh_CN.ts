@@ -306,6 +306,14 @@ The rows written before are kept.</source>
         <source>Recording %1: %2</source>
         <translation>记录 %1：%2</translation>
     </message>
+    <message>
+        <source>Show every poll the trend keeps</source>
+        <translation>显示趋势保存的全部轮询</translation>
+    </message>
+    <message>
+        <source>Show the last %1</source>
+        <translation>显示最近 %1</translation>
+    </message>
 </context>
 <context>
     <name>qdx::TrendPlot</name>

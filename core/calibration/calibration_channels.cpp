@@ -74,6 +74,44 @@ QString fullCaption(int k)
     return groupCaption(channel(k).group) + QLatin1Char(' ') + channelCaption(k);
 }
 
+QString entryUnit(int k)
+{
+    const CalibrationChannel &c = channel(k);
+    switch (c.kind) {
+    case CalibrationKind::Gain:
+        return c.group == 2 ? QStringLiteral("A") : QStringLiteral("V");
+    case CalibrationKind::TenthsGain:
+        return QStringLiteral("0.1 V");
+    case CalibrationKind::Offset:
+        return QStringLiteral("×0.1");
+    }
+    return {};
+}
+
+QString entryUnitWords(int k)
+{
+    static const char *const words[] = {
+        QT_TRANSLATE_NOOP("CalibrationChannels", "volts"),
+        QT_TRANSLATE_NOOP("CalibrationChannels", "amperes"),
+        QT_TRANSLATE_NOOP("CalibrationChannels", "tenths of a volt"),
+        QT_TRANSLATE_NOOP("CalibrationChannels", "tenths of the reading shown"),
+    };
+    const CalibrationChannel &c = channel(k);
+    int word = 0;
+    switch (c.kind) {
+    case CalibrationKind::Gain:
+        word = c.group == 2 ? 1 : 0;
+        break;
+    case CalibrationKind::TenthsGain:
+        word = 2;
+        break;
+    case CalibrationKind::Offset:
+        word = 3;
+        break;
+    }
+    return QCoreApplication::translate(kContext, words[word]);
+}
+
 std::optional<int> channelByKey(const QString &key)
 {
     for (const CalibrationChannel &c : kChannelTable)

@@ -67,6 +67,13 @@ QString groupCaption(int g);
 // "Gens Volt Ub", "Engine Battery Volt": the channel named with its group.
 QString fullCaption(int k);
 
+// The unit a true value of channel k is typed in, as the page shows it beside
+// the entry: "V", "A", "0.1 V" for the battery-side voltages, "×0.1" (tenths of
+// the reading shown) for the engine senders.
+QString entryUnit(int k);
+// The same in words, for messages: "volts", "tenths of a volt", ...
+QString entryUnitWords(int k);
+
 // A channel or group by its typed key ("load-ic", "engine"), case ignored.
 std::optional<int> channelByKey(const QString &key);
 std::optional<int> groupByKey(const QString &key);

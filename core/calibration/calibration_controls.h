@@ -16,6 +16,8 @@ inline constexpr ControlArray LblAdjDis("LblAdjDis");
 inline constexpr ControlArray TxtAdjDis("TxtAdjDis");
 inline constexpr ControlArray UDAdjDis("UDAdjDis");
 inline constexpr ControlArray Command2("Command2");
+// Per channel (k): the unit its true value is typed in, beside the entry.
+inline constexpr ControlArray LblAdjUnit("LblAdjUnit");
 // Per group (g): "Set All" and "Default".
 inline constexpr ControlArray Command3("Command3");
 inline constexpr ControlArray Command4("Command4");

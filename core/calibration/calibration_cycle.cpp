@@ -204,7 +204,10 @@ ChannelReport CalibrationCycle::setCoefficient(int k, bool zeroTestForOffset)
         m_presenter.show(CalibrationMessages::zeroMeasured());
         break;
     case CoefficientOutcome::OutsideMargin:
-        m_presenter.show(CalibrationMessages::outsideMargin());
+        if (const auto tenfold = tenfoldEntry(k, r.measured, r.old, text, zeroTestForOffset))
+            m_presenter.show(CalibrationMessages::outsideMargin(k, *tenfold));
+        else
+            m_presenter.show(CalibrationMessages::outsideMargin());
         break;
     case CoefficientOutcome::NotANumber:
         m_presenter.show(CalibrationMessages::entryNotANumber(k, text));

@@ -29,6 +29,20 @@ Message CalibrationMessages::outsideMargin()
     return warning("calibration-margin", tr("The error margin is too big,Can't adjust!"));
 }
 
+Message CalibrationMessages::outsideMargin(int k, const QString &tenfold)
+{
+    Message m = outsideMargin();
+    //: %1 names the channel ("Engine Battery Volt"), %2 "did you mean 241 (tenths of a volt)?"
+    m.text += QLatin1Char('\n') + tr("%1: %2").arg(Calibration::fullCaption(k), didYouMean(k, tenfold));
+    return m;
+}
+
+QString CalibrationMessages::didYouMean(int k, const QString &tenfold)
+{
+    //: %1 is the value, %2 its unit in words ("tenths of a volt")
+    return tr("did you mean %1 (%2)?").arg(tenfold, Calibration::entryUnitWords(k));
+}
+
 Message CalibrationMessages::entryNotANumber(int k, const QString &entry)
 {
     //: %1 names the channel ("Gens Volt Ub"), %2 is what the user typed

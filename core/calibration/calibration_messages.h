@@ -19,6 +19,11 @@ public:
     static Message zeroMeasured();
     // The new coefficient lies outside its window.
     static Message outsideMargin();
+    // The same for channel k, whose entry would fit as `tenfold`: the message
+    // adds what was probably meant ("Did you mean 241 (tenths of a volt)?").
+    static Message outsideMargin(int k, const QString &tenfold);
+    // "did you mean 241 (tenths of a volt)?" for channel k.
+    static QString didYouMean(int k, const QString &tenfold);
     // The true value entered for channel k holds no number.
     static Message entryNotANumber(int k, const QString &entry);
     // The true value entered for channel k is too large to compute with.

@@ -77,4 +77,21 @@ CoefficientResult computeCoefficient(int k, quint16 measured, qint16 old, const 
     return {inside ? O::Accepted : O::OutsideMargin, value};
 }
 
+std::optional<QString> tenfoldEntry(int k, quint16 measured, qint16 old, const QString &entry,
+                                    bool zeroTestForOffset)
+{
+    if (computeCoefficient(k, measured, old, entry, zeroTestForOffset).outcome != CoefficientOutcome::OutsideMargin)
+        return std::nullopt;
+    const std::optional<double> t = calibrationEntry(entry);
+    if (!t)
+        return std::nullopt;
+    for (const double factor : {10.0, 0.1}) {
+        // Ten significant digits drop what the factor adds in binary (24.1 x 10).
+        const QString candidate = QString::number(*t * factor, 'g', 10);
+        if (computeCoefficient(k, measured, old, candidate, zeroTestForOffset).outcome == CoefficientOutcome::Accepted)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 } // namespace qdx

@@ -49,4 +49,11 @@ struct CoefficientResult
 CoefficientResult computeCoefficient(int k, quint16 measured, qint16 old, const QString &entry,
                                      bool zeroTestForOffset);
 
+// An entry that is off by a factor of ten: when `entry` gives a coefficient
+// outside its window but ten times or a tenth of it gives one inside, that
+// value as it would be typed ("241" for "24.1" on the battery, which wants
+// tenths of a volt). Nothing otherwise.
+std::optional<QString> tenfoldEntry(int k, quint16 measured, qint16 old, const QString &entry,
+                                    bool zeroTestForOffset);
+
 } // namespace qdx

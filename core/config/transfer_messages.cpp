@@ -140,4 +140,33 @@ Message TransferMessages::saveNothingToCollect(int parameter)
             MsgIcon::Exclamation, MsgButtons::Ok};
 }
 
+Message TransferMessages::unsavedEdits(Discarding what)
+{
+    const QString changed = tr("The settings in the editor have changed since they were last loaded, read or saved.");
+    QString question;
+    QString id;
+    switch (what) {
+    case Discarding::Load:
+        question = tr("Save them before loading a file?");
+        id = QStringLiteral("unsaved-edits-load");
+        break;
+    case Discarding::Read:
+        question = tr("Save them before reading the controller's configuration?");
+        id = QStringLiteral("unsaved-edits-read");
+        break;
+    case Discarding::Exit:
+        question = tr("Save them before exiting?");
+        id = QStringLiteral("unsaved-edits-exit");
+        break;
+    }
+    return {id, tr("Unsaved changes"), changed + QLatin1Char('\n') + question, MsgIcon::Warning,
+            MsgButtons::SaveDiscardCancel};
+}
+
+QString TransferMessages::changedLabel(const QString &label)
+{
+    //: FileLoad_Label when the editor differs from what it names
+    return tr("%1 (changed)").arg(label);
+}
+
 } // namespace qdx

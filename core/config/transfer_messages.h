@@ -42,6 +42,15 @@ public:
     static Message saveFailed(const QString &fileName, const QString &reason);
     // A text field of the editor holds no number, so the values cannot be collected.
     static Message saveNothingToCollect(int parameter);
+
+    // --- unsaved changes in the editor ----------------------------------------
+    // What would throw the changes away.
+    enum class Discarding { Load, Read, Exit };
+    // Save, Discard or Cancel before a load, a read or the exit.
+    static Message unsavedEdits(Discarding what);
+    // FileLoad_Label's text for a configuration changed since it was loaded,
+    // read or saved: "site.Qdx (changed)".
+    static QString changedLabel(const QString &label);
 };
 
 } // namespace qdx

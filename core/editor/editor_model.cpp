@@ -275,6 +275,12 @@ QString EditorModel::valueCaptionName(const QString &slider)
     return d ? d->caption.toString() : QString();
 }
 
+CaptionFormat EditorModel::captionFormat(const QString &slider)
+{
+    const SliderDef *d = sliderDef(slider);
+    return d ? d->format : CaptionFormat::Plain;
+}
+
 QString EditorModel::rowCaptionName(const QString &slider)
 {
     const SliderDef *d = sliderDef(slider);

@@ -140,6 +140,9 @@ public:
     // The sliders and the captions that belong to them (for windows and tests).
     static QStringList sliderNames();
     static QString valueCaptionName(const QString &slider);
+    // How the slider's value caption shows its position (Plain for a name that
+    // is no slider).
+    static CaptionFormat captionFormat(const QString &slider);
     static QString rowCaptionName(const QString &slider); // "" when the row has none
     static bool hasLimitCaptions(const QString &slider);
     static QString minCaptionName(const QString &slider);

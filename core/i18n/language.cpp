@@ -26,6 +26,11 @@ QString &current()
 
 } // namespace
 
+QString systemInterfaceLanguage(const QLocale &system)
+{
+    return system.language() == QLocale::English ? kEnglish : kChinese;
+}
+
 bool applyInterfaceLanguage(const QString &interfaceLanguage)
 {
     for (auto &t : installed())

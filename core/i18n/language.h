@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace qdx {
@@ -13,6 +14,10 @@ inline bool isChinese(const QString &interfaceLanguage)
 {
     return interfaceLanguage == kChinese;
 }
+
+// The interface language that suits a system locale: English or Chinese when
+// the system speaks it, else Chinese, the language the tool has always opened in.
+QString systemInterfaceLanguage(const QLocale &system);
 
 // Installs the Chinese translations (every :/i18n/*.qm) into the application when
 // `interfaceLanguage` is "Chinese", and removes them otherwise. Texts that go

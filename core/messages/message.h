@@ -8,8 +8,8 @@ namespace qdx {
 // interface language, the icon and the buttons. The window turns it into a
 // QMessageBox; qdxctl prints it; tests answer it.
 enum class MsgIcon { None, Information, Exclamation, Warning };
-enum class MsgButtons { Ok, OkCancel, RetryCancel };
-enum class MsgAnswer { Ok, Cancel, Retry };
+enum class MsgButtons { Ok, OkCancel, RetryCancel, SaveDiscardCancel };
+enum class MsgAnswer { Ok, Cancel, Retry, Save, Discard };
 
 struct Message
 {

@@ -105,6 +105,30 @@ private Q_SLOTS:
         QVERIFY2(r.err.startsWith("qdxtool: needs a graphical display") && r.err.contains("qdxctl"), qPrintable(r.err));
     }
 
+    // qdxtool takes one configuration file; anything else on its command line
+    // is refused before a window opens.
+    void qdxtoolCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("an unknown option") << QStringList{"--fast"} << "qdxtool: unknown option --fast (qdxtool --help)\n";
+        QTest::newRow("two files") << QStringList{"a.Qdx", "b.Qdx"}
+                                   << "qdxtool: opens one configuration file, not 2 (qdxtool --help)\n";
+    }
+    void qdxtoolCommandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QDXTOOL_HOME", home.path());
+        const Run r = runProcess(program("qdxtool"), args, {}, env);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.endsWith(error), qPrintable(r.err));
+        QVERIFY(!QFile::exists(home.filePath("pw.dat")));
+    }
+
     // qdxtool and qdxctl of one build keep their passwords in one folder: the
     // per-user data folder, or a portable copy's own folder once it holds pw.dat.
     void oneProgramFolder()

@@ -114,6 +114,36 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains("not every channel"), qPrintable(r.err));
     }
 
+    // A true value off by a factor of ten is named as what was probably meant,
+    // in the channel's unit; --help tells each channel's unit.
+    void tenTimesOffIsPointedOut_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("battery in volts, not tenths") << "battery" << "24.1" << "did you mean 241 (tenths of a volt)?";
+        QTest::newRow("mains in tenths, not volts") << "mains-ub" << "2290" << "did you mean 229 (volts)?";
+    }
+    void tenTimesOffIsPointedOut()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, entry);
+        QFETCH(QString, hint);
+        SimProcess sim(m_dir.path(), "tenfold", {"--model", "UE"});
+        QVERIFY(sim.started());
+        sim.console("set battery 24");
+        const Run r = calibrate(sim, {"--channel", channel, "--true", entry});
+        QCOMPARE(r.code, 6);
+        const QString line = lineOf(r.out, channel).join(' ');
+        QVERIFY2(line.contains("lies outside 701..1299") && line.endsWith(hint), qPrintable(r.out));
+        QCOMPARE(requests(sim).size(), 4); // the model, the two reads and the closing write
+        QCOMPARE(requests(sim).last(), QStringLiteral("0/6/154=0"));
+
+        const Run help = qdxctl({"calibrate", "--help"});
+        QVERIFY2(help.out.contains(QRegularExpression("\\n  battery +tenths of a volt\\n")), qPrintable(help.out));
+        QVERIFY2(help.out.contains(QRegularExpression("\\n  load-ia +amperes\\n")), qPrintable(help.out));
+    }
+
     void defaultOfTheEngineGroup()
     {
         SimProcess sim(m_dir.path(), "default", {"--model", "UE"});

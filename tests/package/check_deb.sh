@@ -3,7 +3,8 @@
 # cpack, checks its control fields and Debian's rules (lintian), unpacks it into
 # a temporary root (nothing is installed on the machine) and tries it there: the
 # files it holds, the programs run from the root against each other, the desktop
-# entry, the metainfo, the icons, the manual pages and the bash completion.
+# entry, the .Qdx file type, the metainfo, the icons, the manual pages and the
+# bash completion.
 #   check_deb.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 
@@ -77,6 +78,7 @@ app_id=$(basename "${desktop:-none}" .desktop)
 expected=(
   usr/bin/qdxtool usr/bin/qdxctl usr/bin/qdxsim
   "usr/share/metainfo/$app_id.metainfo.xml"
+  "usr/share/mime/packages/$app_id.xml"
   usr/share/icons/hicolor/scalable/apps/qdxtool.svg
   usr/share/man/man1/qdxtool.1.gz usr/share/man/man1/qdxctl.1.gz usr/share/man/man1/qdxsim.1.gz
   usr/share/bash-completion/completions/qdxctl
@@ -158,7 +160,7 @@ pass "qdxctl read and show against the unpacked qdxsim; program folder ~/.local/
 if [ -n "$desktop" ]; then
   out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
   grep -q '^Name\[zh_CN\]=' "$desktop" || fail "the desktop entry has no Chinese name"
-  grep -q '^Exec=qdxtool$' "$desktop" || fail "the desktop entry does not start qdxtool"
+  grep -q '^Exec=qdxtool %f$' "$desktop" || fail "the desktop entry does not start qdxtool with the file opened"
   grep -q '^Icon=qdxtool$' "$desktop" || fail "the desktop entry's icon is not qdxtool"
 fi
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
@@ -169,6 +171,34 @@ if [ -f "$metainfo" ]; then
   out=$(appstreamcli validate-tree --no-net "$root" 2>&1) || fail "appstreamcli validate-tree: $out"
 fi
 pass "desktop entry and metainfo validate"
+
+# --- the .Qdx file type ----------------------------------------------------------
+# The package's shared-mime-info file, compiled as the system's trigger would
+# compile it, but into a copy: the type it declares is the one the desktop entry
+# opens, and a .Qdx file (by its name or, without one, by its "QDX7200" header)
+# is of that type.
+mime="$root/usr/share/mime/packages/$app_id.xml"
+if [ -f "$mime" ]; then
+  out=$(xmllint --noout "$mime" 2>&1) || fail "xmllint $mime: $out"
+  type=$(xmllint --xpath 'string(//*[local-name()="mime-type"]/@type)' "$mime" 2>/dev/null)
+  [ -n "$type" ] || fail "$mime declares no mime-type"
+  mkdir -p "$work/data/mime/packages"
+  cp "$mime" "$work/data/mime/packages/"
+  out=$(XDG_DATA_DIRS="$work/data:/usr/share" update-mime-database "$work/data/mime" 2>&1) || fail "update-mime-database: $out"
+  [ -z "$out" ] || fail "update-mime-database: $out"
+  grep -qx "$type:\*\.qdx" "$work/data/mime/globs" || fail "no *.qdx glob for $type: $(cat "$work/data/mime/globs" 2>/dev/null)"
+  if [ -n "$desktop" ]; then
+    grep -Eq "^MimeType=(.*;)?$type;" "$desktop" || fail "the desktop entry does not open $type: $(grep MimeType "$desktop")"
+  fi
+  printf 'QDX7200K00%0780d\r\n' 0 >"$work/site.Qdx"
+  cp "$work/site.Qdx" "$work/site-without-extension"
+  for file in "$work/site.Qdx" "$work/site-without-extension"; do
+    found=$(XDG_DATA_HOME="$work/none" XDG_DATA_DIRS="$work/data:/usr/share" \
+            gio info -a standard::content-type "$file" 2>&1 | sed -n 's/^ *standard::content-type: //p')
+    [ "$found" = "$type" ] || fail "$(basename "$file") is '$found', not $type"
+  done
+fi
+pass "the .Qdx file type: $type, opened by the desktop entry"
 
 # --- manual pages --------------------------------------------------------------
 for page in qdxtool qdxctl qdxsim; do

@@ -3,11 +3,14 @@
 // dark palette on the Setup page when asked, reads the configuration from the
 // controller on COM1 (scripts/screenshots starts qdxsim there), visits every
 // page and sub-page of the main window, opens the password change, the write
-// progress, the write hint and the curve editors, shows a day's recording in
-// the trend, shows every message box the tool has, and saves each window as a
-// PNG, grabbed in-process.
+// progress, the write hint and the curve editors, a value typed in the editor
+// and its unsaved change, shows a day's recording in the trend, shows every
+// message box the tool has, and saves each window as a PNG, grabbed in-process.
+// With --trend it watches the controller on the trend for a while instead, and
+// saves the trend, the alarm history and the traffic log.
 #include "core/access/access_store.h"
 #include "core/access/app_state.h"
+#include "core/files/program_folder.h"
 #include "core/i18n/language.h"
 #include "core/trends/poll_recording.h"
 #include "tests/support/message_samples.h"
@@ -35,7 +38,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -90,10 +95,11 @@ public:
 class Tour
 {
 public:
-    Tour(const ProgramFolder &folder, const QString &outFolder, bool minimumSize, bool dark)
+    Tour(const ProgramFolder &folder, const QString &outFolder, bool minimumSize, bool dark, int trendSeconds)
         : m_out(outFolder)
         , m_minimumSize(minimumSize)
         , m_dark(dark)
+        , m_trendSeconds(trendSeconds)
         , m_session(folder, &m_presenter)
     {}
 
@@ -109,11 +115,14 @@ private:
     void showMessages(FrmMain &w);
     void chooseDarkPalette(FrmMain &w);
     void showRecording(FrmMain &w);
+    void showEditing(FrmMain &w);
+    void watchTrend(FrmMain &w);
     void click(QWidget *root, const char *name);
 
     QDir m_out;
     bool m_minimumSize;
     bool m_dark;
+    int m_trendSeconds;
     RecordingPresenter m_presenter;
     ToolSession m_session;
     QSet<QString> m_savedMessages;
@@ -200,6 +209,11 @@ int Tour::run(bool chinese, int level, int model)
     std::printf("main window: %dx%d, minimum %dx%d, screen %dx%d\n", w.width(), w.height(), minimum.width(),
                 minimum.height(), screen.width(), screen.height());
 
+    if (m_trendSeconds > 0) {
+        watchTrend(w);
+        std::printf("saved %d screenshots in %s\n", m_saved, qPrintable(QDir::toNativeSeparators(m_out.path())));
+        return m_failures == 0 ? 0 : 1;
+    }
     // The editor shows the controller's configuration rather than the defaults.
     if (level >= 2) {
         w.pages()->setCurrentIndex(FrmMain::ConfigPage);
@@ -210,6 +224,8 @@ int Tour::run(bool chinese, int level, int model)
     visitPages(w);
     openDialogs(w);
     showRecording(w);
+    if (level >= 2)
+        showEditing(w);
     showMessages(w);
     std::printf("saved %d screenshots in %s\n", m_saved, qPrintable(QDir::toNativeSeparators(m_out.path())));
     return m_failures == 0 ? 0 : 1;
@@ -427,6 +443,66 @@ void Tour::showRecording(FrmMain &w)
     tools->trendPage()->showLive();
 }
 
+// A value typed in place of a scroll bar's caption, first refused with its
+// reason, then taken; the configuration manager then marks the change.
+void Tour::showEditing(FrmMain &w)
+{
+    w.pages()->setCurrentIndex(FrmMain::EditorPage);
+    EditConfigPage *editor = w.editConfigPage();
+    editor->subPages()->setCurrentIndex(3); // "  Timers  "
+    if (auto *timers = editor->findChild<QTabWidget *>(QStringLiteral("SSTab6")))
+        timers->setCurrentIndex(1); // "Load/Stopping Timers"
+    settle(300);
+    const QString slider = QStringLiteral("Load_Timers_HScroll(5)");
+    editor->openValueEntry(slider);
+    ValueEntry *entry = editor->valueEntry();
+    if (!entry) {
+        std::fprintf(stderr, "qdxshots: no field to type %s\n", qPrintable(slider));
+        ++m_failures;
+        return;
+    }
+    entry->setText(QStringLiteral("1.55"));
+    Q_EMIT entry->offered(entry->text());
+    settle(300);
+    save(&w, QStringLiteral("editor-typed-value-refused"));
+    entry->setText(QStringLiteral("1.5"));
+    Q_EMIT entry->offered(entry->text());
+    settle(300);
+    save(&w, QStringLiteral("editor-typed-value"));
+    w.pages()->setCurrentIndex(FrmMain::ConfigPage);
+    settle(300);
+    save(&w, QStringLiteral("config-unsaved-change"));
+}
+
+// The controller watched on the trend for m_trendSeconds, a few channels
+// ticked; then the alarm history and the traffic log of that time.
+void Tour::watchTrend(FrmMain &w)
+{
+    SupervisionTools *tools = w.supervisionTools();
+    tools->showTrend();
+    auto *trend = w.findChild<TrendPage *>();
+    if (!trend) {
+        std::fprintf(stderr, "qdxshots: no trend page\n");
+        ++m_failures;
+        return;
+    }
+    trend->setChannelKeys({QStringLiteral("mains_l1_n"), QStringLiteral("gens_l1_n"), QStringLiteral("load_l1"),
+                           QStringLiteral("engine_speed"), QStringLiteral("engine_temperature")});
+    settle(m_trendSeconds * 1000);
+    save(&w, QStringLiteral("trend"));
+    const QList<QPair<QWidget *, QString>> windows = {
+        {tools->historyWindow(), QStringLiteral("alarm-history")},
+        {tools->trafficWindow(), QStringLiteral("traffic-log")},
+    };
+    for (const auto &[window, name] : windows) {
+        window->resize(900, 420);
+        window->show();
+        settle(1500);
+        save(window, name);
+        window->hide();
+    }
+}
+
 // Every message box of the tool, each variant once.
 void Tour::showMessages(FrmMain &w)
 {
@@ -464,7 +540,12 @@ int main(int argc, char **argv)
                                   QStringLiteral("Pick the dark palette on the Setup page after the login."));
     const QCommandLineOption minimum(QStringLiteral("minimum"),
                                      QStringLiteral("Shrink the main window to its minimum size first."));
-    parser.addOptions({out, language, level, model, dark, minimum});
+    const QCommandLineOption trend(QStringLiteral("trend"),
+                                   QStringLiteral("Instead of the tour: watch the controller on the trend for this "
+                                                  "many seconds, then save the trend, the alarm history and the "
+                                                  "traffic log."),
+                                   QStringLiteral("seconds"), QStringLiteral("0"));
+    parser.addOptions({out, language, level, model, dark, minimum, trend});
     parser.process(app);
 
     const int accessLevel = parser.value(level).toInt();
@@ -479,6 +560,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "qdxshots: cannot create %s\n", qPrintable(parser.value(out)));
         return 1;
     }
-    Tour tour(ProgramFolder::resolve(), parser.value(out), parser.isSet(minimum), parser.isSet(dark));
+    Tour tour(ProgramFolder::resolve(), parser.value(out), parser.isSet(minimum), parser.isSet(dark),
+              parser.value(trend).toInt());
     return tour.run(languageName == "zh", accessLevel, modelName == "UE" ? 1 : 0);
 }

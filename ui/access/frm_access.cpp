@@ -139,10 +139,11 @@ FrmAccess::FrmAccess(AppState &state, const AccessStore &store, MessagePresenter
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Opens in Chinese on the K model.
-    m_languageOption[1]->setChecked(true);
-    m_modelOption[0]->setChecked(true);
-    m_state.ModuleModel = 0;
+    // Opens on the language and model the state holds: Chinese on the K model
+    // unless the session preselected the choices of the last login.
+    m_languageOption[m_state.chinese() ? 1 : 0]->setChecked(true);
+    m_modelOption[m_state.ueModel() ? 1 : 0]->setChecked(true);
+    modelRule();
     languageRule();
     m_password->setFocus();
 }

@@ -16,7 +16,8 @@ class ClickableLabel;
 class MessagePresenter;
 
 // The security access dialog: interface language, controller model and the
-// password that grants an access level. Accepted when a password matched (the
+// password that grants an access level. It opens on the language and model of
+// the AppState it is given (Chinese and QDX7200K in a fresh one). Accepted when a password matched (the
 // access level, model and language are then in the AppState); rejected by
 // "&EXIT" or Esc, which ends the program.
 class FrmAccess : public QDialog

@@ -67,6 +67,12 @@ AdjustPage::AdjustPage(CalibrationCycle *cycle, QWidget *parent)
         entry->setSpacing(0);
         entry->addWidget(m_trueValue[k]);
         entry->addWidget(m_spin[k]);
+        // The unit the true value is typed in: tenths for the engine channels.
+        auto *unit = new QLabel(Calibration::entryUnit(k), box);
+        unit->setObjectName(ctl::LblAdjUnit(k));
+        unit->setToolTip(tr("The true value in %1").arg(Calibration::entryUnitWords(k)));
+        entry->addSpacing(4);
+        entry->addWidget(unit);
         grids[g]->addWidget(caption, row, 0);
         grids[g]->addWidget(m_measured[k], row, 1);
         grids[g]->addLayout(entry, row, 2);

@@ -3,6 +3,7 @@
 #include "core/access/app_state.h"
 #include "core/config/transfer_messages.h"
 #include "core/editor/editor_model.h"
+#include "core/editor/unsaved_edits.h"
 #include "core/editor/value_changes.h"
 #include "core/link/link.h"
 #include "core/link/module_address.h"
@@ -11,6 +12,7 @@
 #include "ui/config/deliver_dialog.h"
 #include "ui/config/reminder.h"
 
+#include <QDateTime>
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -58,8 +60,38 @@ ConfigManagerActions::ConfigManagerActions(const Host &host, QObject *parent)
     , m_fileDialog(std::make_unique<ConfigFileDialog>(host.window))
     , m_deliver(std::make_unique<DeliverDialog>(*host.state, host.window))
     , m_reminder(std::make_unique<Reminder>(host.window))
+    , m_edits(new UnsavedEdits(*host.editor, this))
 {
     Q_ASSERT(host.state && host.link && host.editor && host.address && host.presenter);
+    connect(m_edits, &UnsavedEdits::changed, this, &ConfigManagerActions::unsavedEditsChanged);
+}
+
+void ConfigManagerActions::keepDefaults()
+{
+    m_edits->keep(UnsavedEdits::Origin::Defaults);
+}
+
+bool ConfigManagerActions::settleUnsavedEdits(TransferMessages::Discarding what)
+{
+    // A field being typed in counts as it will when it is left.
+    if (m_host.beforeCollect)
+        m_host.beforeCollect();
+    if (!m_edits->any())
+        return true;
+    switch (m_host.presenter->show(TransferMessages::unsavedEdits(what))) {
+    case MsgAnswer::Save:
+        return save();
+    case MsgAnswer::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ConfigManagerActions::showOutcome(const QString &text)
+{
+    m_lastOutcome = text;
+    Q_EMIT outcomeChanged(text);
 }
 
 ConfigManagerActions::~ConfigManagerActions() = default;
@@ -86,13 +118,26 @@ void ConfigManagerActions::readFromController()
     if (m_busy)
         return;
     const QScopedValueRollback<bool> busy(m_busy, true);
+    if (!settleUnsavedEdits(TransferMessages::Discarding::Read))
+        return;
     ConfigRead read(context());
     const ConfigRead::Result result = read.run();
     if (result.imageRead)
         m_image = result.image;
-    if (result.outcome == ConfigRead::Outcome::Shown) {
+    const QString at = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    switch (result.outcome) {
+    case ConfigRead::Outcome::Shown:
+        m_edits->keep(UnsavedEdits::Origin::Controller);
         Q_EMIT fileLabelChanged(TransferMessages::moduleCurrentConfig());
+        showOutcome(tr("Read from the controller at %1").arg(at));
         reportValuesNotTaken(result.image, false);
+        break;
+    case ConfigRead::Outcome::ModelMismatch:
+        showOutcome(tr("Read at %1: the controller is of the other model; the editor is unchanged").arg(at));
+        break;
+    case ConfigRead::Outcome::Failed:
+        showOutcome(tr("Reading the controller failed at %1; the editor is unchanged").arg(at));
+        break;
     }
     Q_EMIT readFinished(result.outcome);
 }
@@ -116,6 +161,32 @@ void ConfigManagerActions::writeToController()
     WindowFeedback feedback(*this);
     ConfigWrite write(context(), feedback);
     const ConfigWrite::Result result = write.run();
+    const QString at = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    using O = ConfigWrite::Outcome;
+    switch (result.outcome) {
+    case O::Success:
+        showOutcome(tr("Written to the controller at %1").arg(at));
+        break;
+    case O::CancelledInProgress:
+    case O::CancelledInFailureBox:
+        showOutcome(tr("Write cancelled at %1 (values written: %2); the controller holds part of the configuration")
+                        .arg(at)
+                        .arg(result.written));
+        break;
+    case O::PortFailure:
+        showOutcome(tr("Write failed at %1: the port cannot be opened; nothing written").arg(at));
+        break;
+    case O::Register50Failure:
+    case O::ModuleTypeReadFailure:
+        showOutcome(tr("Write failed at %1: the controller did not answer; nothing written").arg(at));
+        break;
+    case O::ModuleTypeMismatch:
+        showOutcome(tr("Write refused at %1: the module type does not match; nothing written").arg(at));
+        break;
+    case O::UnexpectedFailure:
+        showOutcome(tr("Write failed at %1 (values written: %2)").arg(at).arg(result.written));
+        break;
+    }
     Q_EMIT writeFinished(result.outcome);
 }
 
@@ -124,15 +195,36 @@ void ConfigManagerActions::loadFromDisk()
     if (m_busy)
         return;
     const QScopedValueRollback<bool> busy(m_busy, true);
+    if (!settleUnsavedEdits(TransferMessages::Discarding::Load))
+        return;
     const QString path = provider()->openFileName();
     if (path.isEmpty())
         return;
+    load(path);
+}
+
+void ConfigManagerActions::loadFile(const QString &path)
+{
+    if (m_busy)
+        return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    if (settleUnsavedEdits(TransferMessages::Discarding::Load))
+        load(path);
+}
+
+void ConfigManagerActions::load(const QString &path)
+{
     const ConfigFile::Result result = ConfigFile::load(path, *m_host.editor);
+    const QString at = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString title = ConfigFile::fileTitle(path);
     if (result.ok()) {
         m_image = result.image;
-        Q_EMIT fileLabelChanged(ConfigFile::fileTitle(path));
+        m_edits->keep(UnsavedEdits::Origin::File, path);
+        Q_EMIT fileLabelChanged(title);
+        showOutcome(tr("Loaded %1 at %2").arg(title, at));
         reportValuesNotTaken(result.image, true);
     } else {
+        showOutcome(tr("Loading %1 failed at %2; the editor is unchanged").arg(title, at));
         m_host.presenter->show(ConfigFile::message(result, path));
     }
     Q_EMIT loadFinished(result.status);
@@ -151,17 +243,29 @@ void ConfigManagerActions::saveToDisk()
     if (m_busy)
         return;
     const QScopedValueRollback<bool> busy(m_busy, true);
+    save();
+}
+
+bool ConfigManagerActions::save()
+{
     if (m_host.beforeCollect)
         m_host.beforeCollect();
     const QString path = provider()->saveFileName();
     if (path.isEmpty())
-        return;
+        return false;
     const ConfigFile::Result result = ConfigFile::save(path, *m_host.editor);
-    if (result.ok())
-        Q_EMIT fileLabelChanged(ConfigFile::fileTitle(path));
-    else
+    const QString at = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString title = ConfigFile::fileTitle(path);
+    if (result.ok()) {
+        m_edits->keep(UnsavedEdits::Origin::File, path);
+        Q_EMIT fileLabelChanged(title);
+        showOutcome(tr("Saved %1 at %2").arg(title, at));
+    } else {
+        showOutcome(tr("Saving %1 failed at %2").arg(title, at));
         m_host.presenter->show(ConfigFile::message(result, path));
+    }
     Q_EMIT saveFinished(result.status);
+    return result.ok();
 }
 
 } // namespace qdx

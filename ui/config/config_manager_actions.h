@@ -4,6 +4,7 @@
 #include "core/config/config_read.h"
 #include "core/config/config_write.h"
 #include "core/config/parameter_image.h"
+#include "core/config/transfer_messages.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,6 +25,7 @@ class Link;
 class MessagePresenter;
 class ModuleAddress;
 class Reminder;
+class UnsavedEdits;
 
 // The four configuration buttons of page 0: "Read from controller",
 // "Write to controller", "Load from disk" and "Save to disk". The main window
@@ -70,11 +72,27 @@ public:
     // True while one of the four operations runs; a click meanwhile is ignored.
     bool busy() const { return m_busy; }
 
+    // Changes in the editor that no file and no read holds; a load, a read and
+    // the exit ask before they throw them away.
+    UnsavedEdits *unsavedEdits() const { return m_edits; }
+    // The editor's defaults as they stand at start-up are what it started from.
+    void keepDefaults();
+    // Save, Discard or Cancel when the editor holds unsaved changes: true when
+    // `what` may go on (nothing unsaved, saved, or discarded).
+    bool settleUnsavedEdits(TransferMessages::Discarding what);
+
+    // The outcome of the last read, write, load or save, with its time, as the
+    // status bar keeps it; empty before the first.
+    QString lastOutcome() const { return m_lastOutcome; }
+
 public Q_SLOTS:
     void readFromController();
     void writeToController();
     void loadFromDisk();
     void saveToDisk();
+    // LoadConfigVal1 on a file named without the dialog (a file the program was
+    // started with): the checks, the messages and the label of "Load from disk".
+    void loadFile(const QString &path);
 
 Q_SIGNALS:
     void readFinished(qdx::ConfigRead::Outcome outcome);
@@ -84,6 +102,11 @@ Q_SIGNALS:
     // What FileLoad_Label shows from now on: the file title after a load or a
     // save, the controller's configuration after a read.
     void fileLabelChanged(const QString &text);
+    // The editor now differs from what FileLoad_Label names (true), or agrees
+    // with it again.
+    void unsavedEditsChanged(bool unsaved);
+    // The last read, write, load or save ended: what came of it, and when.
+    void outcomeChanged(const QString &text);
 
 private:
     class WindowFeedback;
@@ -91,6 +114,12 @@ private:
     // After a read or a load: one message naming the values the editor refused.
     void reportValuesNotTaken(const ParameterImage &image, bool fromFile);
     FileNameProvider *provider() const;
+    // LoadConfigVal1 on the file at `path`, with its report.
+    void load(const QString &path);
+    // "Save to disk" without the guard: the file dialog and the save. True when
+    // the configuration was saved.
+    bool save();
+    void showOutcome(const QString &text);
 
     Host m_host;
     std::unique_ptr<ConfigFileDialog> m_fileDialog;
@@ -100,6 +129,8 @@ private:
     ParameterImage m_image;
     int m_pauseMs = ConfigWrite::kClosingPauseMs;
     bool m_busy = false;
+    UnsavedEdits *m_edits;
+    QString m_lastOutcome;
 };
 
 } // namespace qdx

@@ -1,5 +1,6 @@
 #include "ui/config/config_manager_page.h"
 
+#include "core/config/transfer_messages.h"
 #include "ui/widgets/named_label.h"
 
 #include <QFrame>
@@ -48,7 +49,8 @@ ConfigManagerPage::ConfigManagerPage(QWidget *parent)
     connect(m_save, &QPushButton::clicked, this, &ConfigManagerPage::saveRequested);
     connect(m_exit, &QPushButton::clicked, this, &ConfigManagerPage::exitRequested);
 
-    m_fileLoad = makeValue(QStringLiteral("FileLoad_Label"), tr("Default"), this);
+    m_fileLabel = tr("Default");
+    m_fileLoad = makeValue(QStringLiteral("FileLoad_Label"), m_fileLabel, this);
     m_access = makeValue(QStringLiteral("Access_Label"), QString(), this);
     m_module = makeValue(QStringLiteral("Module_Label"), QString(), this);
 
@@ -85,7 +87,14 @@ ConfigManagerPage::ConfigManagerPage(QWidget *parent)
 
 void ConfigManagerPage::showFileLabel(const QString &text)
 {
-    m_fileLoad->setText(text);
+    m_fileLabel = text;
+    m_fileLoad->setText(m_unsaved ? TransferMessages::changedLabel(text) : text);
+}
+
+void ConfigManagerPage::showUnsavedEdits(bool unsaved)
+{
+    m_unsaved = unsaved;
+    showFileLabel(m_fileLabel);
 }
 
 void ConfigManagerPage::showAccessLevel(const QString &name)

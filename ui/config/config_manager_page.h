@@ -26,6 +26,8 @@ public Q_SLOTS:
     // What is loaded (FileLoad_Label), the access level's name (Access_Label) and
     // the module type the editor's options show (Module_Label).
     void showFileLabel(const QString &text);
+    // FileLoad_Label adds "(changed)" while the editor differs from what it names.
+    void showUnsavedEdits(bool unsaved);
     void showAccessLevel(const QString &name);
     void showModuleLabel(const QString &text);
 
@@ -45,6 +47,8 @@ private:
     QLabel *m_fileLoad;
     QLabel *m_access;
     QLabel *m_module;
+    QString m_fileLabel;
+    bool m_unsaved = false;
 };
 
 } // namespace qdx

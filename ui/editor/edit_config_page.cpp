@@ -1,6 +1,8 @@
 #include "edit_config_page.h" // beside it, so that lupdate sees the class
 
+#include "core/editor/typed_value.h"
 #include "ui/editor/up_down_buttons.h"
+#include "ui/editor/value_entry.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -133,6 +136,20 @@ EditConfigPage::EditConfigPage(QWidget *parent)
     buildThresholdPage(pages[4]);
     buildEngineRunPage(pages[5]);
     buildMaintenancePage(pages[6]);
+
+    // A slider's value can also be typed: a double-click on its value caption,
+    // or Enter on the scroll bar, opens a field in the caption's place.
+    for (const QString &slider : EditorModel::sliderNames()) {
+        auto *bar = findChild<QScrollBar *>(slider);
+        auto *caption = findChild<QLabel *>(EditorModel::valueCaptionName(slider));
+        if (!bar || !caption)
+            continue;
+        m_sliderOf.insert(bar, slider);
+        m_sliderOf.insert(caption, slider);
+        bar->installEventFilter(this);
+        caption->installEventFilter(this);
+        caption->setToolTip(tr("Double-click to type the value (or press Enter on the scroll bar)"));
+    }
 
     // The user's side of every control: each change goes to the model.
     for (QWidget *w : findChildren<QWidget *>()) {
@@ -698,6 +715,19 @@ void EditConfigPage::refreshAspect(QWidget *w, const QString &name, EditorModel:
 
 bool EditConfigPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_sliderOf.contains(watched)) {
+        const bool doubleClick = event->type() == QEvent::MouseButtonDblClick && qobject_cast<QLabel *>(watched);
+        bool enter = false;
+        if (event->type() == QEvent::KeyPress && qobject_cast<QScrollBar *>(watched)) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        if (doubleClick || enter) {
+            openValueEntry(m_sliderOf.value(watched));
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (!edit || !m_model)
         return QWidget::eventFilter(watched, event);
@@ -755,6 +785,66 @@ void EditConfigPage::addToEngineRunPage(QWidget *widget)
 {
     // Above the stretch that ends the sub-page.
     m_engineRun->insertWidget(m_engineRun->count() - 1, widget);
+}
+
+// ------------------------------------------------------------ typed slider values
+
+void EditConfigPage::openValueEntry(const QString &slider)
+{
+    auto *caption = findChild<QLabel *>(EditorModel::valueCaptionName(slider));
+    if (!m_model || !caption || !caption->isVisible())
+        return;
+    closeValueEntry();
+    auto *entry =
+        new ValueEntry(slider, TypedValue::text(EditorModel::captionFormat(slider), m_model->value(slider)),
+                       caption->parentWidget());
+    // Over the caption, at least wide enough for the longest number.
+    QRect area = caption->geometry();
+    area.setWidth(qMax(area.width(), entry->fontMetrics().horizontalAdvance(QStringLiteral("00000.0")) + 16));
+    const int height = qMax(area.height(), entry->sizeHint().height());
+    area.setTop(area.center().y() - height / 2);
+    area.setHeight(height);
+    entry->setGeometry(area);
+    connect(entry, &ValueEntry::offered, this, [this](const QString &text) { takeTypedValue(text, true); });
+    connect(entry, &ValueEntry::left, this, [this](const QString &text) { takeTypedValue(text, false); });
+    connect(entry, &ValueEntry::cancelled, this, [this] {
+        const QString slider = m_valueEntry ? m_valueEntry->slider() : QString();
+        closeValueEntry();
+        if (auto *bar = findChild<QScrollBar *>(slider))
+            bar->setFocus(Qt::OtherFocusReason);
+    });
+    m_valueEntry = entry;
+    entry->show();
+    entry->raise();
+    entry->setFocus(Qt::OtherFocusReason);
+    entry->selectAll();
+}
+
+void EditConfigPage::takeTypedValue(const QString &text, bool offered)
+{
+    if (!m_valueEntry || !m_model)
+        return;
+    const QString slider = m_valueEntry->slider();
+    const TypedValue::Result result = TypedValue::parse(*m_model, slider, text);
+    if (!result.position && offered) {
+        m_valueEntry->showProblem(result.problem);
+        return;
+    }
+    closeValueEntry();
+    if (result.position) {
+        m_model->setValue(slider, *result.position);
+        refresh(slider);
+    }
+    if (offered)
+        if (auto *bar = findChild<QScrollBar *>(slider))
+            bar->setFocus(Qt::OtherFocusReason);
+}
+
+void EditConfigPage::closeValueEntry()
+{
+    if (m_valueEntry)
+        m_valueEntry->finish();
+    m_valueEntry = nullptr;
 }
 
 int EditConfigPage::currentSubPage() const

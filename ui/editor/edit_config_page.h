@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/editor/editor_model.h"
+#include "ui/editor/value_entry.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 class QGridLayout;
+class QLabel;
 class QGroupBox;
 class QTabWidget;
 class QVBoxLayout;
@@ -53,6 +55,13 @@ public:
     QList<QWidget *> counterReadings() const;
     void addToEngineRunPage(QWidget *widget);
 
+    // Opens the field where the value of `slider` can be typed, in place of its
+    // value caption (as a double-click on the caption or Enter on the scroll
+    // bar does); nothing while the caption is hidden.
+    void openValueEntry(const QString &slider);
+    // The field open for typing a value, or nullptr.
+    ValueEntry *valueEntry() const { return m_valueEntry; }
+
 Q_SIGNALS:
     // The user or the program chose sub-page `index` of SSTab2.
     void subPageChanged(int index);
@@ -85,6 +94,10 @@ private:
     void onModelChanged(const QString &name, EditorModel::Aspect aspect);
     void refresh(const QString &name);
     void refreshAspect(QWidget *w, const QString &name, EditorModel::Aspect aspect);
+    // The typed value of the open field: set when it fits the slider; else
+    // shown as refused (offered by Enter) or dropped (the field was left).
+    void takeTypedValue(const QString &text, bool offered);
+    void closeValueEntry();
 
     QTabWidget *m_tabs;
     QVBoxLayout *m_engineRun = nullptr;
@@ -92,6 +105,8 @@ private:
     QPointer<EditorModel> m_model;
     QHash<QString, QWidget *> m_widgets; // control name -> widget, for the bound model
     QList<QMetaObject::Connection> m_connections;
+    QHash<QObject *, QString> m_sliderOf; // value caption or scroll bar -> its slider's name
+    QPointer<ValueEntry> m_valueEntry;
 };
 
 } // namespace qdx

@@ -5,7 +5,9 @@
 #include "core/access/app_state.h"
 #include "core/calibration/calibration_cycle.h"
 #include "core/config/module_identity.h"
+#include "core/config/transfer_messages.h"
 #include "core/editor/editor_model.h"
+#include "core/editor/unsaved_edits.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
 #include "core/link/link_messages.h"
@@ -234,6 +236,21 @@ void FrmMain::buildConfigManagerActions()
     connect(m_configPage, &ConfigManagerPage::loadRequested, m_configActions, &ConfigManagerActions::loadFromDisk);
     connect(m_configPage, &ConfigManagerPage::saveRequested, m_configActions, &ConfigManagerActions::saveToDisk);
     connect(m_configActions, &ConfigManagerActions::fileLabelChanged, m_configPage, &ConfigManagerPage::showFileLabel);
+    // Unsaved changes: "(changed)" beside the file and the title bar's "*".
+    connect(m_configActions, &ConfigManagerActions::unsavedEditsChanged, m_configPage,
+            &ConfigManagerPage::showUnsavedEdits);
+    connect(m_configActions, &ConfigManagerActions::unsavedEditsChanged, this, &FrmMain::showUnsavedMark);
+    // The last read, write, load or save stays in the status bar with its time.
+    auto *outcome = new QLabel(statusBar());
+    outcome->setObjectName(QStringLiteral("TransferOutcome_Label"));
+    outcome->setToolTip(tr("The last read, write, load or save of the configuration"));
+    statusBar()->addPermanentWidget(outcome);
+    connect(m_configActions, &ConfigManagerActions::outcomeChanged, outcome, &QLabel::setText);
+}
+
+void FrmMain::showUnsavedMark(bool unsaved)
+{
+    setWindowTitle(unsaved ? m_caption + QLatin1Char('*') : m_caption);
 }
 
 // ---------------------------------------------------------------------------
@@ -248,6 +265,7 @@ void FrmMain::startUp()
     scanPorts();           // 5
     applyDefaults();       // 6
     loadStandardCurves();  // 7
+    m_configActions->keepDefaults();
     showFirstSubPages();   // 8
     show();
     applyAccessLevel();    // 9: picks the first page, whose entry runs now
@@ -291,7 +309,8 @@ void FrmMain::centreOnScreen()
 void FrmMain::applyModelSetup()
 {
     const QString model = m_identity->ueModel() ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K");
-    setWindowTitle(QStringLiteral("%1 V%2").arg(model, buildVersion()));
+    m_caption = QStringLiteral("%1 V%2").arg(model, buildVersion());
+    setWindowTitle(m_caption);
     // The editor applies the rest: the sensor-open actions, the voltage and
     // magnetic-pickup limits and the "Maintenance" sub-page; the supervision
     // page hides its maintenance time for the K model.
@@ -652,7 +671,14 @@ void FrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (m_presenter->show(AccessMessages::exitQuestion()) != MsgAnswer::Ok) {
+    // Unsaved changes in the editor are settled first (Save, Discard, Cancel);
+    // without them, and for the operator who has no editor, the exit question
+    // stands as it always has.
+    const bool unsaved = m_state.AccessLevel >= 2 && m_configActions->unsavedEdits()->any();
+    const bool mayExit = unsaved
+                             ? m_configActions->settleUnsavedEdits(TransferMessages::Discarding::Exit)
+                             : m_presenter->show(AccessMessages::exitQuestion()) == MsgAnswer::Ok;
+    if (!mayExit) {
         event->ignore();
         return;
     }

@@ -160,6 +160,8 @@ private:
     void rememberPortChoice();
     void showPortTableProblems(const QStringList &problems);
     void stopEverything();
+    // The window caption, with "*" while the editor holds unsaved changes.
+    void showUnsavedMark(bool unsaved);
 
     AppState &m_state;
     const AccessStore &m_store;
@@ -192,6 +194,7 @@ private:
     QTimer *m_pcTimeTimer;
     QTimer *m_adjustTimer;
 
+    QString m_caption; // "QDX7200K V4.5"
     quint64 m_entryGeneration = 0; // counts page entries, so a waiting one sees it was overtaken
     bool m_exiting = false;
 };

@@ -36,6 +36,11 @@ std::unique_ptr<QMessageBox> MessageBoxPresenter::build(const Message &message, 
         box->setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         box->setDefaultButton(QMessageBox::Retry);
         break;
+    case MsgButtons::SaveDiscardCancel:
+        box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Save);
+        box->setEscapeButton(QMessageBox::Cancel);
+        break;
     }
     return box;
 }
@@ -49,6 +54,10 @@ MsgAnswer MessageBoxPresenter::show(const Message &message)
         return MsgAnswer::Retry;
     case QMessageBox::Ok:
         return MsgAnswer::Ok;
+    case QMessageBox::Save:
+        return MsgAnswer::Save;
+    case QMessageBox::Discard:
+        return MsgAnswer::Discard;
     default:
         return MsgAnswer::Cancel;
     }

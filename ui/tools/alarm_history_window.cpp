@@ -125,6 +125,7 @@ AlarmHistoryWindow::AlarmHistoryWindow(AlarmHistory *history, const QString &log
 
     m_list = new QComboBox(this);
     m_list->setObjectName(QStringLiteral("History_List"));
+    m_list->setToolTip(tr("Show the events of one list"));
     m_list->addItem(tr("All lists"), -1);
     for (StatusList l : recordLists())
         m_list->addItem(AlarmEventTexts::listText(l), int(l));
@@ -134,6 +135,7 @@ AlarmHistoryWindow::AlarmHistoryWindow(AlarmHistory *history, const QString &log
     m_text->setObjectName(QStringLiteral("History_Text"));
     m_text->setPlaceholderText(tr("Filter by text"));
     m_text->setClearButtonEnabled(true);
+    m_text->setToolTip(tr("Show the events whose entry holds this text"));
     connect(m_text, &QLineEdit::textChanged, this,
             [this](const QString &text) { static_cast<HistoryFilter *>(m_proxy)->setText(text); });
     m_export = new QPushButton(tr("Export CSV…"), this);

@@ -94,17 +94,29 @@ void SupervisionTools::buildMenu()
 {
     m_menu = m_host.window->menuBar()->addMenu(tr("&Tools"));
     m_menu->setObjectName(QStringLiteral("Tools_Menu"));
+    // Each entry says what it does, as a tooltip and in the status bar.
+    m_menu->setToolTipsVisible(true);
+    const auto explain = [](QAction *action, const QString &text) {
+        action->setToolTip(text);
+        action->setStatusTip(text);
+    };
     m_recordAction = m_menu->addAction(tr("&Record polls…"), this, &SupervisionTools::toggleRecording);
     m_recordAction->setObjectName(QStringLiteral("Record_Action"));
     QAction *trend = m_menu->addAction(tr("&Trend"), this, &SupervisionTools::showTrend);
     trend->setObjectName(QStringLiteral("Trend_Action"));
+    explain(trend, tr("Plot the readings of every poll (the Trend tab of Remote supervision)"));
     QAction *open = m_menu->addAction(tr("&Open a recording…"), this, qOverload<>(&SupervisionTools::openRecording));
     open->setObjectName(QStringLiteral("Open_Recording_Action"));
+    explain(open, tr("Show a recording made here or by qdxctl monitor --format csv in the Trend tab, its failed polls and pauses as gaps"));
     m_menu->addSeparator();
     QAction *history = m_menu->addAction(tr("Alarm &history…"), this, &SupervisionTools::showHistory);
     history->setObjectName(QStringLiteral("History_Action"));
+    explain(history, tr("Every entry that came into or left the state, warning and shutdown lists, with its time; "
+                        "also kept in %1")
+                         .arg(QDir::toNativeSeparators(m_alarmLog->path())));
     QAction *traffic = m_menu->addAction(tr("Traffic &log…"), this, &SupervisionTools::showTraffic);
     traffic->setObjectName(QStringLiteral("Traffic_Action"));
+    explain(traffic, tr("Every request and reply on the line, with its time and what it says"));
 }
 
 void SupervisionTools::buildStatusBar()
@@ -263,6 +275,10 @@ void SupervisionTools::showRecordingState()
     const bool on = m_recording->isRecording();
     m_trendPage->setRecording(on);
     m_recordAction->setText(on ? tr("Stop &recording") : tr("&Record polls…"));
+    const QString what = on ? tr("Stop writing the polls to the file")
+                            : tr("Write every poll to a CSV file as it comes");
+    m_recordAction->setToolTip(what);
+    m_recordAction->setStatusTip(what);
     m_recordingLabel->setVisible(on);
     if (!on)
         return;

@@ -126,6 +126,7 @@ TrafficWindow::TrafficWindow(TrafficLog *log, LinkTap *tap, QWidget *parent)
     connect(m_pause, &QPushButton::toggled, this, [this](bool paused) { m_log->setPaused(paused); });
     m_clear = new QPushButton(tr("Clear"), this);
     m_clear->setObjectName(QStringLiteral("Traffic_Clear"));
+    m_clear->setToolTip(tr("Remove the lines shown"));
     connect(m_clear, &QPushButton::clicked, m_log, &TrafficLog::clear);
     m_copy = new QPushButton(tr("Copy"), this);
     m_copy->setObjectName(QStringLiteral("Traffic_Copy"));
@@ -133,6 +134,7 @@ TrafficWindow::TrafficWindow(TrafficLog *log, LinkTap *tap, QWidget *parent)
     connect(m_copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(linesText()); });
     m_save = new QPushButton(tr("Save…"), this);
     m_save->setObjectName(QStringLiteral("Traffic_Save"));
+    m_save->setToolTip(tr("Write the lines to a text file"));
     connect(m_save, &QPushButton::clicked, this, &TrafficWindow::saveClicked);
 
     m_table = new QTableView(this);

@@ -63,6 +63,7 @@ TrendPage::TrendPage(const TrendBuffer *buffer, QWidget *parent)
         button->setObjectName(QStringLiteral("Trend_Span(%1)").arg(i));
         button->setAutoDefault(false);
         const int minutes = kSpans[i];
+        button->setToolTip(minutes == 0 ? tr("Show every poll the trend keeps") : tr("Show the last %1").arg(spanText(minutes)));
         connect(button, &QPushButton::clicked, this, [this, minutes] { m_plot->showLast(qint64(minutes) * 60 * 1000); });
         tools->addWidget(button);
     }

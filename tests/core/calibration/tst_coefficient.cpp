@@ -200,6 +200,35 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, outcome);
         QCOMPARE(r.value, value);
     }
+
+    // An entry refused only because it is ten times too large or too small is
+    // named as it was probably meant; any other entry is not.
+    void tenfoldEntries_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("measured");
+        QTest::addColumn<int>("old");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("meant"); // "" for none
+        QTest::newRow("battery typed in volts") << 12 << 240 << 1000 << "24.1" << "241";
+        QTest::newRow("battery typed in tenths") << 12 << 240 << 1000 << "241" << "";
+        QTest::newRow("battery far off") << 12 << 240 << 1000 << "5" << "";
+        QTest::newRow("mains typed in tenths") << 1 << 229 << 1000 << "2290" << "229";
+        QTest::newRow("mains in tenths with a fraction") << 1 << 229 << 1000 << "2295" << "229.5";
+        QTest::newRow("sender reading typed as shown") << 9 << 2985 << 0 << "300" << "3000";
+        QTest::newRow("sender reading with a decimal") << 9 << 2985 << 0 << "300.5" << "3005";
+        QTest::newRow("no number") << 12 << 240 << 1000 << "abc" << "";
+    }
+    void tenfoldEntries()
+    {
+        QFETCH(int, channel);
+        QFETCH(int, measured);
+        QFETCH(int, old);
+        QFETCH(QString, entry);
+        QFETCH(QString, meant);
+        const std::optional<QString> r = tenfoldEntry(channel, quint16(measured), qint16(old), entry, false);
+        QCOMPARE(r.value_or(QString()), meant);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstCoefficient)

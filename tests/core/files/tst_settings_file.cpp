@@ -1,5 +1,6 @@
 #include "core/files/program_folder.h"
 #include "core/files/settings_file.h"
+#include "core/files/login_memory.h"
 #include "core/files/window_memory.h"
 
 #include <QDir>
@@ -41,6 +42,9 @@ private Q_SLOTS:
     void damagedWindowMemoryRemembersNothing_data();
     void damagedWindowMemoryRemembersNothing();
     void unusableSettingsAreNotOverwrittenByTheWindow();
+    void loginPreselection_data();
+    void loginPreselection();
+    void loginMemoryKeepsTheRestOfTheSettings();
 };
 
 // A group's keys come in the file's order, repeated ones included, so that a
@@ -161,6 +165,66 @@ void TstSettingsFile::unusableSettingsAreNotOverwrittenByTheWindow()
     QVERIFY(!saved.error.isEmpty());
     QVERIFY(QFileInfo(folder.settings().path()).isDir());
     QVERIFY(memory.port().entry.isEmpty());
+}
+
+// The login opens on the last login's choices; on a first start on the
+// system's language when the tool speaks it, else on Chinese; a damaged entry
+// counts as none.
+void TstSettingsFile::loginPreselection_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("model");
+    QTest::newRow("first start, English system") << QByteArray() << "en_GB" << "English" << 0;
+    QTest::newRow("first start, Chinese system") << QByteArray() << "zh_CN" << "Chinese" << 0;
+    QTest::newRow("first start, Taiwanese system") << QByteArray() << "zh_TW" << "Chinese" << 0;
+    QTest::newRow("first start, German system") << QByteArray() << "de_DE" << "Chinese" << 0;
+    QTest::newRow("first start, C locale") << QByteArray() << "C" << "Chinese" << 0;
+    QTest::newRow("remembered over the system")
+        << QByteArray("[login]\nlanguage=English\nmodel=\"QDX7200U/E\"\n") << "zh_CN" << "English" << 1;
+    QTest::newRow("remembered Chinese on an English system")
+        << QByteArray("[login]\r\nlanguage=Chinese\r\nmodel=QDX7200K\r\n") << "en_US" << "Chinese" << 0;
+    QTest::newRow("damaged entries") << QByteArray("[login]\nlanguage=Klingon\nmodel=7\n") << "en_US" << "English"
+                                     << 0;
+    QTest::newRow("unreadable group") << QByteArray("[login]\nlanguage=\"English\nmodel=QDX7200U/E\n") << "de_DE"
+                                      << "Chinese" << 1;
+}
+
+void TstSettingsFile::loginPreselection()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, system);
+    QFETCH(QString, language);
+    QFETCH(int, model);
+    QTemporaryDir dir;
+    const ProgramFolder folder(dir.path());
+    if (!file.isEmpty())
+        writeFile(folder.settings().path(), file);
+    const LoginMemory::Choice choice = LoginMemory(folder.settings()).preselection(QLocale(system));
+    QCOMPARE(choice.language, language);
+    QCOMPARE(choice.model, model);
+}
+
+// The login's choices land in [login] and come back; the rest of the file stays.
+void TstSettingsFile::loginMemoryKeepsTheRestOfTheSettings()
+{
+    QTemporaryDir dir;
+    const ProgramFolder folder(dir.path());
+    const QByteArray head = "; bench laptop\r\n[ports]\r\nCOM2=/dev/ttyUSB0\r\n";
+    writeFile(folder.settings().path(), head);
+    const LoginMemory memory(folder.settings());
+    QVERIFY(memory.save({QStringLiteral("English"), 1}).ok);
+    QCOMPARE(memory.language(), std::optional<QString>("English"));
+    QCOMPARE(memory.model(), std::optional<int>(1));
+    QVERIFY(memory.save({QStringLiteral("Chinese"), 0}).ok);
+    QCOMPARE(memory.preselection(QLocale(QLocale::English)).language, QStringLiteral("Chinese"));
+    QCOMPARE(memory.model(), std::optional<int>(0));
+    const QByteArray text = readFile(folder.settings().path());
+    QVERIFY2(text.startsWith(head), text.constData());
+    QCOMPARE(text.count("language="), 1);
+    QSettings ini(folder.settings().path(), QSettings::IniFormat);
+    QCOMPARE(ini.value("login/model").toString(), QStringLiteral("QDX7200K"));
 }
 
 QTEST_GUILESS_MAIN(TstSettingsFile)

@@ -111,6 +111,9 @@ private Q_SLOTS:
             QCOMPARE(spin->minimum(), k < 9 ? 100 : (k < 12 ? 1000 : 50));
             QCOMPARE(spin->maximum(), k < 9 ? 500 : (k < 12 ? 6000 : 400));
             QCOMPARE(spin->value(), initial.toInt());
+            // The entry's unit stands beside it, the same in both languages.
+            const QString unit = k < 6 ? "V" : (k < 9 ? "A" : (k < 12 ? "×0.1" : "0.1 V"));
+            QCOMPARE(win.control<QLabel>(QStringLiteral("LblAdjUnit(%1)").arg(k))->text(), unit);
         }
         QCOMPARE(win.control<QLabel>("Label5")->text(), buttons[3]);
     }
@@ -203,6 +206,34 @@ private Q_SLOTS:
         win.controller().clearFaults();
         QTRY_VERIFY_WITH_TIMEOUT(!age->isVisible(), 4000);
         QVERIFY(value->foregroundRole() != QPalette::PlaceholderText);
+    }
+
+    // A true value off by a factor of ten is refused as before, and the message
+    // says what was probably meant, in the entry's unit.
+    void tenfoldEntryIsNamed_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English") << kEnglish
+                                 << "The error margin is too big,Can't adjust!\n"
+                                    "Engine Battery Volt: did you mean 241 (tenths of a volt)?";
+        QTest::newRow("Chinese") << kChinese << "误差太大，不能整定！\n发动机 电池电压：是否应输入 241（单位：0.1 伏）？";
+    }
+    void tenfoldEntryIsNamed()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        Window win(language);
+        QVERIFY(win.sim.isOpen());
+        win.showAdjustPage();
+        QTRY_COMPARE_WITH_TIMEOUT(win.measured(12), "24.0", 3000);
+        win.type(12, "24.1");
+        win.click("Command2(12)");
+        QTRY_COMPARE_WITH_TIMEOUT(win.presenter.shown.size(), 1, 3000);
+        QCOMPARE(win.presenter.shown.first().id, "calibration-margin");
+        QCOMPARE(win.presenter.shown.first().text, text);
+        QTRY_COMPARE_WITH_TIMEOUT(win.controller().closingWriteCount(), 1, 3000);
+        QVERIFY(!win.wrote(96));
     }
 
     // "Default" pressed while the controller is silent waits; leaving the page

@@ -296,13 +296,18 @@ private Q_SLOTS:
         QCOMPARE(w.label->text(), QString("site.Qdx"));
         const QStringList shown = snapshot(w.bench.model());
 
+        // The change since the save is unsaved: the load asks, and Discard lets
+        // the file in.
         w.bench.model().setValue(ctl::Gens_OV_HScroll, 250);
         w.label->setText("Default");
         w.files.openName = path;
+        w.bench.presenter.answers = {MsgAnswer::Discard};
         w.actions->loadFromDisk();
         QCOMPARE(w.label->text(), QString("site.Qdx"));
         QCOMPARE(snapshot(w.bench.model()), shown);
-        QVERIFY(w.bench.presenter.shown.isEmpty());
+        QCOMPARE(w.bench.presenter.shown.size(), 1);
+        QCOMPARE(w.bench.presenter.shown[0].id, QString("unsaved-edits-load"));
+        w.bench.presenter.shown.clear();
 
         // A cancelled dialog does nothing.
         w.files.openName.clear();

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +45,16 @@ struct Window : test::SimWindow
     }
 
     ConfigManagerPage *page() const { return w->configManagerPage(); }
+    // "Load from disk" of a file of the K program, which this U/E window refuses.
+    void loadKFile(const QString &path)
+    {
+        QFile k(path);
+        QVERIFY(k.open(QIODevice::WriteOnly));
+        k.write("QDX7200K00");
+        k.close();
+        files.openName = path;
+        QTest::mouseClick(page()->loadButton(), Qt::LeftButton);
+    }
     QString fileLabel() const { return test::child<QLabel>(page(), "FileLoad_Label")->text(); }
     QScrollBar *slider(const QString &name) const { return get<QScrollBar>(name); }
 
@@ -189,20 +200,149 @@ private Q_SLOTS:
 
         win.slider(ctl::Gens_OV_HScroll)->setValue(250);
         win.files.openName = win.files.saveName;
+        win.presenter.answers = {MsgAnswer::Discard};
         QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
         QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 288);
+        QCOMPARE(win.presenter.shownIds(), QStringList{"unsaved-edits-load"});
+        win.presenter.shown.clear();
 
         // A K program's file: refused, the label as it was.
-        QFile k(files.filePath("k.Qdx"));
-        QVERIFY(k.open(QIODevice::WriteOnly));
-        k.write("QDX7200K00");
-        k.close();
-        win.files.openName = k.fileName();
-        QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
+        win.loadKFile(files.filePath("k.Qdx"));
         QCOMPARE(win.presenter.shown.size(), 1);
         QCOMPARE(win.presenter.shown[0].text, refusal);
         QCOMPARE(win.fileLabel(), QString("pump house.Qdx"));
         QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 288);
+    }
+
+    // Changes kept nowhere are marked beside the file and in the title bar; a
+    // load, a read and the exit ask first (Save, Discard, Cancel), and the exit
+    // question stands as before once nothing is unsaved.
+    void unsavedEditsAreMarkedAndAskedFor_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("labels"); // default, default changed, file changed
+        QTest::addColumn<QString>("question");
+        QTest::newRow("English") << kEnglish
+                                 << QStringList{"Default", "Default (changed)", "kept.Qdx (changed)"}
+                                 << "The settings in the editor have changed since they were last loaded, read or "
+                                    "saved.\nSave them before loading a file?";
+        QTest::newRow("Chinese") << kChinese << QStringList{"默认", "默认（已修改）", "kept.Qdx（已修改）"}
+                                 << "编辑器中的设置自上次载入、读取或保存后已被修改。\n载入文件前保存吗？";
+    }
+    void unsavedEditsAreMarkedAndAskedFor()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, question);
+        Window win(language);
+        QVERIFY(win.sim.isOpen());
+        QTemporaryDir files;
+        const QString title = win.w->windowTitle();
+        QCOMPARE(win.fileLabel(), labels[0]);
+
+        win.slider(ctl::Gens_OV_HScroll)->setValue(288);
+        QTRY_COMPARE(win.fileLabel(), labels[1]);
+        QCOMPARE(win.w->windowTitle(), title + "*");
+
+        // Cancel: nothing is loaded, no file is even asked for.
+        win.files.openName = files.filePath("nowhere.Qdx");
+        win.presenter.answers = {MsgAnswer::Cancel};
+        QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shownIds(), QStringList{"unsaved-edits-load"});
+        QCOMPARE(win.presenter.shown[0].text, question);
+        QCOMPARE(win.presenter.shown[0].buttons, MsgButtons::SaveDiscardCancel);
+        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 288);
+
+        // Save: the changes go to a file first, then the load goes on.
+        win.presenter.shown.clear();
+        win.files.saveName = files.filePath("kept.Qdx");
+        win.files.openName = win.files.saveName;
+        win.presenter.answers = {MsgAnswer::Save};
+        QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shownIds(), QStringList{"unsaved-edits-load"});
+        QVERIFY(QFile::exists(win.files.saveName));
+        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), 288);
+        QCOMPARE(win.fileLabel(), QStringLiteral("kept.Qdx"));
+        QTRY_COMPARE(win.w->windowTitle(), title);
+
+        // Moving a value and back is no change.
+        win.slider(ctl::Gens_OV_HScroll)->setValue(250);
+        QTRY_COMPARE(win.fileLabel(), labels[2]);
+        win.slider(ctl::Gens_OV_HScroll)->setValue(288);
+        QTRY_COMPARE(win.fileLabel(), QStringLiteral("kept.Qdx"));
+
+        // A read asks too; Discard lets the controller's configuration in.
+        win.slider(ctl::Gens_OV_HScroll)->setValue(250);
+        win.presenter.shown.clear();
+        win.presenter.answers = {MsgAnswer::Discard};
+        QTest::mouseClick(win.page()->readButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shownIds(), (QStringList{"unsaved-edits-read", "read-complete"}));
+        QCOMPARE(win.slider(ctl::Gens_OV_HScroll)->value(), int(win.controller().parameter(23)));
+        QTRY_COMPARE(win.w->windowTitle(), title);
+
+        // The exit: Cancel keeps the window, Discard closes it without the
+        // exit question.
+        win.slider(ctl::Gens_OV_HScroll)->setValue(250);
+        QTRY_COMPARE(win.w->windowTitle(), title + "*");
+        win.presenter.shown.clear();
+        win.presenter.answers = {MsgAnswer::Cancel};
+        QVERIFY(!win.w->close());
+        QCOMPARE(win.presenter.shownIds(), QStringList{"unsaved-edits-exit"});
+        win.presenter.answers = {MsgAnswer::Discard};
+        QSignalSpy exited(win.w.get(), &FrmMain::exitConfirmed);
+        QVERIFY(win.w->close());
+        QCOMPARE(exited.count(), 1);
+        QCOMPARE(win.presenter.shownIds(), (QStringList{"unsaved-edits-exit", "unsaved-edits-exit"}));
+    }
+
+    // The outcome of the last read, write, load and save stays in the status bar
+    // with its time, beside the messages that come and go.
+    void lastOutcomeStaysInTheStatusBar_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("outcomes"); // read, write, save, load, refused load
+        QTest::newRow("English") << kEnglish
+                                 << QStringList{"Read from the controller at %1", "Written to the controller at %1",
+                                                "Saved site.Qdx at %1", "Loaded site.Qdx at %1",
+                                                "Loading k.Qdx failed at %1; the editor is unchanged"};
+        QTest::newRow("Chinese") << kChinese
+                                 << QStringList{"%1 已从控制器读取", "%1 已写入控制器", "%1 已保存 site.Qdx",
+                                                "%1 已载入 site.Qdx", "%1 载入 k.Qdx 失败，编辑器未改变"};
+    }
+    void lastOutcomeStaysInTheStatusBar()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, outcomes);
+        Window win(language);
+        QVERIFY(win.sim.isOpen());
+        QTemporaryDir files;
+        auto *label = test::child<QLabel>(win.w.get(), "TransferOutcome_Label");
+        QVERIFY(label->text().isEmpty());
+        const auto expect = [&](const QString &pattern) {
+            const QString time = QStringLiteral("\\d\\d:\\d\\d:\\d\\d");
+            QStringList parts = pattern.split(QStringLiteral("%1"));
+            for (QString &part : parts)
+                part = QRegularExpression::escape(part);
+            const QRegularExpression re("^" + parts.join(time) + "$");
+            QVERIFY2(re.match(label->text()).hasMatch(), qPrintable(label->text() + " / " + pattern));
+            QCOMPARE(win.actions->lastOutcome(), label->text());
+        };
+
+        QTest::mouseClick(win.page()->readButton(), Qt::LeftButton);
+        expect(outcomes[0]);
+        QTest::mouseClick(win.page()->writeButton(), Qt::LeftButton);
+        expect(outcomes[1]);
+        // A passing message does not take its place.
+        win.w->statusBar()->showMessage(QStringLiteral("COM1 opened"));
+        expect(outcomes[1]);
+        win.files.saveName = files.filePath("site.Qdx");
+        QTest::mouseClick(win.page()->saveButton(), Qt::LeftButton);
+        expect(outcomes[2]);
+        win.files.openName = win.files.saveName;
+        QTest::mouseClick(win.page()->loadButton(), Qt::LeftButton);
+        expect(outcomes[3]);
+        win.loadKFile(files.filePath("k.Qdx"));
+        expect(outcomes[4]);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -390,6 +391,69 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // A slider's value can be typed in place of its caption: a double-click on
+    // the caption or Enter on the scroll bar opens the field; Enter sets the
+    // value, Escape leaves it, leaving the field takes what it holds, and a
+    // refused text stays with its reason.
+    void typingASliderValue()
+    {
+        PageFixture f(0);
+        const QString slider = ctl::Load_Timers_HScroll(5); // tenths of seconds, 0..20.0s
+        f.page.subPages()->setCurrentIndex(3);
+        f.w<QTabWidget>(QStringLiteral("SSTab6"))->setCurrentIndex(1);
+        auto *caption = f.w<QLabel>(EditorModel::valueCaptionName(slider));
+        auto *bar = f.w<QScrollBar>(slider);
+        QVERIFY(!caption->toolTip().isEmpty());
+        QCOMPARE(f.m().value(slider), 100);
+
+        QTest::mouseDClick(caption, Qt::LeftButton);
+        QPointer<ValueEntry> entry = f.page.valueEntry();
+        QVERIFY(entry);
+        QCOMPARE(entry->objectName(), slider + "_Entry");
+        QCOMPARE(entry->text(), QStringLiteral("10.0"));
+        QTRY_VERIFY(entry->hasFocus());
+        entry->selectAll();
+        QTest::keyClicks(entry, QStringLiteral("1.55"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QVERIFY(entry && entry->isVisible());
+        QCOMPARE(entry->toolTip(), QStringLiteral("1.55 goes in steps of 0.1. Type a value from 0.0 to 20.0 s."));
+        QCOMPARE(f.m().value(slider), 100);
+        entry->selectAll();
+        QTest::keyClicks(entry, QStringLiteral("1.5"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(f.m().value(slider), 15);
+        QCOMPARE(bar->value(), 15);
+        QCOMPARE(caption->text(), QStringLiteral("1.5s"));
+        QTRY_VERIFY(!entry);
+        QVERIFY(bar->hasFocus());
+
+        // Enter on the scroll bar; Escape leaves the value as it was.
+        QTest::keyClick(bar, Qt::Key_Return);
+        entry = f.page.valueEntry();
+        QVERIFY(entry);
+        QTest::keyClicks(entry, QStringLiteral("7"));
+        QTest::keyClick(entry, Qt::Key_Escape);
+        QTRY_VERIFY(!entry);
+        QCOMPARE(f.m().value(slider), 15);
+
+        // Leaving the field takes a value that fits, and drops one that does not.
+        for (const auto &[typed, value] : {std::pair{"3", 30}, std::pair{"99", 30}}) {
+            QTest::mouseDClick(caption, Qt::LeftButton);
+            entry = f.page.valueEntry();
+            QVERIFY(entry);
+            entry->selectAll();
+            QTest::keyClicks(entry, QString::fromLatin1(typed));
+            f.w<QScrollBar>(ctl::Load_Timers_HScroll(6))->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(!entry);
+            QCOMPARE(f.m().value(slider), value);
+        }
+
+        // A caption that is hidden opens nothing.
+        QVERIFY(!f.m().isVisible(EditorModel::valueCaptionName(ctl::Gen_OPDis)));
+        f.page.openValueEntry(ctl::Gen_OPDis);
+        QVERIFY(!f.page.valueEntry());
     }
 };
 

@@ -1,6 +1,8 @@
 #include "core/access/password_file.h"
 #include "core/config/module_identity.h"
+#include "core/config/parameter_table.h"
 #include "core/editor/editor_model.h"
+#include "core/files/program_folder.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
 #include "core/link/module_address.h"
@@ -116,6 +118,9 @@ private Q_SLOTS:
     void passwordChangeCancelledOrFailed();
     void sessionFromLoginToExit();
     void paletteChosenOnTheSetupPage();
+    void sessionRemembersLanguageAndModel();
+    void sessionOpensAFileAfterTheLogin_data();
+    void sessionOpensAFileAfterTheLogin();
 };
 
 void TestFrmMain::init()
@@ -1105,6 +1110,107 @@ void TestFrmMain::paletteChosenOnTheSetupPage()
                  QApplication::palette().color(QPalette::Base));
     QTRY_COMPARE(centreOf(child<Lamp>(&again, "Test_Misc_Lamp(4)")), Lamp::kWhite);
     QCOMPARE(WindowMemory(win.store.programFolder().settings()).palette(), PaletteChoice::System);
+}
+
+// The login opens on the choices of the last successful login; a failed one
+// changes nothing, and a first start takes the system's language.
+void TestFrmMain::sessionRemembersLanguageAndModel()
+{
+    QTemporaryDir dir;
+    PtyPeer controller;
+    qputenv("QDXTOOL_PORTS", "COM1=" + controller.device().toLocal8Bit());
+    const QString settings = ProgramFolder(dir.path()).settings().path();
+    const auto checked = [](FrmAccess *login, const char *name) { return child<QRadioButton>(login, name)->isChecked(); };
+    {
+        ScriptedPresenter presenter;
+        ToolSession session(ProgramFolder(dir.path()), &presenter);
+        session.setSystemLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        session.start();
+        FrmAccess *login = session.loginDialog();
+        QVERIFY(checked(login, "Language_Option(0)"));
+        QVERIFY(checked(login, "Option1(0)"));
+        QCOMPARE(login->windowTitle(), QStringLiteral("Security Access"));
+
+        QTest::mouseClick(child<QLabel>(login, "Image1(1)"), Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(login, "Option1(1)"), Qt::LeftButton);
+        QTest::keyClicks(login->passwordBox(), QStringLiteral("wrong"));
+        QTest::mouseClick(child<QPushButton>(login, "cmdOK"), Qt::LeftButton);
+        QCOMPARE(presenter.shownIds(), QStringList{"password-error"});
+        QVERIFY2(!QFile::exists(settings), "a failed login keeps nothing");
+
+        QTest::mouseClick(child<QPushButton>(login, "cmdOK"), Qt::LeftButton);
+        QVERIFY(session.mainWindow());
+        QCOMPARE(session.mainWindow()->windowTitle().left(11), QStringLiteral("QDX7200U/E "));
+        presenter.answers = {MsgAnswer::Ok};
+        QVERIFY(session.mainWindow()->close());
+    }
+    ScriptedPresenter presenter;
+    ToolSession session(ProgramFolder(dir.path()), &presenter);
+    session.setSystemLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    session.start();
+    FrmAccess *login = session.loginDialog();
+    QVERIFY(checked(login, "Language_Option(1)"));
+    QVERIFY(checked(login, "Option1(1)"));
+    QCOMPARE(session.state().InterfaceLanguage, kChinese);
+    QCOMPARE(int(session.state().ModuleModel), 1);
+    QCOMPARE(login->windowTitle(), QStringLiteral("登录"));
+    login->reject();
+}
+
+// qdxtool FILE.Qdx: the file goes into the editor after the login, through the
+// checks and messages of "Load from disk"; the operator, who has no editor,
+// is told that it was not opened.
+void TestFrmMain::sessionOpensAFileAfterTheLogin_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("engineer, a file of the model") << "eng" << QByteArray("QDX7200K00") << QStringList{} << true;
+    QTest::newRow("engineer, a U/E file") << "eng" << QByteArray("QDX7200U00") << QStringList{"load-wrong-header"}
+                                          << false;
+    QTest::newRow("operator") << "op" << QByteArray("QDX7200K00") << QStringList{} << false;
+}
+
+void TestFrmMain::sessionOpensAFileAfterTheLogin()
+{
+    QFETCH(QString, password);
+    QFETCH(QByteArray, header);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, loaded);
+    QTemporaryDir dir;
+    PtyPeer controller;
+    qputenv("QDXTOOL_PORTS", "COM1=" + controller.device().toLocal8Bit());
+    const QString path = dir.filePath("pump house.Qdx");
+    {
+        QByteArray text = header;
+        for (const ParameterInfo &p : ParameterTable::all())
+            text += QByteArray::number(p.number == 23 ? 301 : p.defaultFor(0)).rightJustified(5, '0');
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text + "\r\n");
+    }
+    ScriptedPresenter presenter;
+    ToolSession session(ProgramFolder(dir.path()), &presenter);
+    for (const auto &[line, word] : {std::pair{3, "eng"}, std::pair{2, "tech"}, std::pair{1, "op"}})
+        QVERIFY(session.store().changePassword(line, QString::fromLatin1(word)).ok());
+    session.setSystemLocale(QLocale(QLocale::English));
+    session.setFileToOpen(path);
+    QSignalSpy opened(&session, &ToolSession::fileOpened);
+    session.start();
+    QTest::keyClicks(session.loginDialog()->passwordBox(), password);
+    QTest::mouseClick(child<QPushButton>(session.loginDialog(), "cmdOK"), Qt::LeftButton);
+    FrmMain *w = session.mainWindow();
+    QVERIFY(w);
+    QVERIFY(opened.wait(5000));
+    QCOMPARE(presenter.shownIds(), messages);
+    QCOMPARE(w->editor()->value(ctl::Gens_OV_HScroll), loaded ? 301 : 264);
+    QCOMPARE(child<QLabel>(w, "FileLoad_Label")->text(), loaded ? QStringLiteral("pump house.Qdx") : QStringLiteral("Default"));
+    if (password == QLatin1String("op"))
+        QVERIFY2(w->statusBar()->currentMessage().startsWith(QDir::toNativeSeparators(path) + " was not opened"),
+                 qPrintable(w->statusBar()->currentMessage()));
+    presenter.answers = {MsgAnswer::Ok};
+    QVERIFY(w->close());
 }
 
 QTEST_MAIN(TestFrmMain)
