@@ -248,7 +248,13 @@ int cmdCalibrate(const QStringList &arguments)
     bool unanswered = !tick.closingAcknowledged;
     out() << row("channel", "measured", "old", "new", "result") << Qt::endl;
     for (const ChannelReport &r : tick.channels) {
-        const QString why = refusal(r, cycle.entry(r.channel), setAll);
+        // The true value as the user gave it: one that is not a number is named
+        // as typed.
+        QString entry;
+        for (const auto &[k, text] : choice->entries)
+            if (k == r.channel)
+                entry = text;
+        const QString why = refusal(r, entry, setAll);
         const bool computed = r.outcome == CoefficientOutcome::Accepted || r.outcome == CoefficientOutcome::OutsideMargin;
         QString result = why;
         if (why.isEmpty())

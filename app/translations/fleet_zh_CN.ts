@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -16,11 +16,11 @@
         <translation>机组 %1 没有型号（K 或 UE）</translation>
     </message>
     <message>
-        <source>'%1' is neither a group nor a key</source>
+        <source>&apos;%1&apos; is neither a group nor a key</source>
         <translation>“%1”既不是组也不是键</translation>
     </message>
     <message>
-        <source>'%1' cannot name a set: use letters, digits, - and _</source>
+        <source>&apos;%1&apos; cannot name a set: use letters, digits, - and _</source>
         <translation>“%1”不能作为机组名称：请使用字母、数字、- 和 _</translation>
     </message>
     <message>
@@ -28,11 +28,11 @@
         <translation>机组 %1 重复命名（首次在第 %2 行）</translation>
     </message>
     <message>
-        <source>the key %1 stands before the first set's group</source>
+        <source>the key %1 stands before the first set&apos;s group</source>
         <translation>键 %1 位于第一个机组的组之前</translation>
     </message>
     <message>
-        <source>unknown key '%1' (a set has port, address, model and interval)</source>
+        <source>unknown key &apos;%1&apos; (a set has port, address, model and interval)</source>
         <translation>未知的键“%1”（机组的键为 port、address、model 和 interval）</translation>
     </message>
     <message>
@@ -44,15 +44,15 @@
         <translation>端口为空</translation>
     </message>
     <message>
-        <source>the address must be a whole number from 1 to 254, not '%1'</source>
+        <source>the address must be a whole number from 1 to 254, not &apos;%1&apos;</source>
         <translation>地址必须是 1 到 254 的整数，而不是“%1”</translation>
     </message>
     <message>
-        <source>the model must be K or UE, not '%1'</source>
+        <source>the model must be K or UE, not &apos;%1&apos;</source>
         <translation>型号必须是 K 或 UE，而不是“%1”</translation>
     </message>
     <message>
-        <source>the interval must be a number of seconds from 0.2 to 3600, not '%1'</source>
+        <source>the interval must be a number of seconds from 0.2 to 3600, not &apos;%1&apos;</source>
         <translation>间隔必须是 0.2 到 3600 秒之间的数，而不是“%1”</translation>
     </message>
     <message>

@@ -159,7 +159,7 @@ void PortPoller::poll(Slot &slot)
     if (!record) {
         PollRecord failed;
         failed.time = QDateTime::fromMSecsSinceEpoch(startedMs);
-        failed.error = why.isEmpty() ? PollRecordTexts::noPollReply(where) : why;
+        failed.error = why.isEmpty() ? PollRecordTexts::pollFailed(where, m_link->lastFailure()) : why;
         record = failed;
     }
     addDifference(slot.counts, before, m_tap->statistics().total);

@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace qdx::test {
 
 inline QString findProgram(const QString &name)
@@ -42,7 +44,10 @@ public:
         QFile f(m_config);
         if (!m_port || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
-        f.write(QStringLiteral("listener %1 127.0.0.1\npersistence false\n%2").arg(m_port).arg(extra).toUtf8());
+        // Started by root, mosquitto would become the mosquitto user, who may
+        // not read the test's own folder (its password file).
+        const QString user = ::geteuid() == 0 ? QStringLiteral("user root\n") : QString();
+        f.write(QStringLiteral("listener %1 127.0.0.1\npersistence false\n%2%3").arg(m_port).arg(user, extra).toUtf8());
         f.close();
         start();
     }

@@ -107,7 +107,7 @@ void SupervisionTools::buildMenu()
     explain(trend, tr("Plot the readings of every poll (the Trend tab of Remote supervision)"));
     QAction *open = m_menu->addAction(tr("&Open a recording…"), this, qOverload<>(&SupervisionTools::openRecording));
     open->setObjectName(QStringLiteral("Open_Recording_Action"));
-    explain(open, tr("Show a recording made here or by qdxctl monitor --format csv in the Trend tab, its failed polls and pauses as gaps"));
+    explain(open, tr("Show a recording made here, or a CSV of qdxctl monitor, in the Trend tab, its failed polls and pauses as gaps"));
     m_menu->addSeparator();
     QAction *history = m_menu->addAction(tr("Alarm &history…"), this, &SupervisionTools::showHistory);
     history->setObjectName(QStringLiteral("History_Action"));

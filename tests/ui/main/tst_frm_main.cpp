@@ -1059,6 +1059,10 @@ void TestFrmMain::paletteChosenOnTheSetupPage()
     auto *palette = child<QComboBox>(&w, "Palette_Combo");
     QCOMPARE(PaletteChoice(palette->currentData().toInt()), PaletteChoice::System);
     auto *lamp = child<Lamp>(&w, "Test_Misc_Lamp(4)");
+    // Nothing has been read yet, so the lamp is drawn pale; the palette's own
+    // faces are those of a live lamp.
+    QVERIFY(lamp->isFaded());
+    lamp->setFaded(false);
     QCOMPARE(lamp->color(), Lamp::kWhite);
     QCOMPARE(centreOf(lamp), Lamp::kWhite);
     TrendPlot *plot = w.supervisionTools()->trendPage()->plot();
@@ -1108,7 +1112,9 @@ void TestFrmMain::paletteChosenOnTheSetupPage()
     plot = again.supervisionTools()->trendPage()->plot();
     QTRY_COMPARE(plot->customPlot()->axisRect(0)->backgroundBrush().color(),
                  QApplication::palette().color(QPalette::Base));
-    QTRY_COMPARE(centreOf(child<Lamp>(&again, "Test_Misc_Lamp(4)")), Lamp::kWhite);
+    auto *againLamp = child<Lamp>(&again, "Test_Misc_Lamp(4)");
+    againLamp->setFaded(false);
+    QTRY_COMPARE(centreOf(againLamp), Lamp::kWhite);
     QCOMPARE(WindowMemory(win.store.programFolder().settings()).palette(), PaletteChoice::System);
 }
 

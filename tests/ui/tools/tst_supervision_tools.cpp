@@ -331,7 +331,7 @@ private Q_SLOTS:
         win.controller().setFaults(sim::Faults().setSilent());
         const PollingCycle::Tick failed = win.nextTick();
         QVERIFY(!failed.liveOk);
-        QVERIFY2(lastRow().contains(",0,no valid reply from module 1 on COM1"), qPrintable(lastRow()));
+        QVERIFY2(lastRow().contains(",0,the register read and the bit read of module 1 on COM1: "), qPrintable(lastRow()));
         QVERIFY(label->text().endsWith(", recording paused"));
         win.controller().clearFaults();
         QVERIFY(win.nextGoodPoll());
