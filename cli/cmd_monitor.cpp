@@ -26,6 +26,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <csignal>
 #include <cmath>
 #include <fcntl.h>
@@ -135,6 +137,48 @@ void onStopSignal(int)
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
 }
 
+// While it lives, Ctrl-C and SIGTERM call `stop` from the event loop; the
+// earlier handlers come back when it goes.
+class StopSignals
+{
+public:
+    explicit StopSignals(std::function<void()> stop)
+    {
+        if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [stop = std::move(stop)] {
+            char buf[16];
+            while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
+            }
+            stop();
+        });
+        m_previousInt = std::signal(SIGINT, onStopSignal);
+        m_previousTerm = std::signal(SIGTERM, onStopSignal);
+    }
+    ~StopSignals()
+    {
+        if (!m_notifier)
+            return;
+        std::signal(SIGINT, m_previousInt);
+        std::signal(SIGTERM, m_previousTerm);
+        m_notifier.reset();
+        ::close(g_signalPipe[0]);
+        ::close(g_signalPipe[1]);
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    }
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+    // False when the handler could not be set up.
+    bool ok() const { return m_notifier != nullptr; }
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    void (*m_previousInt)(int) = SIG_DFL;
+    void (*m_previousTerm)(int) = SIG_DFL;
+};
+
 std::optional<double> positiveNumber(const QString &text)
 {
     bool ok = false;
@@ -227,27 +271,14 @@ int runFleet(const QList<FleetSet> &sets, const QHash<QString, QString> &devices
             loop.exit(std::all_of(good.cbegin(), good.cend(), [](bool g) { return g; }) ? Ok : CommunicationFailure);
     });
 
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    const StopSignals signals([&] { loop.exit(Ok); });
+    if (!signals.ok())
         return fail(CommunicationFailure, "cannot set up the Ctrl-C handler");
-    QSocketNotifier stopNotifier(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &loop, [&] {
-        char buf[16];
-        while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
-        }
-        loop.exit(Ok);
-    });
-    const auto previousInt = std::signal(SIGINT, onStopSignal);
-    const auto previousTerm = std::signal(SIGTERM, onStopSignal);
     monitor.start();
     const int status = loop.exec();
     monitor.stop();
     if (mqtt)
         mqtt->stop();
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-    ::close(g_signalPipe[0]);
-    ::close(g_signalPipe[1]);
-    g_signalPipe[0] = g_signalPipe[1] = -1;
     out().flush();
     for (qsizetype i = 0; i < sets.size(); ++i)
         err() << sets[i].name << ": " << LinkStatistics::summary(counts[i]) << '\n';
@@ -534,19 +565,13 @@ int cmdMonitor(const QStringList &arguments)
             finish(good > 0 ? Ok : CommunicationFailure);
     };
 
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return fail(CommunicationFailure, "cannot set up the Ctrl-C handler");
-    QSocketNotifier stopNotifier(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &loop, [&] {
-        char buf[16];
-        while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
-        }
+    const StopSignals signals([&] {
         stopped = true;
         link.close(); // ends a wait for a reply at once
         loop.exit(Ok);
     });
-    const auto previousInt = std::signal(SIGINT, onStopSignal);
-    const auto previousTerm = std::signal(SIGTERM, onStopSignal);
+    if (!signals.ok())
+        return fail(CommunicationFailure, "cannot set up the Ctrl-C handler");
 
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
@@ -557,11 +582,6 @@ int cmdMonitor(const QStringList &arguments)
     const int status = loop.exec();
 
     timer.stop();
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-    ::close(g_signalPipe[0]);
-    ::close(g_signalPipe[1]);
-    g_signalPipe[0] = g_signalPipe[1] = -1;
     out().flush();
     // A reader that has gone ends the monitor without a word.
     if (!outputClosed()) {
