@@ -9,9 +9,10 @@
 //
 // Usage: bench_fleet [--sets N] [--silent N] [--seconds S] [--unpaced]   (default 50, 10, 60)
 //
-// Paced, the replies trickle in byte by byte over TCP, and each byte wakes the
-// port's thread: most of the CPU share is those wake-ups. --unpaced measures
-// the decoding and publishing alone.
+// Paced, the replies trickle in byte by byte over TCP; the link's sockets wake
+// their port's thread only where a reply can be decided (their receive
+// low-water mark), not for every byte. --unpaced measures the decoding and
+// publishing alone.
 #include "bench/median.h"
 #include "bench/process_figures.h"
 #include "tests/support/monitoring_peers.h"

@@ -23,6 +23,10 @@ Link::Link(QObject *parent)
     m_responseTimer.setObjectName(QStringLiteral("Rxd_Timer"));
     connect(&m_responseTimer, &QTimer::timeout, this, [this] {
         TimedOut = -1;
+        // What a transport held back (a short reply) comes in first: it still
+        // tells the story.
+        if (m_loop)
+            m_transport->drain();
         if (m_loop && m_observer)
             m_observer->timedOut();
         if (m_loop)
@@ -158,6 +162,18 @@ void Link::onReceived(const QByteArray &chunk)
         m_loop->exit(int(WaitEnd::Count));
     else if (isExceptionReply(m_request, m_rx))
         m_loop->exit(int(WaitEnd::Exception)); // nothing else will come
+    else
+        awaitNextDecision();
+}
+
+void Link::awaitNextDecision()
+{
+    // The next point where the reply may be decided: where a refusal would
+    // end, then the reply's own end.
+    const int have = int(m_rx.size());
+    const int next = have < kExceptionReplyLength && m_expected > kExceptionReplyLength ? kExceptionReplyLength
+                                                                                          : m_expected;
+    m_transport->awaiting(qMax(next - have, 1));
 }
 
 void Link::onDiscarded(const QByteArray &bytes)
@@ -223,10 +239,12 @@ Link::WaitEnd Link::waitFor(int count)
         m_expected = 0;
         return WaitEnd::Exception;
     }
+    awaitNextDecision();
     QEventLoop loop;
     m_loop = &loop;
     const int end = loop.exec(QEventLoop::AllEvents);
     m_loop = nullptr;
+    m_transport->awaiting(0);
     m_expected = 0;
     switch (WaitEnd(end)) {
     case WaitEnd::Count:

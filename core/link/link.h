@@ -162,6 +162,7 @@ private:
     // answers the request. Either way lastFailure() and lastReply() are set.
     bool transact(const Request &request, int length);
     WaitEnd waitFor(int count);
+    void awaitNextDecision();
     // What the bytes received so far make of the reply to `request`.
     ReplyCheck verdict(const Request &request, int length) const;
     void setFailure(const QString &text, const ReplyCheck &reply = {});

@@ -53,6 +53,15 @@ void ModbusTcpFramer::reset()
     m_lost = false;
 }
 
+int ModbusTcpFramer::bytesWanted() const
+{
+    if (m_lost)
+        return 1;
+    if (m_left > 0)
+        return m_left;
+    return kHeaderSize + 1 - int(m_in.size());
+}
+
 ModbusTcpFramer::Fed ModbusTcpFramer::feed(QByteArrayView bytes)
 {
     Fed out;

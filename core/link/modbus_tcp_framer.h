@@ -52,6 +52,9 @@ public:
     int staleReplies() const { return m_staleReplies; }
     // Bytes waiting for the rest of a header.
     qsizetype pending() const { return m_in.size(); }
+    // How many more bytes must come before feed() can hand anything on: the
+    // rest of a reply in progress, or of the shortest header with a body.
+    int bytesWanted() const;
 
 private:
     quint16 m_id = 0;

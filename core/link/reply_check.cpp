@@ -8,8 +8,6 @@ namespace qdx {
 
 namespace {
 
-constexpr int kExceptionLength = 5;
-
 class ReplyTexts
 {
     Q_DECLARE_TR_FUNCTIONS(ReplyTexts)
@@ -127,9 +125,9 @@ int replyLengthFor(const Request &request)
 
 bool isExceptionReply(const Request &request, const QByteArray &bytes)
 {
-    return bytes.size() >= kExceptionLength && quint8(bytes[0]) == request.address
+    return bytes.size() >= kExceptionReplyLength && quint8(bytes[0]) == request.address
            && quint8(bytes[1]) == (request.function | 0x80)
-           && Crc16::check(QByteArrayView(bytes).first(kExceptionLength));
+           && Crc16::check(QByteArrayView(bytes).first(kExceptionReplyLength));
 }
 
 ReplyCheck checkReply(const Request &request, const QByteArray &bytes, int expectedLength)
@@ -140,8 +138,8 @@ ReplyCheck checkReply(const Request &request, const QByteArray &bytes, int expec
 
     // A refusal is five bytes whatever the request; one from another slave is
     // still a sound frame, just not ours.
-    if (size >= kExceptionLength && quint8(bytes[1]) == (request.function | 0x80)
-        && Crc16::check(QByteArrayView(bytes).first(kExceptionLength))) {
+    if (size >= kExceptionReplyLength && quint8(bytes[1]) == (request.function | 0x80)
+        && Crc16::check(QByteArrayView(bytes).first(kExceptionReplyLength))) {
         if (quint8(bytes[0]) != request.address)
             return foreign(ReplyField::Address, quint8(bytes[0]), request.address);
         return {ReplyFault::Exception, ReplyField::None, 0, 0, quint8(bytes[2])};

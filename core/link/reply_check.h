@@ -8,6 +8,9 @@
 
 namespace qdx {
 
+// A refusal's length: slave, function | 0x80, code, check bytes.
+constexpr int kExceptionReplyLength = 5;
+
 // What was wrong with the bytes that came back for a request.
 enum class ReplyFault : quint8 {
     None,       // they answer the request

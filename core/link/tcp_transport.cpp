@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <sys/socket.h>
+
 namespace qdx {
 
 namespace {
@@ -39,7 +41,7 @@ TcpTransport::TcpTransport(QObject *parent)
     // A reply is a few hundred bytes; a peer that floods the connection is read
     // no faster than the link throws its bytes away.
     m_socket.setReadBufferSize(64 * 1024);
-    connect(&m_socket, &QTcpSocket::readyRead, this, &TcpTransport::drain);
+    connect(&m_socket, &QTcpSocket::readyRead, this, &TcpTransport::onReadyRead);
     connect(&m_socket, &QTcpSocket::disconnected, this, &TcpTransport::onDisconnected);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &TcpTransport::onSocketError);
 }
@@ -106,6 +108,8 @@ PortStatus TcpTransport::connectNow()
     switch (end) {
     case Connected:
         m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_lowWater = 1; // a new socket's
+        updateLowWater();
         return {};
     case TimedOut: {
         m_socket.abort();
@@ -170,20 +174,72 @@ bool TcpTransport::send(const Request &request, const QByteArray &frame)
     return true;
 }
 
+void TcpTransport::onReadyRead()
+{
+    if (m_socket.bytesAvailable() > 0)
+        handOn(m_socket.readAll());
+}
+
 void TcpTransport::drain()
 {
-    if (m_socket.bytesAvailable() <= 0)
-        return;
-    const QByteArray bytes = m_socket.readAll();
-    if (!m_framing) {
-        Q_EMIT received(bytes);
-        return;
+    handOn(takeAll());
+}
+
+QByteArray TcpTransport::takeAll()
+{
+    QByteArray bytes = m_socket.bytesAvailable() > 0 ? m_socket.readAll() : QByteArray();
+    if (!connected())
+        return bytes;
+    // Below the low-water mark the socket does not say it has bytes; take
+    // them without waiting. An end of the connection stays for the socket to
+    // notice.
+    const int fd = int(m_socket.socketDescriptor());
+    char chunk[1024];
+    for (;;) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n <= 0)
+            break;
+        bytes.append(chunk, n);
     }
-    const ModbusTcpFramer::Fed fed = m_framer.feed(bytes);
-    if (!fed.stale.isEmpty())
-        Q_EMIT discarded(fed.stale);
-    if (!fed.reply.isEmpty())
-        Q_EMIT received(fed.reply);
+    return bytes;
+}
+
+void TcpTransport::handOn(const QByteArray &bytes)
+{
+    if (!bytes.isEmpty()) {
+        if (!m_framing) {
+            Q_EMIT received(bytes);
+        } else {
+            const ModbusTcpFramer::Fed fed = m_framer.feed(bytes);
+            if (!fed.stale.isEmpty())
+                Q_EMIT discarded(fed.stale);
+            if (!fed.reply.isEmpty())
+                Q_EMIT received(fed.reply);
+        }
+    }
+    // Only stale bytes, or a header without its body: the link said nothing new.
+    if (m_framing)
+        updateLowWater();
+}
+
+void TcpTransport::awaiting(int bytes)
+{
+    m_awaited = bytes;
+    updateLowWater();
+}
+
+void TcpTransport::updateLowWater()
+{
+    // Modbus TCP's own header tells how much more a reply has; the serial
+    // frames only the link can measure. Nothing awaited: wake for anything.
+    int want = 1;
+    if (m_awaited > 0)
+        want = m_framing ? m_framer.bytesWanted() : m_awaited;
+    want = std::clamp(want, 1, 1024);
+    if (want == m_lowWater || !connected())
+        return;
+    if (::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_RCVLOWAT, &want, sizeof want) == 0)
+        m_lowWater = want;
 }
 
 qint64 TcpTransport::bytesAvailable() const
@@ -193,7 +249,7 @@ qint64 TcpTransport::bytesAvailable() const
 
 QByteArray TcpTransport::clearInput()
 {
-    const QByteArray stale = m_socket.bytesAvailable() > 0 ? m_socket.readAll() : QByteArray();
+    const QByteArray stale = takeAll();
     if (m_framing) {
         // Whatever is still on its way belongs to a request nobody waits for.
         m_framer.forgetRequest();

@@ -21,6 +21,12 @@ PortStatus classifySocketError(QAbstractSocket::SocketError error, const QString
 // request; while attempts keep failing, each waits longer after the last one
 // (1 s, 2 s, 4 s ... up to 30 s), and requests in between fail at once with
 // the last attempt's reason.
+//
+// A gateway at the serial line's speed passes a reply on in small pieces, often
+// a byte per segment. The socket's receive low-water mark makes the system wake
+// the transport only when enough has come for the link to decide something
+// (awaiting()), instead of once per byte; a connection that closes still wakes
+// it at once, and drain() collects what is held back.
 class TcpTransport : public Transport
 {
     Q_OBJECT
@@ -42,6 +48,7 @@ public:
     PortStatus prepare() override;
     bool send(const Request &request, const QByteArray &frame) override;
     void drain() override;
+    void awaiting(int bytes) override;
     qint64 bytesAvailable() const override;
     QByteArray clearInput() override;
     QString errorString() const override;
@@ -55,8 +62,17 @@ public:
     // Replies to earlier requests thrown away since the last request was sent.
     int staleReplies() const { return m_framing ? m_framer.staleReplies() : 0; }
 
+    // The fewest bytes the system gathers before it wakes the transport.
+    int lowWater() const { return m_lowWater; }
+
 private:
     PortStatus connectNow();
+    void onReadyRead();
+    void handOn(const QByteArray &bytes);
+    // Reads what the socket holds, also bytes the system holds back below
+    // the low-water mark.
+    QByteArray takeAll();
+    void updateLowWater();
     void onDisconnected();
     void onSocketError(QAbstractSocket::SocketError error);
 
@@ -73,6 +89,8 @@ private:
     PortStatus m_lastFailure;
     int m_attempts = 0;
     quint64 m_attemptSerial = 0;
+    int m_awaited = 0;  // what the link last said it awaits; 0: nothing
+    int m_lowWater = 1; // the socket's receive low-water mark
 };
 
 } // namespace qdx

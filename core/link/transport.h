@@ -35,8 +35,14 @@ public:
     // Writes one request, given as its serial frame; false when it could not be
     // written (errorString() says why).
     virtual bool send(const Request &request, const QByteArray &frame) = 0;
-    // Hands on at once whatever has arrived and is still unread.
+    // Hands on at once whatever has arrived and is still unread, also what a
+    // transport held back after awaiting().
     virtual void drain() = 0;
+    // The link decides nothing before `bytes` more bytes of the reply have
+    // come (where a refusal could end it, or the whole reply): a transport may
+    // sleep until then instead of waking for every byte that trickles in.
+    // 0: nothing is awaited.
+    virtual void awaiting(int bytes) { Q_UNUSED(bytes); }
     virtual qint64 bytesAvailable() const = 0;
     // Throws away the bytes waiting to be read and a reply in progress, and
     // returns them.

@@ -5,6 +5,7 @@
 // transaction rules that hold for every transport.
 #include "core/link/frame.h"
 #include "core/link/link.h"
+#include "core/link/link_observer.h"
 #include "core/link/network_port_check.h"
 #include "sim/lib/controller.h"
 #include "sim/lib/tcp_server.h"
@@ -45,6 +46,16 @@ struct Gateway
     Link link;
     test::ScriptedPresenter presenter;
     bool listening = false;
+};
+
+// Counts the pieces in which a reply reaches the link.
+struct ChunkCounter : LinkObserver
+{
+    void portOpened(const QString &) override {}
+    void frameSent(const QByteArray &) override {}
+    void bytesReceived(const QByteArray &, bool isAwaited) override { awaited += isAwaited ? 1 : 0; }
+    void timedOut() override {}
+    int awaited = 0;
 };
 
 qint64 timed(const std::function<void()> &f)
@@ -104,17 +115,49 @@ private Q_SLOTS:
         }
     }
 
-    // TCP may cut a reply into single bytes: the link waits for all of it.
-    void repliesInSingleBytes_data() { bothFramings(); }
+    // TCP may cut a reply into single bytes. The link waits for all of it and
+    // is woken only where it can decide something (a refusal's length, the
+    // reply's end), not once per byte; a refusal still ends the wait at once,
+    // and a short reply the system held back is still told for what it is.
+    void repliesInSingleBytes_data()
+    {
+        QTest::addColumn<Framing>("framing");
+        QTest::addColumn<sim::Faults>("faults");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<int>("mostWakeUps");
+        const sim::Faults bytes = sim::Faults().setChunks(1, 2);
+        for (const Framing framing : {Framing::Rtu, Framing::ModbusTcp}) {
+            const char *name = framing == Framing::Rtu ? "rtu-tcp" : "modbus-tcp";
+            QTest::addRow("%s whole", name) << framing << bytes << QString() << 3;
+            QTest::addRow("%s refused", name) << framing << sim::Faults(bytes).setException(2)
+                                              << "exception 02, illegal data address" << 3;
+        }
+        // In Modbus TCP a reply cut short is a header promising more than comes.
+        QTest::newRow("rtu-tcp short") << Framing::Rtu << sim::Faults(bytes).setShortBy(9)
+                                       << "100 of 109 bytes came back within 1 s" << 3;
+    }
     void repliesInSingleBytes()
     {
         QFETCH(Framing, framing);
+        QFETCH(sim::Faults, faults);
+        QFETCH(QString, says);
+        QFETCH(int, mostWakeUps);
         Gateway g(framing);
         QVERIFY(g.open());
-        g.controller.setFaults(sim::Faults().setChunks(1, 2));
-        QCOMPARE(g.link.Read(1, 3, 0, 52, 109), kSuccess);
-        QCOMPARE(g.link.buffer().size(), 109);
-        QVERIFY(g.controller.requestLog().last().reply.size() > 100);
+        ChunkCounter chunks;
+        g.link.setObserver(&chunks);
+        g.controller.setFaults(faults);
+        const bool whole = says.isEmpty();
+        qint16 result = 0;
+        const qint64 ms = timed([&] { result = g.link.Read(1, 3, 0, 52, 109); });
+        QCOMPARE(result, whole ? kSuccess : kFailure);
+        QCOMPARE(g.link.lastFailure(), says);
+        if (whole) {
+            QCOMPARE(g.link.buffer().size(), 109);
+            QVERIFY(g.controller.requestLog().last().reply.size() > 100);
+        }
+        QVERIFY2(chunks.awaited <= mostWakeUps, qPrintable(QString::number(chunks.awaited)));
+        QVERIFY2(says.contains("came back within") == (ms >= 950), qPrintable(QString::number(ms)));
     }
 
     // A peer that closes in the middle of a reply: the transaction fails at
