@@ -23,10 +23,17 @@ Link::Link(QObject *parent)
     m_responseTimer.setObjectName(QStringLiteral("Rxd_Timer"));
     connect(&m_responseTimer, &QTimer::timeout, this, [this] {
         TimedOut = -1;
-        // What a transport held back (a short reply) comes in first: it still
-        // tells the story.
-        if (m_loop)
+        if (m_loop) {
+            // What a transport held back below its mark (a short reply) still
+            // tells the story: let it in before the wait ends.
             m_transport->drain();
+            if (!m_collecting && m_transport->heldBack() > 0) {
+                m_collecting = true;
+                m_transport->awaiting(0);
+                m_responseTimer.start(kCollectMs);
+                return;
+            }
+        }
         if (m_loop && m_observer)
             m_observer->timedOut();
         if (m_loop)
@@ -227,6 +234,7 @@ bool Link::prepareTransport()
 Link::WaitEnd Link::waitFor(int count)
 {
     m_expected = count;
+    m_collecting = false;
     TimedOut = 0;
     m_responseTimer.start(timeoutMs());
     // Bytes may have arrived while the frame was being written.

@@ -186,6 +186,9 @@ private:
     QByteArray m_rx;        // bytes of the reply in progress, at most the expected count
     Request m_request;      // the request whose reply is awaited
     int m_expected = 0;
+    // After the time-out, a moment for bytes a transport held back to come in.
+    static constexpr int kCollectMs = 20;
+    bool m_collecting = false;
     qint64 m_received = 0;  // every byte of the reply in progress, kept or not
     bool m_overflow = false;
     QByteArray m_buffer;    // receive buffer of the last good Read

@@ -2,6 +2,11 @@
 
 #include "core/files/plain_file.h"
 
+#include <algorithm>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
 namespace qdx {
 
 SerialTransport::SerialTransport(QObject *parent)
@@ -35,6 +40,7 @@ PortStatus SerialTransport::open()
     // A reply is at most a few hundred bytes; anything beyond is thrown away as it
     // arrives, so memory never grows with what the line sends.
     m_port.setReadBufferSize(4096);
+    m_minChars = 0;
     return {};
 }
 
@@ -59,6 +65,31 @@ void SerialTransport::drain()
     const QByteArray chunk = m_port.readAll();
     if (!chunk.isEmpty())
         Q_EMIT received(chunk);
+}
+
+void SerialTransport::awaiting(int bytes)
+{
+    // VMIN holds at most 255; without a time (VTIME 0) a poll on the line says
+    // it is readable only from that many bytes on.
+    const int want = std::clamp(bytes, 0, 255);
+    if (want == m_minChars || !m_port.isOpen())
+        return;
+    termios tio;
+    const int fd = m_port.handle();
+    if (::tcgetattr(fd, &tio) != 0)
+        return;
+    tio.c_cc[VMIN] = cc_t(want);
+    tio.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd, TCSANOW, &tio) == 0)
+        m_minChars = want;
+}
+
+qint64 SerialTransport::heldBack() const
+{
+    int waiting = 0;
+    if (m_minChars <= 1 || !m_port.isOpen() || ::ioctl(m_port.handle(), FIONREAD, &waiting) != 0)
+        return 0;
+    return waiting;
 }
 
 QByteArray SerialTransport::clearInput()

@@ -43,6 +43,10 @@ public:
     // sleep until then instead of waking for every byte that trickles in.
     // 0: nothing is awaited.
     virtual void awaiting(int bytes) { Q_UNUSED(bytes); }
+    // Bytes that have come but are held back below that mark, not handed on
+    // by drain(): they reach the link once the mark is lowered and the event
+    // loop sees them.
+    virtual qint64 heldBack() const { return 0; }
     virtual qint64 bytesAvailable() const = 0;
     // Throws away the bytes waiting to be read and a reply in progress, and
     // returns them.

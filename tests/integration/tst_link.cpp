@@ -3,6 +3,7 @@
 #include "core/link/frame.h"
 #include "core/link/link.h"
 #include "core/link/link_messages.h"
+#include "tests/support/chunk_counter.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/sim_fixture.h"
 
@@ -102,6 +103,32 @@ private Q_SLOTS:
         b.controller.clearFaults();
         QCOMPARE(b.link.Read(1, 3, 52, 100, 205), kSuccess);
         QCOMPARE(b.link.lastFailure(), QString());
+    }
+
+    // A reply that trickles in byte by byte wakes the link where it can decide
+    // something (a refusal's length, the reply's end), not once per byte; a
+    // refusal still ends the wait at once.
+    void tricklingReplyWakesTheLinkRarely_data()
+    {
+        QTest::addColumn<quint8>("exception");
+        QTest::newRow("whole reply") << quint8(0);
+        QTest::newRow("refusal") << quint8(2);
+    }
+    void tricklingReplyWakesTheLinkRarely()
+    {
+        QFETCH(quint8, exception);
+        Bench b;
+        QVERIFY(b.opened);
+        test::ChunkCounter chunks;
+        b.link.setObserver(&chunks);
+        b.controller.setFaults(sim::Faults().setChunks(1, 2).setException(exception));
+        qint16 result = 0;
+        const qint64 ms = timed([&] { result = b.link.Read(1, 3, 0, 52, 109); });
+        QCOMPARE(result, exception ? kFailure : kSuccess);
+        QVERIFY2(ms < 900, qPrintable(QString::number(ms)));
+        QVERIFY2(chunks.awaited <= 3, qPrintable(QString::number(chunks.awaited)));
+        if (exception)
+            QCOMPARE(b.link.lastFailure(), QString("exception 02, illegal data address"));
     }
 
     void silentControllerFailsAfterTheTimeout()

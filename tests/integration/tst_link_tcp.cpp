@@ -5,10 +5,10 @@
 // transaction rules that hold for every transport.
 #include "core/link/frame.h"
 #include "core/link/link.h"
-#include "core/link/link_observer.h"
 #include "core/link/network_port_check.h"
 #include "sim/lib/controller.h"
 #include "sim/lib/tcp_server.h"
+#include "tests/support/chunk_counter.h"
 #include "tests/support/network_peers.h"
 #include "tests/support/scripted_presenter.h"
 
@@ -46,16 +46,6 @@ struct Gateway
     Link link;
     test::ScriptedPresenter presenter;
     bool listening = false;
-};
-
-// Counts the pieces in which a reply reaches the link.
-struct ChunkCounter : LinkObserver
-{
-    void portOpened(const QString &) override {}
-    void frameSent(const QByteArray &) override {}
-    void bytesReceived(const QByteArray &, bool isAwaited) override { awaited += isAwaited ? 1 : 0; }
-    void timedOut() override {}
-    int awaited = 0;
 };
 
 qint64 timed(const std::function<void()> &f)
@@ -144,7 +134,7 @@ private Q_SLOTS:
         QFETCH(int, mostWakeUps);
         Gateway g(framing);
         QVERIFY(g.open());
-        ChunkCounter chunks;
+        test::ChunkCounter chunks;
         g.link.setObserver(&chunks);
         g.controller.setFaults(faults);
         const bool whole = says.isEmpty();
