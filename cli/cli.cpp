@@ -6,13 +6,24 @@
 #include "core/link/module_address.h"
 #include "core/link/port_address.h"
 #include "core/link/port_table.h"
+#include "core/version/build_version.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <csignal>
 #include <cstdio>
 
 namespace qdx::cli {
+
+void startProgram()
+{
+    QCoreApplication::setApplicationName("qdxctl");
+    QCoreApplication::setApplicationVersion(qdx::buildVersion());
+    // A reader that goes away is an output failure the command handles (it
+    // stops at once, quietly), not a signal that kills it mid-operation.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 int fail(int code, const QString &text)
 {

@@ -11,6 +11,10 @@
 
 namespace qdx::cli {
 
+// What every qdxctl program sets up first: its name and version, and a
+// closed pipe as an output failure rather than a signal.
+void startProgram();
+
 // Exit status of every command.
 enum Exit : int {
     Ok = 0,

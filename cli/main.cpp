@@ -2,12 +2,16 @@
 #include "cli/cli.h"
 
 #include "core/access/access_store.h"
-#include "core/version/build_version.h"
+#include "core/files/plain_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
-#include <csignal>
+#include <cerrno>
+#include <unistd.h>
+#include <vector>
 
 using namespace qdx::cli;
 
@@ -33,6 +37,29 @@ const char *const kUsage =
     "Exit status: 0 success, 1 communication failure, 2 usage, 3 access denied,\n"
     "4 model or module type mismatch, 5 file error, 6 calibration refused,\n"
     "7 the output could not be written (a full disk; a closed pipe ends it quietly).\n";
+
+// The monitor is a program of its own (it alone loads the broker's and the
+// metrics endpoint's libraries): it takes this process over, with the
+// arguments that follow "monitor". Beside qdxctl in a build folder; installed,
+// in the program library folder.
+int handOverToMonitor(const QStringList &args)
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    QString program = dir + QStringLiteral("/qdxctl-monitor");
+    if (!QFileInfo(program).isExecutable())
+        program = QDir::cleanPath(dir + QStringLiteral("/" QDXCTL_MONITOR_FROM_BIN));
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString &arg : args.mid(2))
+        words << arg.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    out().flush();
+    ::execv(argv[0], argv.data());
+    return fail(FileError, QStringLiteral("cannot start the monitor %1: %2")
+                               .arg(QDir::toNativeSeparators(program), qdx::PlainFile::systemWords(errno)));
+}
 
 int run(const QStringList &args)
 {
@@ -63,7 +90,7 @@ int run(const QStringList &args)
     if (command == "diff")
         return cmdDiff(rest);
     if (command == "monitor")
-        return cmdMonitor(rest);
+        return handOverToMonitor(args);
     if (command == "superuser-password")
         return cmdSuperuserPassword(rest);
     if (command == "calibrate")
@@ -78,10 +105,6 @@ int run(const QStringList &args)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("qdxctl");
-    QCoreApplication::setApplicationVersion(qdx::buildVersion());
-    // A reader that goes away is an output failure the command handles (it
-    // stops at once, quietly), not a signal that kills it mid-operation.
-    std::signal(SIGPIPE, SIG_IGN);
+    startProgram();
     return finishOutput(run(QCoreApplication::arguments()));
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +128,33 @@ private Q_SLOTS:
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.endsWith(error), qPrintable(r.err));
         QVERIFY(!QFile::exists(home.filePath("pw.dat")));
+    }
+
+    // `qdxctl monitor` hands the process over to the monitor program, found
+    // beside qdxctl (a build folder) or in the program library folder (as
+    // installed); the arguments go along. Without it, the message names the
+    // program it looked for.
+    void monitorHandOver()
+    {
+        Run r = runProcess(program("qdxctl"), {"monitor", "--help"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.startsWith("Usage: qdxctl monitor ") && r.out.contains("--fleet"), qPrintable(r.out));
+        r = runProcess(program("qdxctl"), {"monitor", "--count", "none"});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith("qdxctl: ") && r.err.contains("--count"), qPrintable(r.err));
+
+        QTemporaryDir dir;
+        const QString monitor = QFileInfo(program("qdxctl")).dir().filePath("qdxctl-monitor");
+        QVERIFY(QDir().mkpath(dir.filePath("bin")) && QDir().mkpath(dir.filePath("libexec/qdxtool")));
+        QVERIFY(QFile::copy(program("qdxctl"), dir.filePath("bin/qdxctl")));
+        r = runProcess(dir.filePath("bin/qdxctl"), {"monitor", "--help"});
+        QCOMPARE(r.code, 5);
+        QCOMPARE(r.err, QStringLiteral("qdxctl: cannot start the monitor %1: No such file or directory\n")
+                            .arg(dir.filePath("libexec/qdxtool/qdxctl-monitor")));
+        QVERIFY(QFile::copy(monitor, dir.filePath("libexec/qdxtool/qdxctl-monitor")));
+        r = runProcess(dir.filePath("bin/qdxctl"), {"monitor", "--help"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains("--fleet"), qPrintable(r.out));
     }
 
     // qdxtool and qdxctl of one build keep their passwords in one folder: the

@@ -76,7 +76,7 @@ mapfile -t desktops < <(find "$root/usr/share/applications" -name '*.desktop' 2>
 desktop=${desktops[0]:-}
 app_id=$(basename "${desktop:-none}" .desktop)
 expected=(
-  usr/bin/qdxtool usr/bin/qdxctl usr/bin/qdxsim
+  usr/bin/qdxtool usr/bin/qdxctl usr/bin/qdxsim usr/libexec/qdxtool/qdxctl-monitor
   "usr/share/metainfo/$app_id.metainfo.xml"
   "usr/share/mime/packages/$app_id.xml"
   usr/share/icons/hicolor/scalable/apps/qdxtool.svg
@@ -94,9 +94,9 @@ for f in "${expected[@]}"; do
   [ -f "$root/$f" ] || fail "the package lacks /$f"
 done
 # Nothing else lands in bin, and nothing outside /usr/bin and /usr/share but
-# the fleet monitor's unit.
+# the monitor that qdxctl hands over to and the fleet monitor's unit.
 others=$(cd "$root" && find . -type f | sed 's|^\./||' |
-  grep -Ev '^(usr/(bin/(qdxtool|qdxctl|qdxsim)$|share/)|lib/systemd/system/qdxtool-monitor@\.service$)')
+  grep -Ev '^(usr/(bin/(qdxtool|qdxctl|qdxsim)$|libexec/qdxtool/qdxctl-monitor$|share/)|lib/systemd/system/qdxtool-monitor@\.service$)')
 # The unit as systemd reads it.
 if command -v systemd-analyze >/dev/null; then
   unit_log=$(SYSTEMD_LOG_LEVEL=warning systemd-analyze verify --man=no \
@@ -104,8 +104,8 @@ if command -v systemd-analyze >/dev/null; then
   [ -z "$unit_log" ] || fail "systemd-analyze verify: $unit_log"
 fi
 [ -z "$others" ] || fail "unexpected files: $others"
-for p in qdxtool qdxctl qdxsim; do
-  file "$root/usr/bin/$p" | grep -q ', stripped' || fail "/usr/bin/$p is not stripped"
+for p in bin/qdxtool bin/qdxctl bin/qdxsim libexec/qdxtool/qdxctl-monitor; do
+  file "$root/usr/$p" | grep -q ', stripped' || fail "/usr/$p is not stripped"
 done
 for size in 16 22 24 32 48 64 128 256; do
   png="$root/usr/share/icons/hicolor/${size}x${size}/apps/qdxtool.png"
@@ -131,7 +131,10 @@ for p in qdxctl qdxtool qdxsim; do
 done
 out=$(run "$bin/qdxsim" --help 2>&1) || fail "qdxsim --help ended with $?"
 [[ $out == *--model* && $out == *--link* ]] || fail "qdxsim --help: $out"
-pass "--version of every program, qdxsim --help"
+# qdxctl finds the monitor it hands over to where the package puts it.
+out=$(run "$bin/qdxctl" monitor --help 2>&1) || fail "qdxctl monitor --help ended with $?: $out"
+[[ $out == *--fleet* ]] || fail "qdxctl monitor --help: $out"
+pass "--version of every program, qdxsim --help, qdxctl monitor --help"
 
 # The unpacked simulator and qdxctl together: read a configuration, then show it.
 timeout -k 5 300 "${run_env[@]}" "$bin/qdxsim" --link "$work/controller" --quiet </dev/null >"$work/sim.log" 2>&1 &
