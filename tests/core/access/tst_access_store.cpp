@@ -1,6 +1,7 @@
 #include "core/access/access_store.h"
 #include "core/access/password_file.h"
 #include "core/access/superuser_hash.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/full_disk.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 using namespace qdx;
+using qdx::test::readFile;
+using qdx::test::writeFile;
 
 namespace {
 
@@ -32,19 +35,6 @@ QByteArray passwordFile(const QStringList &passwords)
     for (const QString &p : passwords)
         out += scrambled(p) + "\r\n";
     return out;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(contents);
 }
 
 } // namespace

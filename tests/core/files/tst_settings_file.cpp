@@ -2,6 +2,7 @@
 #include "core/files/settings_file.h"
 #include "core/files/login_memory.h"
 #include "core/files/window_memory.h"
+#include "tests/support/file_contents.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,23 +12,8 @@
 #include <QTest>
 
 using namespace qdx;
-
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(contents);
-}
-
-} // namespace
+using qdx::test::readFile;
+using qdx::test::writeFile;
 
 // The program folder and the settings file that every program uses.
 class TstSettingsFile : public QObject
