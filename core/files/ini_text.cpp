@@ -55,6 +55,33 @@ LineKind kindOf(const QByteArray &content, QString *group, QString *key, QByteAr
     return LineKind::Key;
 }
 
+// A line with what it is and the group it stands in (a group line: its own).
+struct Parsed
+{
+    Line line;
+    LineKind kind = LineKind::Blank;
+    QString group;
+    QString key;    // of a key line
+    QByteArray raw; // a key line's value as written
+};
+
+QList<Parsed> parse(const QByteArray &text)
+{
+    QList<Parsed> parsed;
+    QString current;
+    for (const Line &line : splitLines(text)) {
+        Parsed p;
+        p.line = line;
+        QString name;
+        p.kind = kindOf(line.content, &name, &p.key, &p.raw);
+        if (p.kind == LineKind::Group)
+            current = name;
+        p.group = current;
+        parsed.append(p);
+    }
+    return parsed;
+}
+
 // A value as written: bare, or quoted with backslash escapes. Nothing for an
 // unfinished quote.
 std::optional<QString> unquote(const QByteArray &raw)
@@ -95,27 +122,18 @@ std::optional<QString> IniText::value(const QByteArray &text, const QString &gro
                                       QString *error)
 {
     std::optional<QString> found;
-    QString current;
     int number = 0;
-    for (const Line &line : splitLines(text)) {
+    for (const Parsed &p : parse(text)) {
         ++number;
-        QString name;
-        QString lineKey;
-        QByteArray raw;
-        const LineKind kind = kindOf(line.content, &name, &lineKey, &raw);
-        if (kind == LineKind::Group) {
-            current = name;
+        if (p.kind == LineKind::Group || p.group != group)
             continue;
-        }
-        if (current != group)
-            continue;
-        if (kind == LineKind::Other) {
+        if (p.kind == LineKind::Other) {
             *error = tr("line %1 is neither a key nor a comment").arg(number);
             return std::nullopt;
         }
-        if (kind != LineKind::Key || lineKey != key)
+        if (p.kind != LineKind::Key || p.key != key)
             continue;
-        found = unquote(raw);
+        found = unquote(p.raw);
         if (!found) {
             *error = tr("line %1 has a quote that is not closed").arg(number);
             return std::nullopt;
@@ -127,26 +145,17 @@ std::optional<QString> IniText::value(const QByteArray &text, const QString &gro
 IniText::Group IniText::group(const QByteArray &text, const QString &group)
 {
     Group found;
-    QString current;
-    for (const Line &line : splitLines(text)) {
-        QString name;
-        QString lineKey;
-        QByteArray raw;
-        const LineKind kind = kindOf(line.content, &name, &lineKey, &raw);
-        if (kind == LineKind::Group) {
-            current = name;
+    for (const Parsed &p : parse(text)) {
+        if (p.kind == LineKind::Group || p.group != group)
             continue;
-        }
-        if (current != group)
-            continue;
-        if (kind == LineKind::Other) {
-            found.malformed.append(QString::fromUtf8(line.content.trimmed()));
-        } else if (kind == LineKind::Key) {
-            const std::optional<QString> value = unquote(raw);
+        if (p.kind == LineKind::Other) {
+            found.malformed.append(QString::fromUtf8(p.line.content.trimmed()));
+        } else if (p.kind == LineKind::Key) {
+            const std::optional<QString> value = unquote(p.raw);
             if (value)
-                found.keys.append({lineKey, *value});
+                found.keys.append({p.key, *value});
             else
-                found.malformed.append(QString::fromUtf8(line.content.trimmed()));
+                found.malformed.append(QString::fromUtf8(p.line.content.trimmed()));
         }
     }
     return found;
@@ -155,12 +164,9 @@ IniText::Group IniText::group(const QByteArray &text, const QString &group)
 QStringList IniText::groups(const QByteArray &text)
 {
     QStringList names;
-    for (const Line &line : splitLines(text)) {
-        QString name;
-        QString key;
-        QByteArray raw;
-        if (kindOf(line.content, &name, &key, &raw) == LineKind::Group && !names.contains(name))
-            names.append(name);
+    for (const Parsed &p : parse(text)) {
+        if (p.kind == LineKind::Group && !names.contains(p.group))
+            names.append(p.group);
     }
     return names;
 }
@@ -168,23 +174,22 @@ QStringList IniText::groups(const QByteArray &text)
 QByteArray IniText::withValue(const QByteArray &text, const QString &group, const QString &key,
                               const QString &value)
 {
-    QList<Line> lines = splitLines(text);
+    const QList<Parsed> parsed = parse(text);
+    QList<Line> lines;
+    lines.reserve(parsed.size());
     const QByteArray newLine = key.toUtf8() + '=' + quoted(value);
     qsizetype keyLine = -1;
     qsizetype lastInGroup = -1; // the group's header or its last key
-    QString current;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString name;
-        QString lineKey;
-        QByteArray raw;
-        const LineKind kind = kindOf(lines[i].content, &name, &lineKey, &raw);
-        if (kind == LineKind::Group) {
-            current = name;
-            if (current == group)
-                lastInGroup = i;
-        } else if (current == group && kind == LineKind::Key) {
+    for (qsizetype i = 0; i < parsed.size(); ++i) {
+        const Parsed &p = parsed[i];
+        lines.append(p.line);
+        if (p.group != group)
+            continue;
+        if (p.kind == LineKind::Group) {
             lastInGroup = i;
-            if (lineKey == key)
+        } else if (p.kind == LineKind::Key) {
+            lastInGroup = i;
+            if (p.key == key)
                 keyLine = i;
         }
     }
@@ -212,17 +217,10 @@ QByteArray IniText::withValue(const QByteArray &text, const QString &group, cons
 QByteArray IniText::withoutKey(const QByteArray &text, const QString &group, const QString &key)
 {
     QByteArray out;
-    QString current;
-    for (const Line &line : splitLines(text)) {
-        QString name;
-        QString lineKey;
-        QByteArray raw;
-        const LineKind kind = kindOf(line.content, &name, &lineKey, &raw);
-        if (kind == LineKind::Group)
-            current = name;
-        else if (kind == LineKind::Key && current == group && lineKey == key)
+    for (const Parsed &p : parse(text)) {
+        if (p.kind == LineKind::Key && p.group == group && p.key == key)
             continue;
-        out += line.content + line.end;
+        out += p.line.content + p.line.end;
     }
     return out;
 }
