@@ -1,6 +1,7 @@
 // qdxctl monitor --fleet against simulated sets behind simulated gateways:
 // each record names its set, a silent set holds up nobody on another port,
 // the line protocol reads back, and a bad fleet file stops everything early.
+#include "tests/support/file_contents.h"
 #include "tests/support/process_run.h"
 #include "tests/support/sim_sets.h"
 
@@ -104,15 +105,7 @@ class TstFleetMonitor : public QObject
 
     QTemporaryDir m_dir;
 
-    QString writeFleet(const QString &text)
-    {
-        const QString path = m_dir.filePath("fleet.ini");
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return {};
-        f.write(text.toUtf8());
-        return path;
-    }
+    QString writeFleet(const QString &text) { return qdx::test::writtenFile(m_dir, "fleet.ini", text.toUtf8()); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -2,6 +2,7 @@
 // mosquitto_sub: the topics, payloads and retain flags of each set, events on
 // change, availability when a set stops answering, the last will when the
 // monitor dies, and the retained topics again after the broker restarts.
+#include "tests/support/file_contents.h"
 #include "tests/support/monitoring_peers.h"
 #include "tests/support/process_run.h"
 #include "tests/support/sim_sets.h"
@@ -34,15 +35,11 @@ class TstFleetMqtt : public QObject
 
     QString writeFleet(const SimSets &sims)
     {
-        const QString path = m_dir.filePath("fleet.ini");
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return {};
-        f.write(QStringLiteral("[gen-a]\nport = %1\nmodel = UE\ninterval = 0.5\n"
-                               "[gen-b]\nport = %2\nmodel = K\ninterval = 0.5\n")
-                    .arg(sims.port(1), sims.port(2))
-                    .toUtf8());
-        return path;
+        return writtenFile(m_dir, "fleet.ini",
+                           QStringLiteral("[gen-a]\nport = %1\nmodel = UE\ninterval = 0.5\n"
+                                          "[gen-b]\nport = %2\nmodel = K\ninterval = 0.5\n")
+                               .arg(sims.port(1), sims.port(2))
+                               .toUtf8());
     }
 
 private Q_SLOTS:

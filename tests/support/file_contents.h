@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace qdx::test {
@@ -22,6 +23,17 @@ inline void writeFile(const QString &path, const QByteArray &contents)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(contents), contents.size());
+}
+
+// Writes `contents` to `name` in `dir`: the file's path, or nothing when it
+// could not be written whole.
+inline QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteArray &contents)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contents) != contents.size())
+        return {};
+    return path;
 }
 
 } // namespace qdx::test

@@ -4,6 +4,7 @@
 #include "core/access/app_state.h"
 #include "core/i18n/language.h"
 #include "core/supervision/polling_cycle.h"
+#include "tests/support/pty_peer.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/sim_fixture.h"
 #include "tests/support/widget_lookup.h"
@@ -98,6 +99,13 @@ struct SimLine
         : sim(options)
     {}
     SimFixture sim;
+};
+
+// A controller line that the test plays itself, a base of its own for the
+// same reason as SimLine.
+struct PlayedLine
+{
+    PtyPeer controller;
 };
 
 // The main window on a simulated controller of the options' model, which is

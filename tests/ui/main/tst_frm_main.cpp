@@ -56,16 +56,9 @@ using qdx::test::child;
 
 namespace {
 
-// The controller line the test plays, a base of its own so that it is there
-// before the window's fixture takes its device.
-struct PlayedLine
-{
-    PtyPeer controller;
-};
-
 // A main window on a controller line that the test plays (COM1), with a
 // one-second response time-out.
-struct Window : PlayedLine, test::MainWindowFixture
+struct Window : test::PlayedLine, test::MainWindowFixture
 {
     Window(int level, const QString &language = kEnglish, int model = 0)
         : MainWindowFixture(controller.device(), model, {.level = level, .language = language})

@@ -30,14 +30,7 @@ using qdx::test::child;
 
 namespace {
 
-// The controller line, a base of its own so that it is there before the
-// window's fixture takes its device.
-struct PlayedLine
-{
-    test::PtyPeer controller;
-};
-
-struct Window : PlayedLine, test::MainWindowFixture
+struct Window : test::PlayedLine, test::MainWindowFixture
 {
     explicit Window(const QString &language = kEnglish)
         : MainWindowFixture(controller.device(), 0, {.level = 5, .language = language})

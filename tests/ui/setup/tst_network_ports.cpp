@@ -28,13 +28,8 @@ using qdx::test::PtyPeer;
 
 namespace {
 
-struct PlayedLine
-{
-    PtyPeer controller;
-};
-
 // A main window whose COM1 is a line the test plays and COM2 a missing device.
-struct Window : PlayedLine, test::MainWindowFixture
+struct Window : test::PlayedLine, test::MainWindowFixture
 {
     Window()
         : MainWindowFixture(controller.device(), 0)
