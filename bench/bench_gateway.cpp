@@ -12,7 +12,8 @@
 //  3. a full configuration read (port opened, both blocks, the editor filled,
 //     port closed) through Debian's ser2net in front of `qdxsim --pace`'s
 //     pseudo-terminal, divided by the same read over the pseudo-terminal
-//     itself, run alternately (aim: at most 1.02).
+//     itself, run alternately, each read finding the gateway idle (aim: at most
+//     1.02); beside it, reads through ser2net started at once after the last.
 //
 // Usage: bench_gateway [--runs N] [--transactions N]   (default 15 and 2000)
 #include "bench/median.h"
@@ -31,6 +32,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +43,10 @@ using qdx::bench::median;
 using qdx::bench::nowNs;
 
 namespace {
+
+// Pause before each configuration read, so that the gateway has let go of the
+// previous connection (see readOnce).
+constexpr unsigned long kSettleMs = 50;
 
 // Arrival and last reply byte of each request the simulator logged, in order
 // ("<arrival ns> <frame> ... answered N bytes, last byte <ns>").
@@ -165,7 +171,7 @@ int main(int argc, char **argv)
     failures += rtu.failures + mb.failures;
 
     // 3. A configuration read through ser2net against the same over the pty.
-    std::vector<double> viaPty, viaGateway;
+    std::vector<double> viaPty, viaGateway, backToBack;
     {
         const QString device = dir.filePath(QStringLiteral("controller"));
         QProcess sim;
@@ -180,7 +186,13 @@ int main(int argc, char **argv)
         }
         bench::TransferRig rig;
         const TransferContext context = rig.context();
-        const auto readOnce = [&](const QString &through) {
+        const auto readOnce = [&](const QString &through, bool settle = true) {
+            // ser2net takes about 10 ms after a connection has ended before it
+            // lets the device go and takes the next one; the pty would also
+            // be flushed under a read that started in that time. A user's read
+            // finds the gateway idle, so every compared read here does too.
+            if (settle)
+                QThread::msleep(kSettleMs);
             rig.port = through;
             QElapsedTimer t;
             t.start();
@@ -198,6 +210,14 @@ int main(int argc, char **argv)
                 else
                     (ptyNow ? viaPty : viaGateway).push_back(ms);
             }
+        }
+        // What a script that reads again at once meets: for information.
+        for (int i = 0; i < runs; ++i) {
+            const double ms = readOnce(gateway.portName(), false);
+            if (ms < 0)
+                ++failures;
+            else
+                backToBack.push_back(ms);
         }
         sim.terminate();
         sim.waitForFinished(5000);
@@ -231,6 +251,9 @@ int main(int argc, char **argv)
     std::printf("   over the pty       %8.1f ms  (median of %zu)\n", p, viaPty.size());
     std::printf("   through ser2net    %8.1f ms  (median of %zu)\n", g, viaGateway.size());
     std::printf("   ratio              %8.4f  ser2net / pty (aim: <= 1.02)\n", p > 0 ? g / p : 0.0);
+    std::printf("   through ser2net, each read at once after the last: %.1f ms (median of %zu; the gateway's\n"
+                "   pause before it takes the next connection included)\n",
+                median(backToBack), backToBack.size());
     if (failures)
         std::printf("failed runs: %d\n", failures);
     return failures ? 1 : 0;
