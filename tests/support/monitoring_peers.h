@@ -5,6 +5,7 @@
 // broker and Prometheus server.
 
 #include "tests/support/network_peers.h"
+#include "tests/support/peer_process.h"
 
 #include <QFile>
 #include <QProcess>
@@ -34,7 +35,7 @@ inline bool loopbackListens(quint16 port)
 // mosquitto -c FILE on a free loopback port, anonymous unless `extra` lines
 // of configuration say otherwise, without persistence: what it holds after a
 // restart was published again.
-class Mosquitto
+class Mosquitto : public PeerProcess
 {
 public:
     explicit Mosquitto(const QString &dir, const QString &extra = QStringLiteral("allow_anonymous true\n"))
@@ -51,57 +52,31 @@ public:
         f.close();
         start();
     }
-    ~Mosquitto() { stop(); }
-    Mosquitto(const Mosquitto &) = delete;
-    Mosquitto &operator=(const Mosquitto &) = delete;
 
+    // Starts it again after stop().
     bool start()
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(findProgram(QStringLiteral("mosquitto")), {"-c", m_config});
-        m_started = m_process.waitForStarted()
-                    && QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning || loopbackListens(m_port); },
-                                       10000)
-                    && m_process.state() == QProcess::Running;
-        return m_started;
-    }
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished();
+        return launch(findProgram(QStringLiteral("mosquitto")), {"-c", m_config}, [this] { return loopbackListens(m_port); });
     }
 
-    bool started() const { return m_started; }
     quint16 port() const { return m_port; }
     QString url(const QString &prefix) const { return QStringLiteral("mqtt://127.0.0.1:%1/%2").arg(m_port).arg(prefix); }
 
 private:
     QString m_config;
-    QProcess m_process;
     quint16 m_port = 0;
-    bool m_started = false;
 };
 
 // mosquitto_sub printing "RETAIN TOPIC PAYLOAD" for every message of `topic`.
-class MqttSubscriber
+class MqttSubscriber : public PeerProcess
 {
 public:
     MqttSubscriber(quint16 port, const QString &topic, const QStringList &extra = {})
     {
-        m_process.start(findProgram(QStringLiteral("mosquitto_sub")),
-                        QStringList{"-h", "127.0.0.1", "-p", QString::number(port), "-t", topic, "-F", "%r %t %p", "-q", "1"}
-                            + extra);
-        m_process.waitForStarted();
-    }
-    ~MqttSubscriber()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
+        launch(findProgram(QStringLiteral("mosquitto_sub")),
+               QStringList{"-h", "127.0.0.1", "-p", QString::number(port), "-t", topic, "-F", "%r %t %p", "-q", "1"} + extra,
+               [] { return true; });
     }
 
     struct Message
@@ -143,7 +118,6 @@ public:
     }
 
 private:
-    QProcess m_process;
     QList<Message> m_messages;
 };
 
@@ -153,10 +127,11 @@ namespace qdx::test {
 
 // Debian's Prometheus server on a free loopback port, scraping `targets`
 // ("127.0.0.1:9750") every second as the job "qdxtool", its data in `dir`.
-class PrometheusServer
+class PrometheusServer : public PeerProcess
 {
 public:
     PrometheusServer(const QString &dir, const QStringList &targets)
+        : PeerProcess(20000)
     {
         m_port = freeLoopbackPort();
         const QString config = dir + QStringLiteral("/prometheus.yml");
@@ -173,31 +148,16 @@ public:
                     .toUtf8());
         f.close();
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(findProgram(QStringLiteral("prometheus")),
-                        {"--config.file=" + config, "--storage.tsdb.path=" + dir + QStringLiteral("/tsdb"),
-                         QStringLiteral("--web.listen-address=127.0.0.1:%1").arg(m_port), "--log.level=warn"});
-        m_started = m_process.waitForStarted()
-                    && QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning || loopbackListens(m_port); },
-                                       30000)
-                    && m_process.state() == QProcess::Running;
+        launch(findProgram(QStringLiteral("prometheus")),
+               {"--config.file=" + config, "--storage.tsdb.path=" + dir + QStringLiteral("/tsdb"),
+                QStringLiteral("--web.listen-address=127.0.0.1:%1").arg(m_port), "--log.level=warn"},
+               [this] { return loopbackListens(m_port); }, 30000);
     }
-    ~PrometheusServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(20000))
-            m_process.kill();
-    }
-    PrometheusServer(const PrometheusServer &) = delete;
-    PrometheusServer &operator=(const PrometheusServer &) = delete;
 
-    bool started() const { return m_started; }
     quint16 port() const { return m_port; }
-    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
 
 private:
-    QProcess m_process;
     quint16 m_port = 0;
-    bool m_started = false;
 };
 
 } // namespace qdx::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/peer_process.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -18,29 +20,17 @@ inline bool startQdxsim(QProcess &process, const QString &link, const QStringLis
 
 // A running qdxsim (as CTest names it in QDXSIM) with a link to its pty and a log
 // of its requests, for tests of programs that talk to it as a user would.
-class SimProcess
+class SimProcess : public PeerProcess
 {
 public:
     SimProcess(const QString &dir, const QString &name, const QStringList &args)
         : m_link(dir + "/" + name)
         , m_log(dir + "/" + name + ".log")
     {
-        m_started = startQdxsim(m_process, m_link, QStringList{"--log", m_log, "--quiet"} + args);
+        launch(qEnvironmentVariable("QDXSIM"), QStringList{"--link", m_link, "--log", m_log, "--quiet"} + args,
+               [this] { return QFile::exists(m_link); });
     }
-    ~SimProcess()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-    }
-    bool started() const { return m_started; }
     QString port() const { return m_link; }
-    // Console command on the simulator's standard input.
-    void console(const QString &line)
-    {
-        m_process.write((line + "\n").toUtf8());
-        m_process.waitForBytesWritten();
-    }
     // Request log lines so far.
     QStringList log() const
     {
@@ -51,10 +41,8 @@ public:
     }
 
 private:
-    QProcess m_process;
     QString m_link;
     QString m_log;
-    bool m_started = false;
 };
 
 } // namespace qdx::test
