@@ -152,6 +152,11 @@ private Q_SLOTS:
             return jsonOf(m)["readings"].toObject()["mains_l1_n"].toObject()["value"].toDouble() == 240.0;
         };
         QVERIFY2(after.waitFor("site/gen-a/state", newValue, 0, 40000) >= 0, monitor.readAllStandardError().constData());
+        // Each set's connection comes back after its own pause. A subscriber
+        // made before a set is back gets that set's state as a live message,
+        // not as a retained one, so the check of what the broker keeps waits
+        // until both are back.
+        QVERIFY2(after.waitFor("site/gen-b/state", any, 0, 40000) >= 0, monitor.readAllStandardError().constData());
         MqttSubscriber kept(broker.port(), "site/+/state");
         QVERIFY(kept.waitFor("site/gen-a/state", [&](const auto &m) { return m.retained && newValue(m); }) >= 0);
         QVERIFY(kept.waitFor("site/gen-b/state", retained) >= 0);
