@@ -2,6 +2,7 @@
 
 #include "core/access/access_messages.h"
 #include "core/access/access_store.h"
+#include "core/fleet/fleet_file.h"
 #include "core/link/link_settings.h"
 #include "core/link/module_address.h"
 #include "core/link/port_address.h"
@@ -105,12 +106,88 @@ bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool with
     }
     // A device path opens as it stands; only a COMn needs the table.
     const int number = PortTable::comNumber(options.port);
-    options.device = number ? portTable(false, number).resolve(options.port) : options.port;
+    if (number) {
+        const PortTable table = portTable(false, number);
+        if (const QString why = table.unusable(number); !why.isEmpty()) {
+            // Never another device in its place.
+            *exitCode = fail(Usage, QStringLiteral("--port %1 cannot be used: %2").arg(options.port.toUpper(), why));
+            return false;
+        }
+        options.device = table.resolve(options.port);
+        options.writes = table.lineWrites(number);
+    } else {
+        options.device = options.port;
+        // What the table says of the device, if it maps it; its problems are
+        // told where a COMn is used.
+        const SettingsFile settings = ProgramFolder::resolve().settings();
+        options.writes = PortTable::named(&settings).lineWritesOf(options.device);
+    }
     if (options.device.isEmpty()) {
         *exitCode = fail(CommunicationFailure,
                          describePortError(options.port.toUpper(), QString(), {PortError::Missing, {}}));
         return false;
     }
+    *exitCode = Ok;
+    return true;
+}
+
+void addWriteOptions(QCommandLineParser &parser)
+{
+    parser.addOption({"writes",
+                      "Where the writes go: broadcast (slave 0, which every controller on the line takes, as the "
+                      "controllers expect) or module (the module address alone, echoed from there). Default: the "
+                      "port's COMn.writes in [ports] of qdxtool.ini, else broadcast.",
+                      "broadcast|module"});
+    parser.addOption({"fleet",
+                      "A fleet or site file: the modules it lists on the same port share the line (a write to "
+                      "slave 0 is then refused), and its writes key says where writes go.",
+                      "FILE"});
+}
+
+bool readWriteOptions(const QCommandLineParser &parser, LinkOptions &options, int *exitCode)
+{
+    *exitCode = Usage;
+    if (parser.isSet("fleet")) {
+        const QString path = parser.value("fleet");
+        QStringList problems;
+        const auto sets = FleetFile::read(path, &problems);
+        if (!sets) {
+            for (const QString &problem : problems)
+                err() << "qdxctl: " << problem << Qt::endl;
+            fail(Usage, QStringLiteral("--fleet: the file cannot be used; nothing written"));
+            return false;
+        }
+        // The port as the file may name it: its COMn or its device.
+        LineWrites fromFile = FleetFile::lineWrites(*sets, options.port, path);
+        if (fromFile.modules.isEmpty())
+            fromFile = FleetFile::lineWrites(*sets, options.device, path);
+        options.writes.addModules(fromFile.modules, path);
+        for (const FleetSet &set : *sets)
+            if (set.writesGiven && (FleetFile::portIdentity(set.port) == FleetFile::portIdentity(options.port)
+                                    || FleetFile::portIdentity(set.port) == FleetFile::portIdentity(options.device)))
+                options.writes.target = set.writes;
+    }
+    if (parser.isSet("writes")) {
+        const auto target = LineWrites::parseTarget(parser.value("writes"));
+        if (!target) {
+            fail(Usage, QStringLiteral("--writes must be broadcast or module, not '%1'").arg(parser.value("writes")));
+            return false;
+        }
+        options.writes.target = *target;
+    }
+    *exitCode = Ok;
+    return true;
+}
+
+bool checkWriteTarget(const LinkOptions &options, int module, int *exitCode)
+{
+    if (options.writes.refuses(module)) {
+        *exitCode = fail(Usage, options.writes.refusal(portName(options), module)
+                                    + QStringLiteral(" (--writes module, or COMn.writes=module in [ports])"));
+        return false;
+    }
+    if (options.writes.target == LineWrites::Target::Broadcast && module != 1)
+        err() << "qdxctl: warning: " << LineWrites::broadcastWarning(portName(options), module) << Qt::endl;
     *exitCode = Ok;
     return true;
 }
@@ -143,8 +220,12 @@ PortTable portTable(bool withSystem, int needed)
 {
     const SettingsFile settings = ProgramFolder::resolve().settings();
     PortTable table = PortTable::named(&settings);
-    for (const QString &problem : table.problems())
+    for (const QString &problem : table.problems()) {
+        // The port the command needs is refused with this reason: once is enough.
+        if (needed && problem == table.unusable(needed))
+            continue;
         err() << "qdxctl: " << problem << Qt::endl;
+    }
     if (withSystem || (needed && !table.has(needed)))
         table.addSystemDevices();
     return table;
@@ -166,6 +247,8 @@ QString portName(const LinkOptions &options)
 
 bool openLink(Link &link, const LinkOptions &options)
 {
+    link.setPortName(portName(options));
+    link.setLineWrites(options.writes);
     link.setTimeoutSeconds(options.timeout);
     link.setConnectTimeoutSeconds(options.connectTimeout);
     const PortStatus status = link.open(options.device);
@@ -192,13 +275,29 @@ int accessLevel(const QString &password, QString *superuserRefusal)
     return result.level;
 }
 
+CliPresenter::~CliPresenter()
+{
+    QObject::disconnect(m_succeeded);
+}
+
+void CliPresenter::setLink(const Link *link)
+{
+    QObject::disconnect(m_succeeded);
+    m_link = link;
+    if (link)
+        m_succeeded = QObject::connect(link, &Link::transactionFinished, [this](bool ok) {
+            if (ok)
+                m_left = m_retries;
+        });
+}
+
 MsgAnswer CliPresenter::show(const Message &message)
 {
     // The command reports how its operation ended; here only the retries are told.
     if (message.buttons != MsgButtons::RetryCancel)
         return MsgAnswer::Ok;
-    if (m_retries > 0) {
-        --m_retries;
+    if (m_left > 0) {
+        --m_left;
         err() << "qdxctl: " << message.text.simplified() << " (" << message.title << ")";
         if (m_link && !m_link->lastFailure().isEmpty())
             err() << ": " << m_link->lastFailure();

@@ -60,6 +60,9 @@ struct LinkOptions
     double connectTimeout = 3; // seconds a connection to a gateway may take
     int model = 0;       // 0 K, 1 U/E
     int retries = 0;     // how often a failed register write is repeated
+    // Where the port's writes go and which modules share its line: from the
+    // port table ([ports] COMn.writes, COMn.modules), --fleet and --writes.
+    LineWrites writes;
 };
 
 // `addressHelp` replaces the --address text where the default is not 1.
@@ -68,6 +71,15 @@ void addLinkOptions(QCommandLineParser &parser, bool withModel, bool withRetries
 // usage exit code in *exitCode.
 bool readLinkOptions(const QCommandLineParser &parser, bool withModel, bool withRetries,
                      LinkOptions &options, int *exitCode);
+// --writes and --fleet, for the commands that write to a controller.
+void addWriteOptions(QCommandLineParser &parser);
+// Reads them into options.writes (after readLinkOptions); on a bad value prints
+// why and returns false with *exitCode set.
+bool readWriteOptions(const QCommandLineParser &parser, LinkOptions &options, int *exitCode);
+// Before a command writes to `module`: refuses (false, with *exitCode set) a
+// write to slave 0 on a line known to hold other modules, and warns on
+// standard error when a write to slave 0 is meant for a module other than 1.
+bool checkWriteTarget(const LinkOptions &options, int module, int *exitCode);
 // Reads and checks --timeout and --connect-timeout alone (the fleet monitor's
 // sets name their ports in a file); on a bad value prints why.
 bool readLinkTimes(const QCommandLineParser &parser, LinkOptions &options);
@@ -86,22 +98,28 @@ bool openLink(Link &link, const LinkOptions &options);
 // with the module at `address` brought back.
 QString exchangeFailure(const Link &link, const LinkOptions &options, int address);
 
-// Answers a failed register write: Retry while retries remain (each retry is
-// told on standard error), then Cancel. Other messages are answered OK; the
+// Answers a failed register write: Retry while retries remain for that write
+// (each retry is told on standard error), then Cancel. Every write that
+// succeeds has the whole allowance again. Other messages are answered OK; the
 // command itself reports how its operation ended.
 class CliPresenter : public MessagePresenter
 {
 public:
     explicit CliPresenter(int retries)
         : m_retries(retries)
+        , m_left(retries)
     {}
-    // The link whose failures are told with each retry.
-    void setLink(const Link *link) { m_link = link; }
+    ~CliPresenter() override;
+    // The link whose failures are told with each retry, and whose good
+    // exchanges give the allowance back.
+    void setLink(const Link *link);
     MsgAnswer show(const Message &message) override;
 
 private:
     int m_retries;
+    int m_left;
     const Link *m_link = nullptr;
+    QMetaObject::Connection m_succeeded;
 };
 
 // Parses the command's arguments; handles --help. Returns false (with *exitCode

@@ -189,6 +189,7 @@ int cmdCalibrate(const QStringList &arguments)
         "whether it was written or why it was refused. Needs the level 5 password.\n"
         "Exit status 6 when a channel was refused.");
     addLinkOptions(parser, true, false);
+    addWriteOptions(parser);
     parser.addOption({"channel", "Calibrate one channel.", "NAME"});
     parser.addOption({"group", "Calibrate every channel of a group (\"Set All\").", "NAME"});
     parser.addOption({"true", "The true value; for --group one per channel, separated by commas.", "VALUE"});
@@ -205,7 +206,8 @@ int cmdCalibrate(const QStringList &arguments)
     if (!choice)
         return code;
     LinkOptions options;
-    if (!readLinkOptions(parser, true, false, options, &code))
+    if (!readLinkOptions(parser, true, false, options, &code) || !readWriteOptions(parser, options, &code)
+        || !checkWriteTarget(options, options.address, &code))
         return code;
     const std::optional<QString> password =
         readPassword(parser.isSet("password-stdin"), &code, "Level 5 password: ");
@@ -232,6 +234,8 @@ int cmdCalibrate(const QStringList &arguments)
         cycle.setEntry(k, wholeNumber(entry) ? entry : QString());
     cycle.setAdjustCmd(choice->command);
     const CalibrationTick tick = cycle.tick();
+    if (tick.result == CalibrationTick::Result::Refused)
+        return fail(Usage, tick.failure);
     if (tick.result != CalibrationTick::Result::Carried)
         return fail(CommunicationFailure,
                     QStringLiteral("module %1 on %2: %3 (the %4 read); nothing written")

@@ -489,6 +489,7 @@ int cmdWrite(const QStringList &arguments)
                                "window would send it, as named on standard error."});
     parser.addOption({"raw", "Send the file's values exactly as they stand, with the window's rules of which "
                              "parameters are written (access level, model, module type, register 50)."});
+    addWriteOptions(parser);
     addAccessOptions(parser);
     int code = Ok;
     if (!parseCommand(parser, arguments, &code))
@@ -501,7 +502,7 @@ int cmdWrite(const QStringList &arguments)
     if (raw && parser.isSet("force"))
         return fail(Usage, "--raw and --force do not go together: --raw sends the file as it stands");
     LinkOptions options;
-    if (!readLinkOptions(parser, true, true, options, &code))
+    if (!readLinkOptions(parser, true, true, options, &code) || !readWriteOptions(parser, options, &code))
         return code;
     const int level = requirePageZero(parser, &code);
     if (!level)
@@ -540,6 +541,8 @@ int cmdWrite(const QStringList &arguments)
                                          ModuleAddress::kMax)
                                 : editor.address.value();
     const int address = parser.isSet("address") ? options.address : fileAddress;
+    if (!checkWriteTarget(options, address, &code))
+        return code;
 
     CliTransfer transfer(editor.state, holder, options, address);
     CliFeedback feedback(editor.state, holder);
@@ -587,9 +590,20 @@ int cmdWrite(const QStringList &arguments)
         return fail(CommunicationFailure,
                     QStringLiteral("the write of parameter %1 could not be sent (port %2 lost); %3 parameters "
                                    "written, register 154 not written")
-                        .arg(r.parameter)
-                        .arg(options.port)
-                        .arg(r.written));
+                        .arg(QString::number(r.parameter), options.port, QString::number(r.written)));
+    case ConfigWrite::Outcome::SharedLine:
+        if (r.parameter < 0)
+            return fail(Usage, r.failure);
+        return fail(CommunicationFailure,
+                    QStringLiteral("%1: %2; stopped at %3 %4 (%5 parameters written%6)")
+                        .arg(where, r.failure,
+                             r.parameter == ConfigWrite::kClosingRegister ? QStringLiteral("register")
+                                                                          : QStringLiteral("parameter"),
+                             QString::number(r.parameter), QString::number(r.written),
+                             r.closingWritten ? QStringLiteral(", register 154 written")
+                                              : QStringLiteral(", register 154 not written")));
+    case ConfigWrite::Outcome::NotConfirmed:
+        return fail(CommunicationFailure, QStringLiteral("nothing written"));
     }
     return CommunicationFailure;
 }

@@ -49,6 +49,13 @@ int cmdPorts(const QStringList &arguments)
         = checkNetworkPorts(table.devices().values(), int(std::lround(connectTimeout * 1000)));
     int listed = 0;
     for (int n = PortTable::kFirst; n <= PortTable::kLast; ++n) {
+        if (const QString why = table.unusable(n); !why.isEmpty()) {
+            // Named, but not so that it can be used: listed with the reason.
+            out() << PortTable::entryText(n).leftJustified(6) << " -> " << table.unusableEntry(n)
+                  << "  cannot be used (" << why << ")" << Qt::endl;
+            ++listed;
+            continue;
+        }
         if (!table.has(n))
             continue;
         const QString device = table.device(n);
@@ -74,7 +81,9 @@ int cmdProbe(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Asks the controller for its module type (register 151) and prints\n"
-        "\"AMF Module\" or \"Auto Start Module\".");
+        "\"AMF Module\" or \"Auto Start Module\" with the code and what it means.\n"
+        "A code that controllers of the --model never report (of the other model,\n"
+        "or of none) is no answer for that model: exit status 4.");
     addLinkOptions(parser, true, false);
     int code = Ok;
     if (!parseCommand(parser, arguments, &code))
@@ -87,7 +96,13 @@ int cmdProbe(const QStringList &arguments)
         return CommunicationFailure;
     if (link.TypeCom_Normal(quint8(options.address)) != kSuccess)
         return fail(CommunicationFailure, exchangeFailure(link, options, options.address));
-    out() << ModuleType::ofProbe(link.lastModuleTypeCode(), options.model).text() << Qt::endl;
+    const quint8 typeCode = link.lastModuleTypeCode();
+    if (!ModuleType::isCodeOf(typeCode, options.model))
+        return fail(ModelMismatch, QStringLiteral("module %1 on %2 reports %3")
+                                       .arg(QString::number(options.address), portName(options),
+                                            ModuleType::foreignCode(typeCode, options.model)));
+    out() << ModuleType::ofProbe(typeCode, options.model).text() << " (module type code " << typeCode << ")"
+          << Qt::endl;
     return Ok;
 }
 

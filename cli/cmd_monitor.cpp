@@ -491,6 +491,8 @@ int cmdMonitor(const QStringList &arguments)
     // The model of the options; the probe of each entry sets the module type.
     ModuleIdentity identity(options.model);
     PollingCycle cycle(&link, &address, identity);
+    // A controller of the other model does not pass for one of this model.
+    cycle.setRefuseForeignModuleType(true);
     // The maintenance time is shown for the U/E model only.
     Printer printer(format, identity.ueModel());
     printer.header();

@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -63,36 +63,36 @@
         <translation>警告</translation>
     </message>
     <message>
-        <source>voltage can't be 0!</source>
+        <source>voltage can&apos;t be 0!</source>
         <translation>电压不能为0！</translation>
     </message>
     <message>
-        <source>The error margin is too big,Can't adjust!</source>
+        <source>The error margin is too big,Can&apos;t adjust!</source>
         <translation>误差太大，不能整定！</translation>
     </message>
     <message>
-        <source>%1: the true value "%2" is not a number. Nothing was written.</source>
-        <extracomment>%1 names the channel ("Gens Volt Ub"), %2 is what the user typed</extracomment>
+        <source>%1: the true value &quot;%2&quot; is not a number. Nothing was written.</source>
+        <extracomment>%1 names the channel (&quot;Gens Volt Ub&quot;), %2 is what the user typed</extracomment>
         <translation>%1：真实值“%2”不是数字，未写入。</translation>
     </message>
     <message>
-        <source>%1: the true value "%2" is too large. Nothing was written.</source>
-        <extracomment>%1 names the channel ("Gens Volt Ub"), %2 is what the user typed</extracomment>
+        <source>%1: the true value &quot;%2&quot; is too large. Nothing was written.</source>
+        <extracomment>%1 names the channel (&quot;Gens Volt Ub&quot;), %2 is what the user typed</extracomment>
         <translation>%1：真实值“%2”太大，未写入。</translation>
     </message>
     <message>
         <source>%1: the controller did not acknowledge the new coefficient %2 (%3). The channel may still be calibrated as before; set it again once the controller answers.</source>
-        <extracomment>%1 names the channel ("Gens Volt Ub"), %2 is the new coefficient, %3 what came back instead of the echo</extracomment>
+        <extracomment>%1 names the channel (&quot;Gens Volt Ub&quot;), %2 is the new coefficient, %3 what came back instead of the echo</extracomment>
         <translation>%1：控制器未确认新系数 %2（%3）。该通道可能仍按原校准工作；请在控制器应答后重新设置。</translation>
     </message>
     <message>
         <source>%1: %2</source>
-        <extracomment>%1 names the channel ("Engine Battery Volt"), %2 "did you mean 241 (tenths of a volt)?"</extracomment>
+        <extracomment>%1 names the channel (&quot;Engine Battery Volt&quot;), %2 &quot;did you mean 241 (tenths of a volt)?&quot;</extracomment>
         <translation>%1：%2</translation>
     </message>
     <message>
         <source>did you mean %1 (%2)?</source>
-        <extracomment>%1 is the value, %2 its unit in words ("tenths of a volt")</extracomment>
+        <extracomment>%1 is the value, %2 its unit in words (&quot;tenths of a volt&quot;)</extracomment>
         <translation>是否应输入 %1（单位：%2）？</translation>
     </message>
 </context>

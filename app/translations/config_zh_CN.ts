@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Read the config successfully!</source>
-        <translation>     读配置完成！     <byte value="xd"/>
+        <translation>     读配置完成！     <byte value="xd" />
 </translation>
     </message>
     <message>
@@ -26,16 +26,16 @@
         <translation>完成</translation>
     </message>
     <message>
-        <source>     Module type can&apos;t match, please choose the right type!     <byte value="xd"/>
+        <source>     Module type can't match, please choose the right type!     <byte value="xd" />
 </source>
         <extracomment>Five blanks before and after the text, then CR LF</extracomment>
-        <translation>     模块型号不匹配，请选择正确的型号！     <byte value="xd"/>
+        <translation>     模块型号不匹配，请选择正确的型号！     <byte value="xd" />
 </translation>
     </message>
     <message>
         <source>Communication failure!</source>
         <extracomment>Chinese: four blanks, 通讯失败！, thirteen blanks, CR LF</extracomment>
-        <translation>    通讯失败！             <byte value="xd"/>
+        <translation>    通讯失败！             <byte value="xd" />
 </translation>
     </message>
     <message>
@@ -60,13 +60,13 @@ Six trailing blanks in English; the Chinese text has eight
 ----------
 %1 is the largest size in bytes
 ----------
-%1 is the file name, %2 the system&apos;s reason
+%1 is the file name, %2 the system's reason
 ----------
 %1 is the parameter number</extracomment>
         <translation>错误</translation>
     </message>
     <message>
-        <source>The COM can&apos;t open!</source>
+        <source>The COM can't open!</source>
         <translation>COM口打开错误！       </translation>
     </message>
     <message>
@@ -78,7 +78,7 @@ Six trailing blanks in English; the Chinese text has eight
         <translation>载入错误的文件！        </translation>
     </message>
     <message>
-        <source>The file was not loaded: parameter %1 holds &quot;%2&quot;, outside 0 to 65535.</source>
+        <source>The file was not loaded: parameter %1 holds "%2", outside 0 to 65535.</source>
         <translation>文件未载入：参数 %1 为“%2”，超出 0 到 65535 的范围。</translation>
     </message>
     <message>
@@ -106,8 +106,8 @@ Six trailing blanks in English; the Chinese text has eight
         <translation>文件未载入：文件只含 %2 个参数中的 %1 个，已被截断或损坏。</translation>
     </message>
     <message>
-        <source>The file was not loaded: parameter %1 holds &quot;%2&quot;, which is not a number.</source>
-        <translation>文件未载入：参数 %1 的内容 &quot;%2&quot; 不是数字。</translation>
+        <source>The file was not loaded: parameter %1 holds "%2", which is not a number.</source>
+        <translation>文件未载入：参数 %1 的内容 "%2" 不是数字。</translation>
     </message>
     <message>
         <source>The settings in the editor have changed since they were last loaded, read or saved.</source>
@@ -118,7 +118,7 @@ Six trailing blanks in English; the Chinese text has eight
         <translation>载入文件前保存吗？</translation>
     </message>
     <message>
-        <source>Save them before reading the controller&apos;s configuration?</source>
+        <source>Save them before reading the controller's configuration?</source>
         <translation>读取控制器配置前保存吗？</translation>
     </message>
     <message>
@@ -133,6 +133,15 @@ Six trailing blanks in English; the Chinese text has eight
         <source>%1 (changed)</source>
         <extracomment>FileLoad_Label when the editor differs from what it names</extracomment>
         <translation>%1（已修改）</translation>
+    </message>
+    <message>
+        <source>Write to controller</source>
+        <translation>写入配置</translation>
+    </message>
+    <message>
+        <source>Write the configuration? Note: %1.</source>
+        <extracomment>%1 says that every controller on the line takes the writes</extracomment>
+        <translation>写入配置吗？注意：%1。</translation>
     </message>
 </context>
 <context>
@@ -188,6 +197,22 @@ Six trailing blanks in English; the Chinese text has eight
     <message>
         <source>Saving %1 failed at %2</source>
         <translation>%2 保存 %1 失败</translation>
+    </message>
+    <message>
+        <source>Write refused at %1: other modules share the line; nothing written</source>
+        <translation>%1 写入被拒绝：这条线上还有其他模块；未写入任何参数</translation>
+    </message>
+    <message>
+        <source>Write stopped at %1: more than one controller took the values (values written: %2)</source>
+        <translation>%1 写入已停止：不止一台控制器接收了这些值（已写入：%2）</translation>
+    </message>
+    <message>
+        <source>Write not started at %1; nothing written</source>
+        <translation>%1 未开始写入；未写入任何参数</translation>
+    </message>
+    <message>
+        <source>Loading %1 failed at %2: it is a configuration of the %3, and this login is for the %4; the editor is unchanged</source>
+        <translation>%2 载入 %1 失败：这是 %3 的配置，本次登录选的是 %4；编辑器未改变</translation>
     </message>
 </context>
 <context>

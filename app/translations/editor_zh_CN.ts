@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -43,6 +43,22 @@
         <source>AMF Module</source>
         <comment>module information</comment>
         <translation>市电检测自起动模块</translation>
+    </message>
+    <message>
+        <source>an AMF Module of the %1</source>
+        <translation>%1 的 AMF 模块</translation>
+    </message>
+    <message>
+        <source>an Auto Start Module of the %1</source>
+        <translation>%1 的自启动模块</translation>
+    </message>
+    <message>
+        <source>no module type of either model</source>
+        <translation>不属于任何型号的模块类型</translation>
+    </message>
+    <message>
+        <source>module type code %1 (%2), not one of the %3</source>
+        <translation>模块类型代码 %1（%2），不是 %3 的代码</translation>
     </message>
 </context>
 <context>
@@ -320,7 +336,7 @@
         <translation>%1 至 %2 %3</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is no number. Type a value from %2.</source>
+        <source>"%1" is no number. Type a value from %2.</source>
         <translation>“%1”不是数字。请输入 %2 之间的值。</translation>
     </message>
     <message>
@@ -355,7 +371,7 @@
         <translation>曲线电阻按整欧姆保存</translation>
     </message>
     <message>
-        <source>the sender is &quot;Not used&quot;, so its curve is 0</source>
+        <source>the sender is "Not used", so its curve is 0</source>
         <translation>传感器为“不使用”，其曲线为 0</translation>
     </message>
     <message>
@@ -406,7 +422,7 @@
     </message>
     <message>
         <source>Inputs/Outputs  </source>
-        <translation>  输入/输出&#x3000;</translation>
+        <translation>  输入/输出　</translation>
     </message>
     <message>
         <source>  Timers  </source>
@@ -637,7 +653,7 @@
         <translation>小时</translation>
     </message>
     <message>
-        <source>When maintenance action type is set to &quot;Not used&quot; maintenance reset.</source>
+        <source>When maintenance action type is set to "Not used" maintenance reset.</source>
         <translation>当保养动作类型设置为“无效”时保养复位。</translation>
     </message>
     <message>

@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -16,11 +16,11 @@
         <translation>机组 %1 没有型号（K 或 UE）</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; is neither a group nor a key</source>
+        <source>'%1' is neither a group nor a key</source>
         <translation>“%1”既不是组也不是键</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; cannot name a set: use letters, digits, - and _</source>
+        <source>'%1' cannot name a set: use letters, digits, - and _</source>
         <translation>“%1”不能作为机组名称：请使用字母、数字、- 和 _</translation>
     </message>
     <message>
@@ -28,12 +28,8 @@
         <translation>机组 %1 重复命名（首次在第 %2 行）</translation>
     </message>
     <message>
-        <source>the key %1 stands before the first set&apos;s group</source>
+        <source>the key %1 stands before the first set's group</source>
         <translation>键 %1 位于第一个机组的组之前</translation>
-    </message>
-    <message>
-        <source>unknown key &apos;%1&apos; (a set has port, address, model and interval)</source>
-        <translation>未知的键“%1”（机组的键为 port、address、model 和 interval）</translation>
     </message>
     <message>
         <source>the key %1 is given twice in the set %2 (first on line %3)</source>
@@ -44,15 +40,15 @@
         <translation>端口为空</translation>
     </message>
     <message>
-        <source>the address must be a whole number from 1 to 254, not &apos;%1&apos;</source>
+        <source>the address must be a whole number from 1 to 254, not '%1'</source>
         <translation>地址必须是 1 到 254 的整数，而不是“%1”</translation>
     </message>
     <message>
-        <source>the model must be K or UE, not &apos;%1&apos;</source>
+        <source>the model must be K or UE, not '%1'</source>
         <translation>型号必须是 K 或 UE，而不是“%1”</translation>
     </message>
     <message>
-        <source>the interval must be a number of seconds from 0.2 to 3600, not &apos;%1&apos;</source>
+        <source>the interval must be a number of seconds from 0.2 to 3600, not '%1'</source>
         <translation>间隔必须是 0.2 到 3600 秒之间的数，而不是“%1”</translation>
     </message>
     <message>
@@ -66,6 +62,26 @@
     <message>
         <source>the sets %1 (line %2) and %3 both poll module %4 on %5</source>
         <translation>机组 %1（第 %2 行）和 %3 都在轮询 %5 上的模块 %4</translation>
+    </message>
+    <message>
+        <source>unknown key '%1' (a set has port, address, model, interval and writes)</source>
+        <translation>未知的键“%1”（机组的键有 port、address、model、interval 和 writes）</translation>
+    </message>
+    <message>
+        <source>writes must be broadcast or module, not '%1'</source>
+        <translation>writes 必须是 broadcast 或 module，而不是“%1”</translation>
+    </message>
+    <message>
+        <source>the set %1 sends writes on %2 to %3, the set %4 (line %5) to %6: a line has one way</source>
+        <translation>机组 %1 在 %2 上把写入发往%3，机组 %4（第 %5 行）发往%6：一条线只能有一种方式</translation>
+    </message>
+    <message>
+        <source>the module</source>
+        <translation>模块地址</translation>
+    </message>
+    <message>
+        <source>slave 0</source>
+        <translation>从站 0</translation>
     </message>
 </context>
 </TS>

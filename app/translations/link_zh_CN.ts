@@ -1,6 +1,53 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>LineWrites</name>
+    <message>
+        <source>"%1" is no module address from 1 to 254</source>
+        <translation>“%1”不是 1 到 254 的模块地址</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 和 %2</translation>
+    </message>
+    <message>
+        <source>writes go to module %1 alone</source>
+        <translation>写入只发往模块 %1</translation>
+    </message>
+    <message>
+        <source>writes go to slave 0, which every controller on the line takes</source>
+        <translation>写入发往从站 0，线上每台控制器都会接收</translation>
+    </message>
+    <message>
+        <source> (%1)</source>
+        <translation>（%1）</translation>
+    </message>
+    <message>
+        <source>%1 holds modules %2%3, and a write to slave 0 reaches every one of them; nothing was written. Send the writes of %1 to the module address: writes = module</source>
+        <translation>%1 上有模块 %2%3，发往从站 0 的写入会到达每一台；未写入任何内容。请在“端口”对话框中把 %1 设为“写入发往模块”</translation>
+    </message>
+    <message>
+        <source>module %1</source>
+        <translation>模块 %1</translation>
+    </message>
+    <message>
+        <source>modules %1</source>
+        <translation>模块 %1</translation>
+    </message>
+    <message>
+        <source>%1 also holds %2%3, and its writes go to slave 0, which every controller on the line takes; nothing was written. Send the writes of %1 to the module address: writes = module</source>
+        <translation>%1 上还有%2%3，而它的写入发往从站 0，线上每台控制器都会接收；未写入任何内容。请在“端口”对话框中把 %1 设为“写入发往模块”</translation>
+    </message>
+    <message>
+        <source>the writes on %1 go to slave 0: every controller on the line takes them, not only module %2 (writes = module sends them to module %2 alone)</source>
+        <translation>%1 上的写入发往从站 0：线上每台控制器都会接收，不只是模块 %2（在“端口”对话框中选“写入发往模块”则只发往模块 %2）</translation>
+    </message>
+    <message>
+        <source>more than one controller answered a write to slave 0: each of them took the value</source>
+        <translation>不止一台控制器应答了发往从站 0 的写入：每一台都接收了该值</translation>
+    </message>
+</context>
 <context>
     <name>LinkMessages</name>
     <message>
@@ -14,11 +61,11 @@
     <message>
         <source>Warning</source>
         <comment>port choice</comment>
-        <extracomment>%1 is the port number; the Chinese text reads &quot;Com%1口打开错误！请重新设置！&quot;</extracomment>
+        <extracomment>%1 is the port number; the Chinese text reads "Com%1口打开错误！请重新设置！"</extracomment>
         <translation>通讯口设置错误</translation>
     </message>
     <message>
-        <source>The Com%1 can&apos;t open! Please select other one!</source>
+        <source>The Com%1 can't open! Please select other one!</source>
         <translation>Com%1口打开错误！请重新设置！</translation>
     </message>
     <message>
@@ -27,7 +74,7 @@
     </message>
     <message>
         <source>%1 within %2 s</source>
-        <extracomment>%1 says how many bytes came, e.g. &quot;3 of 7 bytes came back&quot;</extracomment>
+        <extracomment>%1 says how many bytes came, e.g. "3 of 7 bytes came back"</extracomment>
         <translation>%2 秒内%1</translation>
     </message>
     <message>
@@ -64,12 +111,12 @@
     </message>
     <message>
         <source>%1; next attempt in %2 s</source>
-        <extracomment>%1 says why the connection failed, e.g. &quot;192.0.2.7:4001 refused the connection&quot;</extracomment>
+        <extracomment>%1 says why the connection failed, e.g. "192.0.2.7:4001 refused the connection"</extracomment>
         <translation>%1；%2 秒后再试</translation>
     </message>
     <message>
         <source>%1 before an answer came</source>
-        <extracomment>%1 is e.g. &quot;192.0.2.7:4001 closed the connection&quot;, %2 e.g. &quot;3 of 7 bytes came back&quot;</extracomment>
+        <extracomment>%1 is e.g. "192.0.2.7:4001 closed the connection", %2 e.g. "3 of 7 bytes came back"</extracomment>
         <translation>%1，未收到应答</translation>
     </message>
     <message>
@@ -84,7 +131,7 @@
 <context>
     <name>LinkSettings</name>
     <message>
-        <source>%1 [link] connect-timeout: &quot;%2&quot; is not a number of seconds from %3 to %4; %5 s holds</source>
+        <source>%1 [link] connect-timeout: "%2" is not a number of seconds from %3 to %4; %5 s holds</source>
         <translation>%1 [link] connect-timeout：“%2”不是 %3 至 %4 之间的秒数；沿用 %5 秒</translation>
     </message>
 </context>
@@ -99,15 +146,15 @@
         <translation>%1 未指明主机</translation>
     </message>
     <message>
-        <source>%1 needs the gateway&apos;s port: rtu-tcp://HOST:PORT</source>
+        <source>%1 needs the gateway's port: rtu-tcp://HOST:PORT</source>
         <translation>%1 缺少网关的端口号：rtu-tcp://主机:端口</translation>
     </message>
     <message>
-        <source>%1: the port must be a number from 1 to 65535, not &quot;%2&quot;</source>
+        <source>%1: the port must be a number from 1 to 65535, not "%2"</source>
         <translation>%1：端口号须为 1 至 65535 之间的数字，而不是“%2”</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is no host name or address (an IPv6 address goes in brackets: [::1])</source>
+        <source>%1: "%2" is no host name or address (an IPv6 address goes in brackets: [::1])</source>
         <translation>%1：“%2”不是主机名或地址（IPv6 地址须加方括号：[::1]）</translation>
     </message>
     <message>
@@ -186,7 +233,7 @@
         <translation>无法打开</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not COMn=DEVICE; ignored</source>
+        <source>%1: "%2" is not COMn=DEVICE; ignored</source>
         <translation>%1：“%2”不是 COMn=设备 的形式；已忽略</translation>
     </message>
     <message>
@@ -268,6 +315,22 @@
     <message>
         <source>%1: %2: %3; ignored</source>
         <translation>%1：%2：%3；已忽略</translation>
+    </message>
+    <message>
+        <source>%1: %2 names no device; %2 cannot be used until it does</source>
+        <translation>%1：%2 没有指定设备；在指定设备之前 %2 不能使用</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3; %2 cannot be used until its entry is mended</source>
+        <translation>%1：%2：%3；在改正该条目之前 %2 不能使用</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not COMn, COMn.writes or COMn.modules; ignored</source>
+        <translation>%1：%2 不是 COMn、COMn.writes 或 COMn.modules；已忽略</translation>
+    </message>
+    <message>
+        <source>%1: %2 takes broadcast or module, not "%3"; ignored</source>
+        <translation>%1：%2 只能是 broadcast 或 module，而不是“%3”；已忽略</translation>
     </message>
 </context>
 <context>

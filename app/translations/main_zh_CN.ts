@@ -73,10 +73,6 @@
         <translation>端口</translation>
     </message>
     <message>
-        <source>Each COM name leads to a serial device (/dev/ttyUSB0) or to a gateway on the network: rtu-tcp://HOST:PORT for the serial frames over TCP, modbus-tcp://HOST[:PORT] for Modbus TCP. A name left empty takes the next serial device the system lists.</source>
-        <translation>每个 COM 名称对应一个串口设备（/dev/ttyUSB0）或网络上的网关：rtu-tcp://主机:端口 通过 TCP 传送串口帧，modbus-tcp://主机[:端口] 使用 Modbus TCP。留空的名称使用系统列出的下一个串口设备。</translation>
-    </message>
-    <message>
         <source>Connect time-out for gateways:</source>
         <translation>网关连接超时：</translation>
     </message>
@@ -125,6 +121,26 @@
     <message>
         <source>The ports were saved; the connect time-out could not be saved in %1: %2</source>
         <translation>端口已保存；连接超时无法保存到 %1：%2</translation>
+    </message>
+    <message>
+        <source>Each COM name leads to a serial device (/dev/ttyUSB0) or to a gateway on the network: rtu-tcp://HOST:PORT for the serial frames over TCP, modbus-tcp://HOST[:PORT] for Modbus TCP. A name left empty takes the next serial device the system lists. Writes (configuration, counters, calibration) go to slave 0, which every controller on the line takes, or to the module address alone: choose the module address on a line that holds several controllers.</source>
+        <translation>每个 COM 名称对应一个串口设备（/dev/ttyUSB0）或网络上的网关：rtu-tcp://主机:端口 通过 TCP 传送串口帧，modbus-tcp://主机[:端口] 使用 Modbus TCP。留空的名称使用系统列出的下一个串口设备。写入（配置、计数器、校准）发往从站 0（线上每台控制器都会接收），或只发往模块地址：一条线上有多台控制器时请选择模块地址。</translation>
+    </message>
+    <message>
+        <source>writes to slave 0</source>
+        <translation>写入发往从站 0</translation>
+    </message>
+    <message>
+        <source>writes to the module</source>
+        <translation>写入发往模块</translation>
+    </message>
+    <message>
+        <source>Slave 0: every controller on the line takes each write. The module: only the controller at the module address takes it and echoes it.</source>
+        <translation>从站 0：线上每台控制器都接收每次写入。模块：只有该模块地址的控制器接收并回应。</translation>
+    </message>
+    <message>
+        <source>The ports were saved; where their writes go could not be saved in %1: %2</source>
+        <translation>端口已保存；写入方式无法保存到 %1：%2</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -48,14 +48,14 @@
     <message>
         <source>, </source>
         <comment>list of registers</comment>
-        <extracomment>between the register numbers of a list, &quot;192, 193&quot;</extracomment>
+        <extracomment>between the register numbers of a list, "192, 193"</extracomment>
         <translation>、</translation>
     </message>
     <message>
         <source>%1 cannot be set to %2: the largest value this counter takes is %3.
 
 Nothing was sent.</source>
-        <extracomment>%1 names the counter (&quot;Generator energy&quot;), %2 is the value entered, %3 the largest one</extracomment>
+        <extracomment>%1 names the counter ("Generator energy"), %2 is the value entered, %3 the largest one</extracomment>
         <translation>%1 不能设为 %2：该计数器可取的最大值为 %3。
 
 未发送任何数据。</translation>
@@ -71,7 +71,7 @@ Written (register = value): %3
 Not written (registers): %4
 
 Retry writes the counter again from register %5; Cancel leaves it as it is.</source>
-        <extracomment>%1 names the counter, %2 why the write failed, %3 the registers written with their values (&quot;192 = 0&quot;), %4 the registers not written, %5 the counter&apos;s first register</extracomment>
+        <extracomment>%1 names the counter, %2 why the write failed, %3 the registers written with their values ("192 = 0"), %4 the registers not written, %5 the counter's first register</extracomment>
         <translation>%1 只写入了一部分：%2。
 
 已写入（寄存器 = 数值）：%3
@@ -80,7 +80,7 @@ Retry writes the counter again from register %5; Cancel leaves it as it is.</sou
 “重试”从寄存器 %5 起重新写入整个计数器；“取消”保持现状。</translation>
     </message>
     <message>
-        <source>The controller&apos;s %1 now holds a partial value, neither the old one nor the new one.
+        <source>The controller's %1 now holds a partial value, neither the old one nor the new one.
 
 Written (registers): %2
 Not written (registers): %3
@@ -393,7 +393,7 @@ Set the counter again once the controller answers.</source>
         <translation>冷却液位低警告报警</translation>
     </message>
     <message>
-        <source>Temp. sensor open&quot;</source>
+        <source>Temp. sensor open"</source>
         <comment>warning</comment>
         <translation>温度传感器开路警告</translation>
     </message>
@@ -848,7 +848,7 @@ Set the counter again once the controller answers.</source>
     </message>
     <message>
         <source>last reading %1, %2</source>
-        <extracomment>%1 is the time of the last good poll, %2 how long ago (&quot;40 s ago&quot;)</extracomment>
+        <extracomment>%1 is the time of the last good poll, %2 how long ago ("40 s ago")</extracomment>
         <translation>最后读数 %1，%2</translation>
     </message>
     <message>
@@ -862,6 +862,11 @@ Set the counter again once the controller answers.</source>
     <message>
         <source>%1 h ago</source>
         <translation>%1 小时前</translation>
+    </message>
+    <message>
+        <source>The controller reports %1: it is of another model than the one chosen at login, and its values may be shown wrongly. Log in with its model.</source>
+        <extracomment>%1 is e.g. "module type code 1 (an Auto Start Module of the QDX7200K), not one of the QDX7200U/E"</extracomment>
+        <translation>控制器报告%1：它与登录时选择的型号不同，数值可能显示不正确。请用它的型号登录。</translation>
     </message>
 </context>
 <context>
@@ -1022,7 +1027,7 @@ Set the counter again once the controller answers.</source>
     </message>
     <message>
         <source>%1 waiting to be sent (pressed %2)</source>
-        <extracomment>%1 names the command (&quot;Start&quot;) or counter, %2 is when it was pressed</extracomment>
+        <extracomment>%1 names the command ("Start") or counter, %2 is when it was pressed</extracomment>
         <translation>%1 等待发送（%2 按下）</translation>
     </message>
 </context>

@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>%1, recording paused</source>
-        <extracomment>%1 is the recording's file and rows ("● Recording polls.csv: 12 rows")</extracomment>
+        <extracomment>%1 is the recording&apos;s file and rows (&quot;● Recording polls.csv: 12 rows&quot;)</extracomment>
         <translation>%1，记录已暂停</translation>
     </message>
     <message>

@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>the probe of %1 (register 151): %2</source>
-        <extracomment>%2 is the link's reason, e.g. "no answer within 5 s"</extracomment>
+        <extracomment>%2 is the link&apos;s reason, e.g. &quot;no answer within 5 s&quot;</extracomment>
         <translation>%1 的探测（寄存器 151）：%2</translation>
     </message>
     <message>
@@ -50,17 +50,17 @@
     </message>
     <message>
         <source>%1: %2; it cannot be opened again yet: %3</source>
-        <extracomment>%2 is e.g. "the port went away (Input/output error)", %3 why it cannot be opened</extracomment>
+        <extracomment>%2 is e.g. &quot;the port went away (Input/output error)&quot;, %3 why it cannot be opened</extracomment>
         <translation>%1：%2；暂时无法重新打开：%3</translation>
     </message>
     <message>
         <source>%1; it is open again</source>
-        <extracomment>%1 is e.g. "the port went away (Input/output error)"</extracomment>
+        <extracomment>%1 is e.g. &quot;the port went away (Input/output error)&quot;</extracomment>
         <translation>%1；已重新打开</translation>
     </message>
     <message>
         <source>%1; connected again</source>
-        <extracomment>%1 is e.g. "127.0.0.1:4001 closed the connection"</extracomment>
+        <extracomment>%1 is e.g. &quot;127.0.0.1:4001 closed the connection&quot;</extracomment>
         <translation>%1；已重新连接</translation>
     </message>
     <message>
@@ -299,7 +299,7 @@ The rows written before are kept.</source>
         <translation>将当前显示的曲线图复制到剪贴板</translation>
     </message>
     <message>
-        <source>Back to this run's polls</source>
+        <source>Back to this run&apos;s polls</source>
         <translation>返回本次运行的轮询</translation>
     </message>
     <message>

@@ -3,6 +3,7 @@
 #include "core/calibration/calibration_messages.h"
 #include "core/link/frame.h"
 #include "core/link/link.h"
+#include "core/link/link_messages.h"
 #include "core/messages/message.h"
 #include "core/supervision/supervision_texts.h"
 
@@ -125,6 +126,14 @@ CalibrationTick CalibrationCycle::tick()
         report.failure = m_link.lastFailure();
     } else if (m_command == AdjustCommand::kNone) {
         report.result = CalibrationTick::Result::NoCommand;
+    } else if (const LineWrites &writes = m_link.lineWrites(); writes.refuses(m_moduleAddress())) {
+        // Every controller on the line would take the coefficients: nothing is
+        // sent, and the command does not wait for a tick that could send it.
+        report.result = CalibrationTick::Result::Refused;
+        report.command = m_command;
+        report.failure = writes.refusal(m_link.portName(), m_moduleAddress());
+        setCommandCode(AdjustCommand::kNone);
+        m_presenter.show(LinkMessages::writeStopped(report.failure));
     } else {
         const quint8 code = m_command;
         report.result = CalibrationTick::Result::Carried;
@@ -134,8 +143,9 @@ CalibrationTick CalibrationCycle::tick()
         // A different command clicked meanwhile waits for the next tick.
         if (m_command == code)
             setCommandCode(AdjustCommand::kNone);
-        report.closingAcknowledged =
-            m_link.WriteCalibrate_Value(0, WriteSingleRegister, Calibration::kClosingRegister, 0) == kSuccess;
+        report.closingAcknowledged = m_link.WriteCalibrate_Value(m_link.writeSlave(m_moduleAddress()),
+                                                                 WriteSingleRegister, Calibration::kClosingRegister, 0)
+                                     == kSuccess;
         if (!report.closingAcknowledged)
             report.failure = m_link.lastFailure();
     }
@@ -236,8 +246,9 @@ void CalibrationCycle::writeCoefficient(ChannelReport &r)
     // two's complement. The next tick's coefficient read shows what the
     // controller took.
     const int reg = Calibration::channel(r.channel).writeRegister;
-    const bool replied = m_link.Read(0, WriteSingleRegister, qint16(reg), r.value, 8) == kSuccess;
-    const QByteArray echo = Request{0, WriteSingleRegister, quint16(reg), quint16(qint16(r.value))}.frame();
+    const quint8 slave = m_link.writeSlave(m_moduleAddress());
+    const bool replied = m_link.Read(slave, WriteSingleRegister, qint16(reg), r.value, 8) == kSuccess;
+    const QByteArray echo = Request{slave, WriteSingleRegister, quint16(reg), quint16(qint16(r.value))}.frame();
     r.acknowledged = replied && m_link.buffer() == echo;
     // A write that was not acknowledged looks, on the page, like one that took:
     // it is told, naming the channel.

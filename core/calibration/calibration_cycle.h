@@ -38,6 +38,8 @@ struct CalibrationTick
         CoefficientReadFailed, // no good reply to the coefficient read
         NoCommand,             // both read, nothing pending
         Carried,               // both read, the pending command carried out and closed
+        Refused,               // both read, the command dropped unsent: the line's other modules
+                               // would take its writes (failure says why)
     };
     Result result = Result::Skipped;
     quint8 command = 0;            // the command carried out

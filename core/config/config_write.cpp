@@ -5,6 +5,7 @@
 #include "core/config/transfer_messages.h"
 #include "core/config/config_holder.h"
 #include "core/link/link.h"
+#include "core/link/link_messages.h"
 
 namespace qdx {
 
@@ -63,6 +64,14 @@ quint16 ConfigWrite::sentValue(int n, quint16 value, int register50)
     return value;
 }
 
+ConfigWrite::Result ConfigWrite::sharedLine(Result result, const QString &why)
+{
+    result.outcome = Outcome::SharedLine;
+    result.failure = why;
+    m_ctx.presenter.show(LinkMessages::writeStopped(why));
+    return result;
+}
+
 ConfigWrite::Result ConfigWrite::unexpected(Result result)
 {
     result.outcome = Outcome::UnexpectedFailure;
@@ -86,8 +95,18 @@ ConfigWrite::Result ConfigWrite::run()
         return result;
     }
 
-    // 2. Register 50, which decides how the module language is sent.
+    // Where the writes go: never to slave 0 on a line known to hold other
+    // modules; to slave 0 for a module other than 1 only when the user agrees.
     const auto address = quint8(m_ctx.moduleAddress());
+    if (link.lineWrites().refuses(address))
+        return sharedLine(result, link.lineWrites().refusal(link.portName(), address));
+    if (link.writeSlave(address) == 0 && address != 1
+        && !m_feedback.broadcastToModule(LineWrites::broadcastWarning(link.portName(), address))) {
+        result.outcome = Outcome::NotConfirmed;
+        return result;
+    }
+
+    // 2. Register 50, which decides how the module language is sent.
     if (link.Read(address, 3, 50, 1, 7) != kSuccess) {
         result.outcome = Outcome::Register50Failure;
         return result;
@@ -123,7 +142,9 @@ ConfigWrite::Result ConfigWrite::run()
         if (!collected)
             return unexpected(result);
         const quint16 value = sentValue(n, *collected, result.register50);
-        if (link.WriteConfig_Value(0, 6, qint16(n), value) != kSuccess) {
+        if (link.WriteConfig_Value(link.writeSlave(address), 6, qint16(n), value) != kSuccess) {
+            if (link.lastWriteStopped())
+                return sharedLine(result, link.lastFailure());
             if (link.lastWriteAborted())
                 return unexpected(result);
             result.outcome = Outcome::CancelledInFailureBox;
@@ -141,7 +162,9 @@ ConfigWrite::Result ConfigWrite::run()
 
     // 6. The closing write.
     result.parameter = kClosingRegister;
-    if (link.WriteConfig_Value(0, 6, kClosingRegister, 1) != kSuccess) {
+    if (link.WriteConfig_Value(link.writeSlave(address), 6, kClosingRegister, 1) != kSuccess) {
+        if (link.lastWriteStopped())
+            return sharedLine(result, link.lastFailure());
         if (link.lastWriteAborted())
             return unexpected(result);
         result.outcome = Outcome::CancelledInFailureBox;
@@ -152,6 +175,9 @@ ConfigWrite::Result ConfigWrite::run()
     // 7 to 9. The controller takes its time; then the dialog closes and the hint
     // shows itself for a second.
     m_feedback.pause(kClosingPauseMs);
+    // A second echo of the closing write has had time to come.
+    if (link.severalEchoesSeen())
+        return sharedLine(result, LineWrites::severalEchoes());
     result.percent = 100;
     m_feedback.progress(100);
     m_feedback.reminder();

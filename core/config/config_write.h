@@ -26,6 +26,14 @@ public:
     }
     // The pause after the closing write, with the window live.
     virtual void pause(int ms) = 0;
+    // The writes go to slave 0 and the module meant is not module 1: every
+    // controller on the line takes them. `warning` says so; false stops the
+    // write before anything is sent.
+    virtual bool broadcastToModule(const QString &warning)
+    {
+        Q_UNUSED(warning);
+        return true;
+    }
     // The self-closing success hint; returns when it has closed.
     virtual void reminder() = 0;
 };
@@ -45,6 +53,9 @@ public:
         ModuleTypeReadFailure, // register 151 could not be read (no message)
         ModuleTypeMismatch,    // "Module type not match!"
         UnexpectedFailure,     // a value could not be collected or sent: progress 0, port closed
+        SharedLine,            // writes to slave 0 on a line of several modules: refused before anything
+                               // was written, or stopped when more than one controller echoed
+        NotConfirmed,          // the user did not confirm a write to slave 0 meant for another module than 1
     };
 
     struct Result
@@ -57,6 +68,7 @@ public:
         int controllerCode = -1;  // module type code read from the controller
         int expectedCode = -1;    // the code the editor's module type stands for
         bool closingWritten = false;
+        QString failure;          // SharedLine: why, in the link's words
     };
 
     static constexpr int kClosingRegister = 154;
@@ -79,6 +91,7 @@ public:
 
 private:
     Result unexpected(Result result);
+    Result sharedLine(Result result, const QString &why);
 
     TransferContext m_ctx;
     WriteFeedback &m_feedback;

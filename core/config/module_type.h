@@ -38,6 +38,20 @@ public:
     }
     // The model check: a code belongs to the model that its tens name.
     static constexpr bool belongsToModel(quint8 code, int moduleModel) { return code / 10 == moduleModel; }
+    // Whether a controller of `moduleModel` reports `code`: 0 and 1 for the K
+    // model, 10 and 11 for the U/E model. Any other code is of the other model
+    // or of none, whatever the probe makes of it.
+    static constexpr bool isCodeOf(quint8 code, int moduleModel)
+    {
+        return code == moduleModel * 10 || code == moduleModel * 10 + 1;
+    }
+    // What a code means: "an AMF Module of the QDX7200U/E", "no module type of
+    // either model".
+    static QString codeMeaning(quint8 code);
+    // A probe that found a code the running model's controllers never report:
+    // "module type code 1 (an Auto Start Module of the QDX7200K), not one of the
+    // QDX7200U/E".
+    static QString foreignCode(quint8 code, int moduleModel);
 
     // The editor's two options: Module_Option(0) is the auto start module,
     // Module_Option(1) the AMF module.

@@ -44,6 +44,14 @@ Message TransferMessages::writeModuleTypeMismatch()
             MsgIcon::Exclamation, MsgButtons::Ok};
 }
 
+Message TransferMessages::confirmBroadcastWrite(const QString &warning)
+{
+    const QString title = tr("Write to controller");
+    //: %1 says that every controller on the line takes the writes
+    return {QStringLiteral("confirm-broadcast-write"), title, tr("Write the configuration? Note: %1.").arg(warning),
+            MsgIcon::Exclamation, MsgButtons::OkCancel};
+}
+
 Message TransferMessages::loadWrongHeader()
 {
     //: Six trailing blanks in English; the Chinese text has eight

@@ -24,6 +24,9 @@ public:
     // --- write to the controller --------------------------------------------
     static Message writePortCannotOpen();
     static Message writeModuleTypeMismatch();
+    // OK or Cancel before writes to slave 0 that are meant for a module other
+    // than 1: `warning` says that every controller on the line takes them.
+    static Message confirmBroadcastWrite(const QString &warning);
 
     // --- configuration files ----------------------------------------------------
     static Message loadWrongHeader();

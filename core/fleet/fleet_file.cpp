@@ -14,7 +14,7 @@ namespace qdx {
 namespace {
 
 const QStringList kKeys{QStringLiteral("port"), QStringLiteral("address"), QStringLiteral("model"),
-                        QStringLiteral("interval")};
+                        QStringLiteral("interval"), QStringLiteral("writes")};
 
 QString unquoted(const QString &value)
 {
@@ -49,6 +49,22 @@ QString FleetFile::portIdentity(const QString &port)
     if (address->isNetwork())
         return address->host.toLower() + QLatin1Char(':') + QString::number(address->port);
     return port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) ? port.toUpper() : port;
+}
+
+LineWrites FleetFile::lineWrites(const QList<FleetSet> &sets, const QString &port, const QString &source)
+{
+    LineWrites writes;
+    const QString identity = portIdentity(port);
+    QList<int> addresses;
+    for (const FleetSet &set : sets) {
+        if (portIdentity(set.port) != identity)
+            continue;
+        addresses.append(set.address);
+        if (set.writesGiven)
+            writes.target = set.writes;
+    }
+    writes.addModules(addresses, source);
+    return writes;
 }
 
 std::optional<QList<FleetSet>> FleetFile::read(const QString &path, QStringList *problems)
@@ -122,7 +138,7 @@ std::optional<QList<FleetSet>> FleetFile::parse(const QByteArray &text, const QS
         }
         FleetSet &set = sets.last();
         if (!kKeys.contains(key)) {
-            problem(number, tr("unknown key '%1' (a set has port, address, model and interval)").arg(key));
+            problem(number, tr("unknown key '%1' (a set has port, address, model, interval and writes)").arg(key));
             continue;
         }
         if (keyLines.contains(key)) {
@@ -155,6 +171,12 @@ std::optional<QList<FleetSet>> FleetFile::parse(const QByteArray &text, const QS
                 set.model = 1;
             else
                 problem(number, tr("the model must be K or UE, not '%1'").arg(value));
+        } else if (key == QLatin1String("writes")) {
+            const auto target = LineWrites::parseTarget(value);
+            if (!target)
+                problem(number, tr("writes must be broadcast or module, not '%1'").arg(value));
+            set.writes = target.value_or(LineWrites::Target::Broadcast);
+            set.writesGiven = target.has_value();
         } else {
             bool ok = false;
             const double seconds = value.toDouble(&ok);
@@ -175,11 +197,25 @@ std::optional<QList<FleetSet>> FleetFile::parse(const QByteArray &text, const QS
     };
     QHash<QString, Use> ports;
     QHash<QString, const FleetSet *> modules;
+    QHash<QString, const FleetSet *> writesOf; // the first set of a port that says where writes go
     for (const FleetSet &set : sets) {
         const auto address = PortAddress::parse(set.port);
         if (!address)
             continue;
         const QString identity = portIdentity(set.port);
+        if (set.writesGiven) {
+            const FleetSet *first = writesOf.value(identity);
+            if (!first)
+                writesOf.insert(identity, &set);
+            else if (first->writes != set.writes)
+                problem(set.line, tr("the set %1 sends writes on %2 to %3, the set %4 (line %5) to %6: "
+                                     "a line has one way")
+                                      .arg(set.name, identity,
+                                           set.writes == LineWrites::Target::Module ? tr("the module") : tr("slave 0"),
+                                           first->name, QString::number(first->line),
+                                           first->writes == LineWrites::Target::Module ? tr("the module")
+                                                                                       : tr("slave 0")));
+        }
         const auto known = ports.constFind(identity);
         if (known == ports.cend()) {
             ports.insert(identity, {address->kind, &set});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/link/line_writes.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
@@ -17,12 +19,18 @@ struct FleetSet
     int address = 1;      // module address, 1..254
     int model = 0;        // 0 K, 1 U/E
     double interval = 1;  // seconds between polls, 0.2..3600
+    // Where writes to the set go (the monitor never writes; qdxctl and the
+    // window do): every set of one port says the same, or leaves it out.
+    LineWrites::Target writes = LineWrites::Target::Broadcast;
+    bool writesGiven = false;
     int line = 0;         // the line of its group in the file
 };
 
 // The fleet file of `qdxctl monitor --fleet`: an INI text with one group per
 // set, the group's name being the set's name, and the keys port, address
-// (default 1), model (K or UE) and interval (seconds, default 1):
+// (default 1), model (K or UE), interval (seconds, default 1) and writes
+// (broadcast, the default, or module: where configuration, counter and
+// calibration writes to the set go):
 //
 //   [north-1]
 //   port = rtu-tcp://10.20.0.7:4001
@@ -51,6 +59,9 @@ public:
     // gateway's host and port ("10.20.0.7:4001"). Two sets whose ports have the
     // same identity share one link.
     static QString portIdentity(const QString &port);
+    // What the sets of `sets` say of the line of `port`: the module addresses
+    // on it and where its writes go; `source` names the file.
+    static LineWrites lineWrites(const QList<FleetSet> &sets, const QString &port, const QString &source);
 };
 
 } // namespace qdx

@@ -62,6 +62,8 @@ PortPoller::PortPoller(const PortPlan &plan, QObject *parent)
         slot->address.setValue(slot->set.address);
         slot->identity = std::make_unique<ModuleIdentity>(slot->set.model);
         slot->cycle = std::make_unique<PollingCycle>(m_link.get(), &slot->address, *slot->identity);
+        // A set of the other model (a wrong model = in the file) is a failing set.
+        slot->cycle->setRefuseForeignModuleType(true);
         m_slots.push_back(std::move(slot));
     }
     m_timer.setSingleShot(true);

@@ -81,6 +81,9 @@ PortStatus Link::open(const QString &device)
     m_device = device;
     m_portLost = false;
     m_connectionLost = false;
+    m_severalEchoes = false;
+    m_broadcastEcho.clear();
+    m_afterBroadcast.clear();
     discardInput();
     if (m_observer)
         m_observer->portOpened(device);
@@ -126,8 +129,22 @@ void Link::discardInput()
     const QByteArray stale = m_transport->clearInput();
     if (m_observer && !stale.isEmpty())
         m_observer->bytesReceived(stale, false);
+    checkForSecondEcho(stale);
     m_rx.clear();
+    m_beyondReply.clear();
     m_overflow = false;
+}
+
+void Link::checkForSecondEcho(const QByteArray &stray)
+{
+    if (m_broadcastEcho.isEmpty() || stray.isEmpty())
+        return;
+    // Enough to hold one more echo and what came around it; no more.
+    m_afterBroadcast.append(stray);
+    if (m_afterBroadcast.size() > 4 * m_broadcastEcho.size())
+        m_afterBroadcast.remove(0, m_afterBroadcast.size() - 4 * m_broadcastEcho.size());
+    if (m_afterBroadcast.contains(m_broadcastEcho))
+        m_severalEchoes = true;
 }
 
 bool Link::sendFrame(const Request &request, const QByteArray &frame)
@@ -150,14 +167,24 @@ void Link::onReceived(const QByteArray &chunk)
     if (!m_busy || m_expected <= 0) {
         // Nobody waits: the next request discards whatever came in between.
         m_discarded += chunk.size();
+        checkForSecondEcho(chunk);
         return;
     }
     m_received += chunk.size();
+    // The rest of a second echo of the last write to slave 0 may come now,
+    // ahead of this request's reply.
+    checkForSecondEcho(chunk);
+    if (m_severalEchoes && m_loop && m_request.function == WriteSingleRegister && m_request.address == 0) {
+        m_loop->exit(int(WaitEnd::Count));
+        return;
+    }
     const int room = m_expected - int(m_rx.size());
     if (chunk.size() > room) {
         // More than the expected reply: the reply has the wrong length. Keep
-        // nothing beyond it.
+        // nothing beyond it but its first bytes, which may be a second echo.
         m_rx.append(chunk.first(qMax(room, 0)));
+        const QByteArray beyond = chunk.sliced(qMax(room, 0));
+        m_beyondReply.append(beyond.first(qMin<qsizetype>(beyond.size(), 16 - m_beyondReply.size())));
         m_discarded += chunk.size() - qMax(room, 0);
         m_overflow = true;
     } else {
@@ -165,12 +192,32 @@ void Link::onReceived(const QByteArray &chunk)
     }
     if (!m_loop)
         return;
-    if (m_rx.size() == m_expected && !m_overflow)
+    if (isSecondEcho())
+        m_loop->exit(int(WaitEnd::Count)); // the verdict is in: nothing more to wait for
+    else if (m_rx.size() == m_expected && !m_overflow)
         m_loop->exit(int(WaitEnd::Count));
     else if (isExceptionReply(m_request, m_rx))
         m_loop->exit(int(WaitEnd::Exception)); // nothing else will come
     else
         awaitNextDecision();
+}
+
+bool Link::isSecondEcho() const
+{
+    if (m_request.function != WriteSingleRegister || m_request.address != 0 || !m_overflow)
+        return false;
+    const QByteArray echo = m_request.frame();
+    const qsizetype compared = qMin(m_beyondReply.size(), echo.size());
+    return m_rx == echo && compared >= 2 && m_beyondReply.first(compared) == echo.first(compared);
+}
+
+QString Link::broadcastRefusal() const
+{
+    if (m_severalEchoes)
+        return LineWrites::severalEchoes();
+    if (m_writes.modules.size() > 1)
+        return m_writes.refusal(portName(), 0);
+    return QString();
 }
 
 void Link::awaitNextDecision()
@@ -292,10 +339,29 @@ bool Link::transact(const Request &request, int length)
 {
     m_request = request;
     m_received = 0;
+    m_writeStopped = false;
     const QByteArray frame = requestFrame(request.address, request.function, qint16(request.start),
                                           request.countOrValue);
     if (!prepareTransport())
         return false;
+    const bool broadcastWrite = request.function == WriteSingleRegister && request.address == 0;
+    if (broadcastWrite) {
+        // A second controller's echo of the last write to slave 0 may have
+        // come after it: it shows among the bytes that wait now.
+        m_transport->drain();
+        discardInput();
+        if (const QString why = broadcastRefusal(); !why.isEmpty()) {
+            setFailure(why);
+            m_writeStopped = true;
+            return false;
+        }
+        // The same write again (a retry): its own echo could not be told from
+        // a second one of the last.
+        if (frame == m_broadcastEcho) {
+            m_broadcastEcho.clear();
+            m_afterBroadcast.clear();
+        }
+    }
     if (!sendFrame(request, frame)) {
         setFailure(m_transport->isOpen() ? LinkMessages::notSent(m_transport->errorString())
                                          : LinkMessages::portClosed());
@@ -318,6 +384,15 @@ bool Link::transact(const Request &request, int length)
             return false;
         }
     }
+    if (isSecondEcho() || (broadcastWrite && m_severalEchoes)) {
+        // Every controller on the line took the value; the writer must stop.
+        m_severalEchoes = true;
+        m_responseTimer.stop();
+        setFailure(LineWrites::severalEchoes());
+        m_writeStopped = true;
+        m_rx.clear();
+        return false;
+    }
     // The bytes decide, however the wait ended: a reply that is complete when
     // the timer fires still counts.
     const ReplyCheck check = verdict(request, length);
@@ -325,6 +400,10 @@ bool Link::transact(const Request &request, int length)
         // The reply stays in m_rx for the caller.
         m_responseTimer.stop();
         setFailure(QString());
+        if (broadcastWrite) {
+            m_broadcastEcho = m_rx;
+            m_afterBroadcast.clear();
+        }
         return true;
     }
     m_rx.clear();
@@ -341,6 +420,7 @@ bool Link::transact(const Request &request, int length)
 
 qint16 Link::Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count, quint8 ComCount)
 {
+    m_writeStopped = false;
     if (m_busy) {
         setFailure(LinkMessages::busy());
         return kFailure; // one transaction at a time
@@ -378,6 +458,7 @@ qint16 Link::Read(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint3
 qint16 Link::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count)
 {
     m_writeAborted = false;
+    m_writeStopped = false;
     if (m_busy) {
         setFailure(LinkMessages::busy());
         return kFailure;
@@ -399,7 +480,7 @@ qint16 Link::WriteConfig_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Star
         }
         if (ok)
             return kSuccess;
-        if (!m_presenter)
+        if (!m_presenter || m_writeStopped)
             return kFailure;
         const MsgAnswer answer = m_presenter->show(LinkMessages::writeFailure());
         if (answer != MsgAnswer::Retry)
@@ -419,6 +500,7 @@ qint16 Link::WriteCalibrate_Value(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_S
 
 qint16 Link::writeOnce(quint8 Ats_Addr, quint8 Ats_Func, qint16 Ats_Start_Addr, qint32 Byte_Count)
 {
+    m_writeStopped = false;
     if (m_busy) {
         setFailure(LinkMessages::busy());
         return kFailure;

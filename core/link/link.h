@@ -2,6 +2,7 @@
 
 #include "core/link/crc16.h"
 #include "core/link/frame.h"
+#include "core/link/line_writes.h"
 #include "core/link/port_address.h"
 #include "core/link/port_table.h"
 #include "core/link/reply_check.h"
@@ -61,6 +62,10 @@ public:
     // connection is down and waits to be made again.
     bool isOpen() const;
     QString device() const { return m_device; }
+    // The port as the user named it ("COM2"), for messages; the device when
+    // nobody said.
+    void setPortName(const QString &name) { m_portName = name; }
+    QString portName() const { return m_portName.isEmpty() ? m_device : m_portName; }
     // Whether the open port is a network port, and its address.
     bool isNetwork() const { return m_transport == &m_tcp; }
     const PortAddress &address() const { return m_address; }
@@ -117,6 +122,22 @@ public:
     // is for the caller to read (ModuleType::ofProbe).
     qint16 TypeCom_Normal(quint8 moduleAddress);
     quint8 lastModuleTypeCode() const { return m_moduleTypeCode; }
+
+    // --- where writes go ---------------------------------------------------------
+    // Where the port's function-6 writes go and which modules share its line.
+    // The callers send every such write to writeSlave(module); the link itself
+    // refuses a write to slave 0 on a line known to hold several modules, and
+    // after a write to slave 0 drew more than one echo.
+    void setLineWrites(const LineWrites &writes) { m_writes = writes; }
+    const LineWrites &lineWrites() const { return m_writes; }
+    quint8 writeSlave(int module) const { return m_writes.slaveFor(module); }
+    // True once more than one controller echoed a write to slave 0 on this port
+    // (until it is opened again): every further write to slave 0 is refused.
+    bool severalEchoesSeen() const { return m_severalEchoes; }
+    // True when the last write failed in a way that a Retry cannot mend and must
+    // not repeat: it was refused before it was sent, or more than one controller
+    // took it. No Retry/Cancel question is asked then.
+    bool lastWriteStopped() const { return m_writeStopped; }
 
     // The bytes of the last successful Read.
     const QByteArray &buffer() const { return m_buffer; }
@@ -181,6 +202,7 @@ private:
     PortAddress m_address;
     double m_connectTimeoutSeconds = kDefaultConnectTimeoutSeconds;
     QString m_device;
+    QString m_portName;
     QTimer m_responseTimer; // Rxd_Timer
     double m_timeoutSeconds = 5.0;
     QByteArray m_rx;        // bytes of the reply in progress, at most the expected count
@@ -202,6 +224,21 @@ private:
     ReplyCheck m_lastReply;
     QString m_lostReason;
     qint64 m_discarded = 0;
+    LineWrites m_writes;
+    // The echo of the last write to slave 0 that succeeded, and the bytes that
+    // came after it unasked (a second controller's echo shows there).
+    QByteArray m_broadcastEcho;
+    QByteArray m_afterBroadcast;
+    QByteArray m_beyondReply; // the first bytes beyond the expected reply
+    bool m_severalEchoes = false;
+    bool m_writeStopped = false;
+    // Whether stray bytes hold a second echo of the last write to slave 0.
+    void checkForSecondEcho(const QByteArray &stray);
+    // True when the reply in progress to a write to slave 0 is its echo and
+    // the start of another one.
+    bool isSecondEcho() const;
+    // Why a write to slave 0 may not go out now; empty when it may.
+    QString broadcastRefusal() const;
     MessagePresenter *m_presenter = nullptr;
     LinkObserver *m_observer = nullptr;
 };

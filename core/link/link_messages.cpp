@@ -8,6 +8,11 @@ Message LinkMessages::writeFailure()
             MsgIcon::Exclamation, MsgButtons::RetryCancel};
 }
 
+Message LinkMessages::writeStopped(const QString &why)
+{
+    return {QStringLiteral("write-stopped"), tr("Write error"), why, MsgIcon::Exclamation, MsgButtons::Ok};
+}
+
 Message LinkMessages::portCannotOpen(int portNumber)
 {
     //: %1 is the port number; the Chinese text reads "Com%1口打开错误！请重新设置！"

@@ -15,6 +15,9 @@ class LinkMessages
 public:
     // A register write that got no eight-byte reply: Retry or Cancel.
     static Message writeFailure();
+    // A write that must not go out, or must not be repeated: `why` says
+    // which (the line holds other modules, more than one controller took it).
+    static Message writeStopped(const QString &why);
     // The port choice could not open COMn.
     static Message portCannotOpen(int portNumber);
 

@@ -160,6 +160,27 @@ public:
     {
         return tr("%1: %2 is named twice; %3 holds").arg(origin, name, kept);
     }
+    // A number whose entry cannot be used: it stays unusable.
+    static QString noDeviceUnusable(const QString &origin, const QString &name)
+    {
+        return tr("%1: %2 names no device; %2 cannot be used until it does").arg(origin, name);
+    }
+    static QString badAddressUnusable(const QString &origin, const QString &name, const QString &why)
+    {
+        return tr("%1: %2: %3; %2 cannot be used until its entry is mended").arg(origin, name, why);
+    }
+    static QString unknownAttribute(const QString &origin, const QString &key)
+    {
+        return tr("%1: %2 is not COMn, COMn.writes or COMn.modules; ignored").arg(origin, key);
+    }
+    static QString badWrites(const QString &origin, const QString &key, const QString &value)
+    {
+        return tr("%1: %2 takes broadcast or module, not \"%3\"; ignored").arg(origin, key, value);
+    }
+    static QString badModules(const QString &origin, const QString &key, const QString &why)
+    {
+        return tr("%1: %2: %3; ignored").arg(origin, key, why);
+    }
 };
 
 // "COM" and a number, any case, blanks around: the number, or -1.
@@ -168,6 +189,15 @@ int comKey(const QString &text)
     static const QRegularExpression com(QStringLiteral("^\\s*[Cc][Oo][Mm](\\d{1,9})\\s*$"));
     const auto m = com.match(text);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// "COMn.attribute", any case, blanks around: the number and the attribute in
+// lower case; -1 when the key is not of that form.
+std::pair<int, QString> attributeKey(const QString &text)
+{
+    static const QRegularExpression com(QStringLiteral("^\\s*[Cc][Oo][Mm](\\d{1,9})\\.(\\w+)\\s*$"));
+    const auto m = com.match(text);
+    return m.hasMatch() ? std::pair{m.captured(1).toInt(), m.captured(2).toLower()} : std::pair{-1, QString()};
 }
 
 // The entries of QDXTOOL_PORTS, "COM1=/dev/pts/7;COM3=/dev/ttyUSB1", as written.
@@ -180,7 +210,7 @@ QList<std::pair<QString, QString>> environmentEntries(const QString &value, QStr
         if (part.isEmpty())
             continue;
         const int eq = int(part.indexOf(QLatin1Char('=')));
-        if (eq <= 0 || comKey(part.left(eq)) < 0)
+        if (eq <= 0 || (comKey(part.left(eq)) < 0 && attributeKey(part.left(eq)).first < 0))
             malformed->append(part);
         else
             entries.append({part.left(eq).trimmed(), part.mid(eq + 1).trimmed()});
@@ -193,26 +223,98 @@ QList<std::pair<QString, QString>> environmentEntries(const QString &value, QStr
 void PortTable::addNamed(const QString &origin, const QList<std::pair<QString, QString>> &entries)
 {
     QSet<int> seen;
+    QList<std::pair<QString, QString>> attributes;
     for (const auto &[key, device] : entries) {
+        if (attributeKey(key).first >= 0) {
+            attributes.append({key, device});
+            continue;
+        }
         const int n = comKey(key);
         const QString name = entryText(n);
+        // An earlier source (the environment) holds over a later one.
+        const bool taken = m_named.contains(n) || m_unusable.contains(n);
         if (n < 0) {
             m_problems << PortTexts::notAnAssignment(origin, key + QLatin1Char('=') + device);
         } else if (n < kFirst || n > kLast) {
             m_problems << PortTexts::outOfRange(origin, name);
-        } else if (device.isEmpty()) {
-            m_problems << PortTexts::noDevice(origin, name);
-        } else if (QString why; !PortAddress::parse(device, &why)) {
-            m_problems << PortTexts::badAddress(origin, name, why);
         } else if (seen.contains(n)) {
-            m_problems << PortTexts::twice(origin, name, m_devices.value(n));
+            m_problems << PortTexts::twice(origin, name, m_devices.value(n, m_unusableEntries.value(n)));
+        } else if (device.isEmpty()) {
+            // The user meant this number for something: it never falls to
+            // whatever device the system lists first.
+            seen.insert(n);
+            const QString why = PortTexts::noDeviceUnusable(origin, name);
+            m_problems << why;
+            if (!taken) {
+                m_unusable[n] = why;
+                m_unusableEntries[n] = device;
+            }
+        } else if (QString bad; !PortAddress::parse(device, &bad)) {
+            seen.insert(n);
+            const QString why = PortTexts::badAddressUnusable(origin, name, bad);
+            m_problems << why;
+            if (!taken) {
+                m_unusable[n] = why;
+                m_unusableEntries[n] = device;
+            }
         } else {
             seen.insert(n);
-            // An earlier source (the environment) holds over a later one.
-            if (!m_named.contains(n))
+            if (!taken)
                 set(n, device);
         }
     }
+    addAttributes(origin, attributes);
+}
+
+void PortTable::addAttributes(const QString &origin, const QList<std::pair<QString, QString>> &entries)
+{
+    QSet<QString> seen;
+    for (const auto &[key, value] : entries) {
+        const auto [n, attribute] = attributeKey(key);
+        const QString name = QStringLiteral("%1.%2").arg(entryText(n), attribute);
+        if (n < kFirst || n > kLast) {
+            m_problems << PortTexts::outOfRange(origin, entryText(n));
+            continue;
+        }
+        if (attribute != QLatin1String("writes") && attribute != QLatin1String("modules")) {
+            m_problems << PortTexts::unknownAttribute(origin, key.trimmed());
+            continue;
+        }
+        const QString id = QStringLiteral("%1.%2").arg(n).arg(attribute);
+        if (seen.contains(id)) {
+            m_problems << PortTexts::twice(origin, name, QString());
+            continue;
+        }
+        seen.insert(id);
+        // An earlier source (the environment) holds over a later one.
+        if (m_attributesSet.contains(id))
+            continue;
+        if (attribute == QLatin1String("writes")) {
+            const auto target = LineWrites::parseTarget(value);
+            if (!target) {
+                m_problems << PortTexts::badWrites(origin, name, value.trimmed());
+                continue;
+            }
+            m_lines[n].target = *target;
+        } else {
+            QString why;
+            const auto modules = LineWrites::parseModules(value, &why);
+            if (!modules) {
+                m_problems << PortTexts::badModules(origin, name, why);
+                continue;
+            }
+            m_lines[n].addModules(*modules, origin);
+        }
+        m_attributesSet.insert(id);
+    }
+}
+
+LineWrites PortTable::lineWritesOf(const QString &device) const
+{
+    for (auto it = m_devices.cbegin(); it != m_devices.cend(); ++it)
+        if (it.value() == device)
+            return m_lines.value(it.key());
+    return {};
 }
 
 PortTable PortTable::build(const QString &environmentValue,
@@ -242,7 +344,7 @@ void PortTable::addSystemDevices(const QStringList &systemDevices)
     for (const QString &device : devices) {
         if (m_devices.values().contains(device))
             continue;
-        while (n <= kLast && m_devices.contains(n))
+        while (n <= kLast && (m_devices.contains(n) || m_unusable.contains(n)))
             ++n;
         if (n > kLast)
             break;
@@ -314,6 +416,47 @@ SettingsWriteResult PortTable::saveSettingsPorts(const SettingsFile &settings, c
         removed += keys;
         if (!device.isEmpty())
             values.append({entryText(it.key()), device});
+    }
+    if (removed.isEmpty() && values.isEmpty())
+        return {true, settings.path(), QString()};
+    return settings.changeKeys(group, removed, values);
+}
+
+QMap<int, LineWrites::Target> PortTable::settingsWrites(const SettingsFile &settings)
+{
+    QMap<int, LineWrites::Target> writes;
+    for (const auto &[key, value] : settings.entries(QStringLiteral("ports")).keys) {
+        const auto [n, attribute] = attributeKey(key);
+        if (n < kFirst || n > kLast || attribute != QLatin1String("writes") || writes.contains(n))
+            continue;
+        if (const auto target = LineWrites::parseTarget(value))
+            writes[n] = *target;
+    }
+    return writes;
+}
+
+SettingsWriteResult PortTable::saveSettingsWrites(const SettingsFile &settings,
+                                                  const QMap<int, LineWrites::Target> &writes)
+{
+    const QString group = QStringLiteral("ports");
+    QMap<int, QStringList> keysOf;
+    for (const auto &[key, value] : settings.entries(group).keys) {
+        const auto [n, attribute] = attributeKey(key);
+        if (n >= kFirst && attribute == QLatin1String("writes") && !keysOf[n].contains(key))
+            keysOf[n].append(key);
+    }
+    const QMap<int, LineWrites::Target> current = settingsWrites(settings);
+    QStringList removed;
+    QList<std::pair<QString, QString>> values;
+    for (auto it = writes.cbegin(); it != writes.cend(); ++it) {
+        const bool listed = keysOf.contains(it.key());
+        if (current.contains(it.key()) && current.value(it.key()) == it.value())
+            continue;
+        if (!listed && it.value() == LineWrites::Target::Broadcast)
+            continue; // the default, not written
+        removed += keysOf.value(it.key());
+        if (it.value() != LineWrites::Target::Broadcast)
+            values.append({entryText(it.key()) + QStringLiteral(".writes"), LineWrites::targetName(it.value())});
     }
     if (removed.isEmpty() && values.isEmpty())
         return {true, settings.path(), QString()};
@@ -477,6 +620,10 @@ QList<ProbedPort> ProbePorts(const PortTable &table)
 {
     QList<ProbedPort> found;
     for (int n = PortTable::kFirst; n <= PortTable::kLast; ++n) {
+        if (const QString why = table.unusable(n); !why.isEmpty()) {
+            found.append({n, table.unusableEntry(n), false, {PortError::BadAddress, why}});
+            continue;
+        }
         if (!table.has(n))
             continue;
         const QString device = table.device(n);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/link/line_writes.h"
+
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -19,6 +21,14 @@ struct SettingsWriteResult;
 //  2. the [ports] group of the settings file (COM1=/dev/ttyUSB0);
 //  3. the remaining numbers, in order, to the serial devices the system lists,
 //     sorted by name.
+// A number the user named with an entry that cannot be used (no device, not an
+// address) stays unusable with its reason: it never falls to a system device.
+//
+// Beside a number's device, both sources may say where its writes go and which
+// modules share its line (LineWrites):
+//   COM2=rtu-tcp://10.20.0.7:4001
+//   COM2.writes=module          ; broadcast (the default) or module
+//   COM2.modules=1,2,5          ; the module addresses on the line
 // Asking the system for its devices is slow (it walks every tty the kernel
 // knows), so it is done only when a number needs it.
 class PortTable
@@ -38,6 +48,12 @@ public:
     // The numbers the [ports] group of `settings` maps, each to its device or
     // address as written (the first line of a number that is named twice, as in the table).
     static QMap<int, QString> settingsPorts(const SettingsFile &settings);
+    // The writes setting of each number in the [ports] group (COMn.writes).
+    static QMap<int, LineWrites::Target> settingsWrites(const SettingsFile &settings);
+    // Saves the writes setting of each number: broadcast, the default, takes
+    // the line out; every other line stays.
+    static SettingsWriteResult saveSettingsWrites(const SettingsFile &settings,
+                                                  const QMap<int, LineWrites::Target> &writes);
     // Saves `ports` as the [ports] group of `settings` in one checked save: a
     // number whose device changed gets one line "COMn=DEVICE" in place of its
     // lines (whatever their case), an empty device takes its lines out, and
@@ -50,6 +66,17 @@ public:
 
     QString device(int number) const { return m_devices.value(number); }
     bool has(int number) const { return m_devices.contains(number); }
+    // A number named with an entry that cannot be used: why, one sentence
+    // ("[ports]: COM2: ...; COM2 cannot be used"); empty for every other number.
+    QString unusable(int number) const { return m_unusable.value(number); }
+    // The entry as written, for a number that is unusable.
+    QString unusableEntry(int number) const { return m_unusableEntries.value(number); }
+    const QMap<int, QString> &unusableNumbers() const { return m_unusable; }
+    // Where the writes of a number's line go and which modules it holds.
+    LineWrites lineWrites(int number) const { return m_lines.value(number); }
+    // The same for a device or network address: that of the number it is
+    // mapped to (the first), else the defaults.
+    LineWrites lineWritesOf(const QString &device) const;
     // True when the user named the number's device (environment or settings);
     // such a port is listed whatever its state.
     bool isNamed(int number) const { return m_named.contains(number); }
@@ -81,8 +108,14 @@ public:
 private:
     void addNamed(const QString &origin, const QList<std::pair<QString, QString>> &entries);
 
+    void addAttributes(const QString &origin, const QList<std::pair<QString, QString>> &entries);
+
     QMap<int, QString> m_devices;
     QSet<int> m_named;
+    QMap<int, QString> m_unusable;
+    QMap<int, QString> m_unusableEntries;
+    QMap<int, LineWrites> m_lines;
+    QSet<QString> m_attributesSet; // "2.writes": set by an earlier source
     QStringList m_problems;
 };
 

@@ -21,7 +21,6 @@ namespace {
 // The transactions of the supervision views.
 constexpr int kProbeRegister = 151;
 constexpr int kLiveStart = 0, kBitsStart = 0;
-constexpr quint8 kWriteSlave = 0; // every function-6 write goes to slave address 0
 constexpr qint32 kCoilOn = 255;   // the value bytes 00 FF of a remote command
 
 } // namespace
@@ -153,13 +152,24 @@ bool PollingCycle::probe()
 {
     // An entry shows what was read before it until its first poll.
     setStale(true);
-    const bool ok = m_link->TypeCom_Normal(address()) == kSuccess;
+    bool ok = m_link->TypeCom_Normal(address()) == kSuccess;
+    const QString foreign = ok && !ModuleType::isCodeOf(m_link->lastModuleTypeCode(), m_identity.model())
+                                ? ModuleType::foreignCode(m_link->lastModuleTypeCode(), m_identity.model())
+                                : QString();
+    const bool foreignChanged = ok && foreign != m_foreignModuleType;
+    if (ok)
+        m_foreignModuleType = foreign;
+    m_probeRefusedForeign = ok && !foreign.isEmpty() && m_refuseForeign;
+    if (m_probeRefusedForeign)
+        ok = false;
     m_lastProbeOk = ok;
     if (ok) {
         const ModuleType type = ModuleType::ofProbe(m_link->lastModuleTypeCode(), m_identity.model());
         m_identity.setType(type);
         Q_EMIT moduleTypeProbed(type);
     }
+    if (foreignChanged)
+        Q_EMIT foreignModuleTypeChanged(m_foreignModuleType);
     setLinkFail(!ok);
     m_display.setProbeResult(ok);
     Q_EMIT probed(ok);
@@ -214,6 +224,8 @@ PollingCycle::Tick PollingCycle::tick()
         result.kind = Tick::Entered;
         result.entryOk = !m_linkFail;
         result.probeOk = m_lastProbeOk;
+        if (!result.entryOk && m_probeRefusedForeign)
+            result.failure = m_foreignModuleType;
         if (!result.entryOk)
             noteFailure(result);
         setLamps(false, m_rxd);
@@ -312,8 +324,9 @@ bool PollingCycle::writePendingCounter()
     const qint64 value = counterValue(counter);
     const qint64 minutes = counter == HoursRun ? counterField(1) : 0;
     // A value typed beyond the counter's reach after the click is refused here,
-    // before anything is sent.
-    const bool fits = counterValueFits(counter, value);
+    // before anything is sent; so is a counter for a line whose other modules
+    // would take it too.
+    const bool fits = counterValueFits(counter, value) && writesMayGo();
     if (fits && !writeCounter(counter, counterWrites(counter, value, minutes))) {
         setLinkFail(true);
         return false;
@@ -329,7 +342,8 @@ bool PollingCycle::writeCounter(Counter counter, const QList<CounterWrite> &writ
 {
     for (qsizetype i = 0; i < writes.size();) {
         const CounterWrite &w = writes[i];
-        if (m_link->writeOnce(kWriteSlave, WriteSingleRegister, qint16(w.reg), qint32(w.value)) == kSuccess) {
+        if (m_link->writeOnce(m_link->writeSlave(address()), WriteSingleRegister, qint16(w.reg), qint32(w.value))
+            == kSuccess) {
             ++i;
             continue;
         }
@@ -338,6 +352,12 @@ bool PollingCycle::writeCounter(Counter counter, const QList<CounterWrite> &writ
         if (!m_link->isOpen())
             return false;
         MessagePresenter *p = presenter();
+        if (m_link->lastWriteStopped()) {
+            // Refused, or taken by more than one controller: a retry cannot help.
+            if (p)
+                p->show(LinkMessages::writeStopped(m_link->lastFailure()));
+            return true;
+        }
         if (i == 0) {
             // Nothing written yet: the question of any failed write.
             if (p && p->show(LinkMessages::writeFailure()) == MsgAnswer::Retry)
@@ -371,6 +391,16 @@ qint64 PollingCycle::counterValue(Counter counter)
     // The fields as they stand now, the one being edited included.
     Q_EMIT counterFieldsWanted();
     return counterField(counter == HoursRun ? 0 : counter == NumberOfStarts ? 2 : 3);
+}
+
+bool PollingCycle::writesMayGo()
+{
+    const LineWrites &writes = m_link->lineWrites();
+    if (!writes.refuses(address()))
+        return true;
+    if (MessagePresenter *p = presenter())
+        p->show(LinkMessages::writeStopped(writes.refusal(m_link->portName(), address())));
+    return false;
 }
 
 bool PollingCycle::counterValueFits(Counter counter, qint64 value)

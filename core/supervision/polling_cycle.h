@@ -132,6 +132,15 @@ public:
     // Change_LN_Command(side): the other voltage set from the next poll on.
     void Change_LN_Command_Click(int side);
 
+    // --- the module type the controller reports ---------------------------------
+    // After a probe that found a code the model's controllers never report
+    // (ModuleType::isCodeOf): why, in one sentence; empty otherwise. The probe
+    // still takes the module type as the window always has, unless
+    // refuseForeignModuleType is set (the monitor): the probe then fails with
+    // this reason, and so does the set's poll.
+    QString foreignModuleType() const { return m_foreignModuleType; }
+    void setRefuseForeignModuleType(bool refuse) { m_refuseForeign = refuse; }
+
     // --- page entry -------------------------------------------------------------
     // The module probe of the page entry: on success the module type is taken
     // from the controller and Link_Fail cleared; on failure Link_Fail is set. The
@@ -173,6 +182,8 @@ Q_SIGNALS:
     void probed(bool ok);
     // The probe found this module type (after setting it in the module identity).
     void moduleTypeProbed(qdx::ModuleType moduleType);
+    // foreignModuleType() changed.
+    void foreignModuleTypeChanged(const QString &why);
     // A good register read changed the reading texts (and the voltage set).
     void readingsChanged();
     // A good bit read changed the lists, lamps and pictures.
@@ -215,6 +226,8 @@ private:
     qint64 counterField(int field) const;
     // The value the counter's fields hold now (hours for HoursRun).
     qint64 counterValue(Counter counter);
+    // False, told, when the line's writes may not go out (LineWrites::refuses).
+    bool writesMayGo();
     // Refuses, with a message, a value the counter cannot take; true when it can.
     bool counterValueFits(Counter counter, qint64 value);
     MessagePresenter *presenter() const;
@@ -245,6 +258,9 @@ private:
     int m_skipped = 0;
     bool m_entryByOwner = false;
     QStringList m_counterFields;
+    QString m_foreignModuleType;
+    bool m_refuseForeign = false;
+    bool m_probeRefusedForeign = false; // the last probe failed for the code alone
 };
 
 } // namespace qdx

@@ -269,6 +269,14 @@ QString SupervisionTexts::counterName(int counter)
     }
 }
 
+QString SupervisionTexts::foreignModuleType(const QString &why)
+{
+    //: %1 is e.g. "module type code 1 (an Auto Start Module of the QDX7200K), not one of the QDX7200U/E"
+    return tr("The controller reports %1: it is of another model than the one chosen at login, and its values "
+              "may be shown wrongly. Log in with its model.")
+        .arg(why);
+}
+
 QString SupervisionTexts::lastReading(qint64 lastMs, qint64 nowMs)
 {
     if (lastMs <= 0)

@@ -85,6 +85,9 @@ public:
     // 40 s ago" (the date too when it was not today), or "no reading yet" when
     // `lastMs` is 0.
     static QString lastReading(qint64 lastMs, qint64 nowMs);
+    // The page's note on a controller whose module type code no controller of
+    // the login's model reports; `why` names the code (ModuleType::foreignCode).
+    static QString foreignModuleType(const QString &why);
 };
 
 } // namespace qdx

@@ -89,6 +89,7 @@ QString Console::helpText()
         "fault hangup N|off              close the network connection after N bytes of a reply\n"
         "hangup                          close the network client's connection now\n"
         "pace on|off                     real line speed (9600 baud 8N2)\n"
+        "echo-broadcast on|off           echo writes to slave 0 (this module takes them either way)\n"
         "log show [N] | log clear        the last N requests (default 20)\n"
         "trace on|off                    print every request as it comes\n"
         "quit                            end the simulator");
@@ -176,6 +177,13 @@ QString Console::execute(const QString &line)
     }
     if (cmd == QLatin1String("fault") || cmd == QLatin1String("faults"))
         return fault(a);
+    if (cmd == QLatin1String("echo-broadcast")) {
+        const auto on = a.isEmpty() ? std::nullopt : onOff(a[0]);
+        if (!on)
+            return kUsage + QStringLiteral("echo-broadcast on|off");
+        m_c->setEchoBroadcasts(*on);
+        return QStringLiteral("writes to slave 0 %1").arg(*on ? QStringLiteral("echoed") : QStringLiteral("taken in silence"));
+    }
     if (cmd == QLatin1String("pace")) {
         const auto on = a.isEmpty() ? std::nullopt : onOff(a[0]);
         if (!on)

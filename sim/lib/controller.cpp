@@ -227,7 +227,11 @@ QByteArray Controller::answer(const QByteArray &frame, const QByteArray &rtu, st
     const bool muted = m_faults.silent
         || (m_faults.answerFirst >= 0 && m_answered >= m_faults.answerFirst)
         || m_faults.silentRequests.contains({func, entry.start});
-    if (rtu.size() >= 4 && Crc16::check(rtu) && forUs && !muted) {
+    // A write to slave 0 is carried out, echoed or not.
+    const bool echoed = addr != 0 || m_echoBroadcasts;
+    if (rtu.size() >= 4 && Crc16::check(rtu) && forUs && !muted && !echoed) {
+        handle(rtu, addr, func);
+    } else if (rtu.size() >= 4 && Crc16::check(rtu) && forUs && !muted) {
         if (m_faults.exceptionCode) {
             reply = exceptionReply(addr, func, m_faults.exceptionCode);
         } else {

@@ -41,7 +41,9 @@ enum ExceptionCode : quint8 { IllegalFunction = 1, IllegalAddress = 2, IllegalVa
 // Register map: function 3 reads 0..51 (live values), 52..205 (parameter r - 52),
 // 206..255 (zero). Function 6 writes 0..153 (parameter n), 154 (closing write),
 // 192..199 (counters). Function 1 reads the 80 status bits; function 5 coils
-// 0..4 are the remote commands. Writes are also answered at slave address 0.
+// 0..4 are the remote commands. Writes are also taken at slave address 0, and
+// answered there unless echoBroadcasts() is off (the other modules of a line
+// take such writes in silence while one of them echoes).
 class Controller : public QObject
 {
     Q_OBJECT
@@ -65,6 +67,9 @@ public:
     quint8 address() const { return m_address; }
     void setAddress(quint8 address);
     int model() const { return parameter(param::ModuleType) / 10; }
+    // Whether a write to slave 0 is echoed (it is taken either way).
+    bool echoBroadcasts() const { return m_echoBroadcasts; }
+    void setEchoBroadcasts(bool on) { m_echoBroadcasts = on; }
     bool autoStart() const { return parameter(param::ModuleType) % 10 != 0; }
     void setVersion(quint16 tenths);
 
@@ -135,6 +140,7 @@ private:
 
     Options m_options;
     quint8 m_address;
+    bool m_echoBroadcasts = true;
     ParameterArray m_params;
     Engine m_engine;
     std::array<std::optional<quint16>, kLiveRegisterCount> m_liveOverride;

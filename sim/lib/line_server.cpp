@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <utility>
 #include <sys/timerfd.h>
@@ -37,6 +38,7 @@ qint64 serialBytes(LineServer::Framing framing, qsizetype size)
 LineServer::LineServer(Controller *controller, QObject *parent)
     : QObject(parent)
     , m_controller(controller)
+    , m_modules{controller}
 {
     m_silenceTimer.setSingleShot(true);
     m_silenceTimer.setInterval(kSilenceMs);
@@ -67,6 +69,37 @@ LineServer::~LineServer()
     delete m_sendNotifier;
     if (m_sendTimerFd >= 0)
         ::close(m_sendTimerFd);
+}
+
+void LineServer::addModule(Controller *controller)
+{
+    if (!controller || m_modules.contains(controller))
+        return;
+    m_modules.append(controller);
+}
+
+QByteArray LineServer::respondLine(const QByteArray &frame, bool tcp, Controller **timing)
+{
+    QByteArray replies;
+    *timing = m_controller;
+    std::optional<LoggedRequest> seen;
+    // Each module logs the request as it handles it; the first entry stands
+    // for the line.
+    const QMetaObject::Connection logged = connect(m_controller, &Controller::requestHandled, this,
+                                                   [&seen](const LoggedRequest &r) { seen = r; });
+    for (Controller *c : std::as_const(m_modules)) {
+        const QByteArray reply = tcp ? c->respondTcp(frame) : c->respond(frame);
+        if (replies.isEmpty() && !reply.isEmpty())
+            *timing = c;
+        replies += reply;
+    }
+    disconnect(logged);
+    if (seen) {
+        seen->reply = replies;
+        seen->answered = !replies.isEmpty();
+        Q_EMIT requestHandled(*seen);
+    }
+    return replies;
 }
 
 void LineServer::setPace(bool on)
@@ -226,11 +259,12 @@ void LineServer::startNext()
     while (!m_busy && !m_queue.isEmpty() && hasStream()) {
         const Pending next = m_queue.takeFirst();
         const bool tcp = m_framing == Framing::ModbusTcp;
-        const QByteArray reply = tcp ? m_controller->respondTcp(next.frame) : m_controller->respond(next.frame);
+        Controller *timing = nullptr;
+        const QByteArray reply = respondLine(next.frame, tcp, &timing);
         if (reply.isEmpty())
             continue;
 
-        const Faults &f = m_controller->faults();
+        const Faults &f = timing->faults();
         const qint64 now = monotonicNs();
         qint64 base = now;
         if (m_pace) {

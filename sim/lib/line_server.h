@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/lib/controller.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -52,8 +54,16 @@ public:
     Framing framing() const { return m_framing; }
 
     Controller *controller() const { return m_controller; }
+    // Further controllers on the same line, each at its own module address:
+    // every request reaches all of them, and their replies go out one after
+    // the other, the first controller's first. They are not owned.
+    void addModule(Controller *controller);
+    const QList<Controller *> &modules() const { return m_modules; }
 
 Q_SIGNALS:
+    // A request as the line saw it: the first module's log entry, answered
+    // when any module answered, with every module's reply.
+    void requestHandled(const qdx::sim::LoggedRequest &request);
     // The last byte of a reply has been handed to the line (monotonic ns). Every
     // reply gets its own signal, in the order the replies were made, also when
     // the line was full and its bytes were dropped.
@@ -103,7 +113,12 @@ private:
     void updateNoiseTimer();
     void replyBytesGone(qint64 count);
 
+    // Every controller's reply to `frame`, one after the other; `timing` is
+    // the controller whose faults time them (the first that answered).
+    QByteArray respondLine(const QByteArray &frame, bool tcp, Controller **timing);
+
     Controller *m_controller;
+    QList<Controller *> m_modules; // m_controller first
     Framing m_framing = Framing::Rtu;
     int m_fd = -1;
     QSocketNotifier *m_readNotifier = nullptr;

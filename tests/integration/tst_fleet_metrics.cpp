@@ -77,7 +77,7 @@ private Q_SLOTS:
         {
             QFile f(fleet);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("[a]\nport = %1\nmodel = UE\n[b]\nport = %2\nmodel = K\n[c]\nport = %3\nmodel = UE\n")
+            f.write(QStringLiteral("[a]\nport = %1\nmodel = UE\n[b]\nport = %2\nmodel = UE\n[c]\nport = %3\nmodel = UE\n")
                         .arg(sims.port(1), sims.port(2), sims.port(3))
                         .toUtf8());
         }

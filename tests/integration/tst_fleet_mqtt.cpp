@@ -33,12 +33,13 @@ class TstFleetMqtt : public QObject
 
     QTemporaryDir m_dir;
 
-    QString writeFleet(const SimSets &sims)
+    // The sets' model is the simulators' (a set of another model fails its polls).
+    QString writeFleet(const SimSets &sims, const QString &model)
     {
         return writtenFile(m_dir, "fleet.ini",
-                           QStringLiteral("[gen-a]\nport = %1\nmodel = UE\ninterval = 0.5\n"
-                                          "[gen-b]\nport = %2\nmodel = K\ninterval = 0.5\n")
-                               .arg(sims.port(1), sims.port(2))
+                           QStringLiteral("[gen-a]\nport = %1\nmodel = %3\ninterval = 0.5\n"
+                                          "[gen-b]\nport = %2\nmodel = %3\ninterval = 0.5\n")
+                               .arg(sims.port(1), sims.port(2), model)
                                .toUtf8());
     }
 
@@ -60,7 +61,7 @@ private Q_SLOTS:
         MqttSubscriber sub(broker.port(), "site/#");
 
         QProcess monitor;
-        monitor.start(qEnvironmentVariable("QDXCTL"), {"monitor", "--fleet", writeFleet(sims), "--timeout", "1",
+        monitor.start(qEnvironmentVariable("QDXCTL"), {"monitor", "--fleet", writeFleet(sims, "UE"), "--timeout", "1",
                                                        "--mqtt", broker.url("site"), "--format", "json",
                                                        "--mqtt-discovery", "homeassistant"});
         QVERIFY(monitor.waitForStarted());
@@ -183,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(broker.started());
         SimSets sims(2);
         QVERIFY(sims.started());
-        const QString fleet = writeFleet(sims);
+        const QString fleet = writeFleet(sims, "K");
         const QString credentials = m_dir.filePath("credentials");
         QFile f(credentials);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -222,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(sims.started());
         QProcess monitor;
         monitor.start(qEnvironmentVariable("QDXCTL"),
-                      {"monitor", "--fleet", writeFleet(sims), "--mqtt",
+                      {"monitor", "--fleet", writeFleet(sims, "K"), "--mqtt",
                        QStringLiteral("mqtt://127.0.0.1:%1/site").arg(nobody), "--format", "csv", "--count", "3"});
         QVERIFY(monitor.waitForFinished(20000));
         QCOMPARE(monitor.exitCode(), 0);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSerialPort>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,20 +77,34 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("simArgs");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("type");
-        QTest::newRow("U/E auto start") << QStringList{"--model", "UE", "--auto-start"} << "UE" << "Auto Start Module";
-        QTest::newRow("U/E AMF") << QStringList{"--model", "UE"} << "UE" << "AMF Module";
-        QTest::newRow("K auto start asked as U/E") << QStringList{"--auto-start"} << "UE" << "AMF Module";
+        QTest::addColumn<int>("code");
+        QTest::newRow("U/E auto start") << QStringList{"--model", "UE", "--auto-start"} << "UE"
+                                        << "Auto Start Module (module type code 11)\n" << 0;
+        QTest::newRow("U/E AMF") << QStringList{"--model", "UE"} << "UE" << "AMF Module (module type code 10)\n" << 0;
+        QTest::newRow("K AMF") << QStringList{} << "K" << "AMF Module (module type code 0)\n" << 0;
+        // A code the model's controllers never report is no answer for that model.
+        QTest::newRow("K auto start asked as U/E")
+            << QStringList{"--auto-start"} << "UE"
+            << "qdxctl: module 1 on %1 reports module type code 1 (an Auto Start Module of the QDX7200K), not one of "
+               "the QDX7200U/E\n"
+            << 4;
+        QTest::newRow("U/E AMF asked as K")
+            << QStringList{"--model", "UE"} << "K"
+            << "qdxctl: module 1 on %1 reports module type code 10 (an AMF Module of the QDX7200U/E), not one of "
+               "the QDX7200K\n"
+            << 4;
     }
     void probe()
     {
         QFETCH(QStringList, simArgs);
         QFETCH(QString, model);
         QFETCH(QString, type);
+        QFETCH(int, code);
         QVERIFY(startSim(simArgs));
         const Run r = qdxctl({"probe", "--port", m_link, "--model", model});
         stopSim();
-        QCOMPARE(r.code, 0);
-        QCOMPARE(r.out, type + "\n");
+        QCOMPARE(r.code, code);
+        QCOMPARE(code == 0 ? r.out : r.err, QString(type).replace("%1", m_link));
     }
 
     void probeThroughThePortTable()
@@ -104,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(ports.code, 0);
         QVERIFY2(ports.out.contains("COM4") && ports.out.contains(m_link), qPrintable(ports.out));
         QCOMPARE(ok.code, 0);
-        QCOMPARE(ok.out, QString("AMF Module\n"));
+        QCOMPARE(ok.out, QString("AMF Module (module type code 0)\n"));
         QCOMPARE(silent.code, 1);
         QVERIFY(silent.out.isEmpty());
         QVERIFY2(silent.err.contains("no answer"), qPrintable(silent.err));
@@ -195,7 +210,7 @@ private Q_SLOTS:
         QFile::remove(m_dir.filePath("run/sim"));
         QCOMPARE(QString::fromUtf8(ctl.readAllStandardError()), QString());
         QCOMPARE(ctl.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(ctl.readAllStandardOutput()), QString("AMF Module\n"));
+        QCOMPARE(QString::fromUtf8(ctl.readAllStandardOutput()), QString("AMF Module (module type code 0)\n"));
     }
 
     // Every named port is listed with its state; an entry that cannot be read is
@@ -237,10 +252,33 @@ private Q_SLOTS:
         env.remove("QDXTOOL_PORTS");
         const Run r = qdxctl({"probe", "--port", "COM6", "--model", "K", "--address", "4"}, {}, env);
         stopSim();
-        QCOMPARE(r.out, QString("AMF Module\n"));
+        QCOMPARE(r.out, QString("AMF Module (module type code 0)\n"));
         QCOMPARE(r.code, 0);
         QCOMPARE(r.err, "qdxctl: " + m_dir.filePath("qdxtool.ini")
                             + " [ports]: COM20 is not one of COM1 to COM16; ignored\n");
+    }
+
+    // A number whose entry cannot be used stays unusable: never the first of
+    // the system's devices in its place.
+    void unusableEntryIsNoOtherDevice()
+    {
+        {
+            QSettings ini(m_dir.filePath("qdxtool.ini"), QSettings::IniFormat);
+            ini.setValue("ports/COM2", "modbus-tcp://x:99999");
+        }
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.remove("QDXTOOL_PORTS");
+        const Run r = qdxctl({"probe", "--port", "COM2", "--model", "K", "--timeout", "1"}, {}, env);
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.out.isEmpty());
+        const QString err = r.err;
+        QVERIFY2(err.startsWith("qdxctl: --port COM2 cannot be used: " + m_dir.filePath("qdxtool.ini")
+                                + " [ports]: COM2: modbus-tcp://x:99999: "),
+                 qPrintable(err));
+        QVERIFY2(err.endsWith("; COM2 cannot be used until its entry is mended\n"), qPrintable(err));
+        QCOMPARE(err.count('\n'), 1); // told once
+        const Run ports = qdxctl({"ports"}, {}, env);
+        QVERIFY2(ports.out.contains(QRegularExpression("COM2 +-> modbus-tcp://x:99999 ")), qPrintable(ports.out));
     }
 
     // A user who may not open the device sees the port listed as such, with the

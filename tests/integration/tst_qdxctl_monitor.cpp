@@ -29,10 +29,10 @@ class TstQdxctlMonitor : public QObject
     QProcess m_sim;
     QString m_link;
 
-    bool startSim(const QStringList &extra = {})
+    bool startSim(const QStringList &extra = {}, const QString &model = "UE")
     {
         m_link = m_dir.filePath("controller");
-        return startQdxsim(m_sim, m_link, QStringList{"--model", "UE"} + extra);
+        return startQdxsim(m_sim, m_link, QStringList{"--model", model} + extra);
     }
 
     // Runs console commands and waits until the last one has answered.
@@ -141,7 +141,7 @@ private Q_SLOTS:
 
     void csv()
     {
-        QVERIFY(startSim());
+        QVERIFY(startSim({}, "K"));
         QVERIFY(pinValues());
         const Run r = qdxctl({"monitor", "--port", m_link, "--model", "K", "--count", "2", "--interval", "0.5",
                               "--format", "csv"});
@@ -220,6 +220,26 @@ private Q_SLOTS:
 
     // Polls that fail are records; the run ends with status 0 when some poll
     // succeeded, 1 when none did.
+    // A controller of the other model answers, but not as one of the model
+    // asked for: every poll fails, saying which code it reported.
+    void controllerOfTheOtherModel()
+    {
+        QVERIFY(startSim());
+        const Run r = qdxctl({"monitor", "--port", m_link, "--model", "K", "--count", "2", "--interval", "0.2",
+                              "--format", "json"});
+        stopSim();
+        QCOMPARE(r.code, 1);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        for (const QString &line : lines) {
+            const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+            QCOMPARE(o["ok"].toBool(), false);
+            QVERIFY2(o["error"].toString().contains("module type code 10 (an AMF Module of the QDX7200U/E), not one "
+                                                    "of the QDX7200K"),
+                     qPrintable(line));
+        }
+    }
+
     void silentController()
     {
         QVERIFY(startSim());

@@ -7,6 +7,7 @@
 #include "core/config/transfer_messages.h"
 #include "core/editor/value_changes.h"
 #include "core/files/plain_file.h"
+#include "core/link/line_writes.h"
 #include "core/link/link_messages.h"
 #include "core/supervision/supervision_messages.h"
 #include "core/trends/trend_messages.h"
@@ -51,6 +52,9 @@ QList<MessageSample> messageSamples()
         {QStringLiteral("unsavedEdits"), TransferMessages::unsavedEdits(TransferMessages::Discarding::Read)},
         {QStringLiteral("unsavedEdits"), TransferMessages::unsavedEdits(TransferMessages::Discarding::Exit)},
         {QStringLiteral("writeFailure"), LinkMessages::writeFailure()},
+        {QStringLiteral("writeStopped"), LinkMessages::writeStopped(LineWrites::severalEchoes())},
+        {QStringLiteral("confirmBroadcastWrite"),
+         TransferMessages::confirmBroadcastWrite(LineWrites::broadcastWarning(QStringLiteral("COM3"), 2))},
         {QStringLiteral("portCannotOpen"), LinkMessages::portCannotOpen(3)},
         {QStringLiteral("emptyPasswords"), AccessMessages::emptyPasswords({1, 3})},
         {QStringLiteral("recordingNotStarted"), TrendMessages::recordingNotStarted(reason)},

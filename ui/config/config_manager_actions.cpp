@@ -1,6 +1,7 @@
 #include "ui/config/config_manager_actions.h"
 
 #include "core/access/app_state.h"
+#include "core/config/module_type.h"
 #include "core/config/transfer_messages.h"
 #include "core/editor/editor_model.h"
 #include "core/editor/unsaved_edits.h"
@@ -49,6 +50,11 @@ public:
     }
 
     void reminder() override { m_a.m_reminder->showAndWait(); }
+
+    bool broadcastToModule(const QString &warning) override
+    {
+        return m_a.m_host.presenter->show(TransferMessages::confirmBroadcastWrite(warning)) == MsgAnswer::Ok;
+    }
 
 private:
     ConfigManagerActions &m_a;
@@ -186,6 +192,16 @@ void ConfigManagerActions::writeToController()
     case O::UnexpectedFailure:
         showOutcome(tr("Write failed at %1 (values written: %2)").arg(at).arg(result.written));
         break;
+    case O::SharedLine:
+        showOutcome(result.parameter < 0
+                        ? tr("Write refused at %1: other modules share the line; nothing written").arg(at)
+                        : tr("Write stopped at %1: more than one controller took the values (values written: %2)")
+                              .arg(at)
+                              .arg(result.written));
+        break;
+    case O::NotConfirmed:
+        showOutcome(tr("Write not started at %1; nothing written").arg(at));
+        break;
     }
     Q_EMIT writeFinished(result.outcome);
 }
@@ -224,7 +240,20 @@ void ConfigManagerActions::load(const QString &path)
         showOutcome(tr("Loaded %1 at %2").arg(title, at));
         reportValuesNotTaken(result.image, true);
     } else {
-        showOutcome(tr("Loading %1 failed at %2; the editor is unchanged").arg(title, at));
+        // A file of the other model is refused for its model: say so beside
+        // the box, which names only what it found wrong.
+        const int model = m_host.state->ModuleModel;
+        const auto modelName = [](int m) { return m == 1 ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K"); };
+        const bool otherHeader = result.status == ConfigFile::Status::WrongHeader
+                                 && ConfigFile::read(path, 1 - model).status != ConfigFile::Status::WrongHeader;
+        const bool otherCode = result.status == ConfigFile::Status::OtherModel
+                               && ModuleType::isCodeOf(quint8(result.moduleTypeCode), 1 - model);
+        if (otherHeader || otherCode)
+            showOutcome(tr("Loading %1 failed at %2: it is a configuration of the %3, and this login is for the "
+                           "%4; the editor is unchanged")
+                            .arg(title, at, modelName(1 - model), modelName(model)));
+        else
+            showOutcome(tr("Loading %1 failed at %2; the editor is unchanged").arg(title, at));
         m_host.presenter->show(ConfigFile::message(result, path));
     }
     Q_EMIT loadFinished(result.status);

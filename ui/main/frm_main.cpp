@@ -15,6 +15,9 @@
 #include "core/link/port_address.h"
 #include "core/link/module_address.h"
 #include "core/supervision/polling_cycle.h"
+#include "core/supervision/supervision_texts.h"
+
+#include <memory>
 #include "core/version/build_version.h"
 #include "ui/access/frm_password.h"
 #include "ui/calibration/adjust_page.h"
@@ -181,6 +184,15 @@ void FrmMain::bindPollingCycle()
     // The probe sets the module identity's type; the editor applies the module
     // type view for it, leaving its options.
     connect(m_cycle, &PollingCycle::moduleTypeProbed, m_editor, &EditorModel::setModuleTypeFromProbe);
+    // A code of the other model keeps the probe's rule, and is said.
+    connect(m_cycle, &PollingCycle::foreignModuleTypeChanged, this,
+            [this, shown = std::make_shared<QString>()](const QString &why) {
+                // The note leaves with the code; any later message stays.
+                if (!why.isEmpty())
+                    statusBar()->showMessage(*shown = SupervisionTexts::foreignModuleType(why));
+                else if (!shown->isEmpty() && statusBar()->currentMessage() == *shown)
+                    statusBar()->clearMessage();
+            });
     // The generator-run sub-page: its Set buttons leave a counter pending, the
     // cycle reads the fields when it writes, and every good poll fills the
     // current module readings.
@@ -343,6 +355,8 @@ void FrmMain::scanPorts(bool keepOpenPort)
     showPortTableProblems(m_portTable.problems() + linkSettings.problems);
     QList<ProbedPort> ports = ProbePorts(m_portTable);
     const bool keep = keepOpenPort && !inUse.isEmpty() && m_portTable.device(usedNumber) == inUse;
+    if (keep)
+        m_link->setLineWrites(m_portTable.lineWrites(usedNumber)); // the dialog may have changed them
     int keptEntry = -1;
     for (int entry = 0; keep && entry < ports.size(); ++entry) {
         if (ports[entry].number == usedNumber) {
@@ -536,10 +550,20 @@ bool FrmMain::OpenPort()
         return true;
     if (number < PortTable::kFirst || number > PortTable::kLast)
         return false;
-    const PortStatus status = m_link->open(m_portTable.device(number));
+    const PortStatus status = openLinkOn(number);
     m_portIndicator->refresh();
     showPortStatus(number, status);
     return status.error == PortError::None;
+}
+
+PortStatus FrmMain::openLinkOn(int number)
+{
+    // Where its writes go and which modules share its line go with the port.
+    m_link->setPortName(PortTable::entryText(number));
+    m_link->setLineWrites(m_portTable.lineWrites(number));
+    if (const QString why = m_portTable.unusable(number); !why.isEmpty())
+        return {PortError::BadAddress, why};
+    return m_link->open(m_portTable.device(number));
 }
 
 bool FrmMain::portChoice(int index)
@@ -555,7 +579,7 @@ bool FrmMain::portChoice(int index)
         const QString device = m_portTable.device(number);
         if (const auto address = PortAddress::parse(device); address && address->isNetwork())
             statusBar()->showMessage(tr("%1: connecting to %2…").arg(PortTable::entryText(number), address->hostAndPort()));
-        status = m_link->open(device);
+        status = openLinkOn(number);
         // A port chosen while this one connected has taken the link over; what
         // this attempt came to is no longer news.
         if (choice != m_portChoices)

@@ -122,6 +122,8 @@ private:
     // already. False (without a message; the status bar says why) when there is
     // no entry or the port cannot be opened.
     bool OpenPort();
+    // Opens the link on port `number` of the table, with its line's writes.
+    PortStatus openLinkOn(int number);
     // The user picked entry `index` of COM_Combo: that port is opened. False
     // when a later choice took over while this one connected to a gateway (the
     // later one then speaks for the port).

@@ -6,6 +6,7 @@
 #include "core/link/port_address.h"
 #include "ui/widgets/signal_colour.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGridLayout>
@@ -41,13 +42,17 @@ PortsDialog::PortsDialog(const SettingsFile &settings, const QString &inUse, QWi
     auto *intro = new QLabel(tr("Each COM name leads to a serial device (/dev/ttyUSB0) or to a gateway on the "
                                 "network: rtu-tcp://HOST:PORT for the serial frames over TCP, "
                                 "modbus-tcp://HOST[:PORT] for Modbus TCP. A name left empty takes the next "
-                                "serial device the system lists."),
+                                "serial device the system lists. Writes (configuration, counters, "
+                                "calibration) go to slave 0, which every controller on the line takes, or "
+                                "to the module address alone: choose the module address on a line that "
+                                "holds several controllers."),
                              this);
     intro->setObjectName(QStringLiteral("Ports_Intro"));
     intro->setWordWrap(true);
 
     const PortTable environment = PortTable::named(nullptr);
     const QMap<int, QString> stored = PortTable::settingsPorts(m_settings);
+    const QMap<int, LineWrites::Target> storedWrites = PortTable::settingsWrites(m_settings);
     auto *rowsWidget = new QWidget(this);
     auto *grid = new QGridLayout(rowsWidget);
     grid->setHorizontalSpacing(10);
@@ -62,11 +67,22 @@ PortsDialog::PortsDialog(const SettingsFile &settings, const QString &inUse, QWi
         row.state = new QLabel(rowsWidget);
         row.state->setObjectName(QStringLiteral("PortMap_State(%1)").arg(n));
         row.state->setMinimumWidth(180);
+        row.writes = new QComboBox(rowsWidget);
+        row.writes->setObjectName(QStringLiteral("PortMap_Writes(%1)").arg(n));
+        row.writes->addItem(tr("writes to slave 0"));
+        row.writes->addItem(tr("writes to the module"));
+        row.writes->setToolTip(tr("Slave 0: every controller on the line takes each write. The module: only the "
+                                  "controller at the module address takes it and echoes it."));
+        const LineWrites::Target target = row.fromEnvironment ? environment.lineWrites(n).target
+                                                              : storedWrites.value(n, LineWrites::Target::Broadcast);
+        row.writes->setCurrentIndex(target == LineWrites::Target::Module ? 1 : 0);
+        row.writes->setEnabled(!row.fromEnvironment);
         auto *name = new QLabel(PortTable::entryText(n), rowsWidget);
         name->setBuddy(row.device);
         grid->addWidget(name, n - 1, 0);
         grid->addWidget(row.device, n - 1, 1);
-        grid->addWidget(row.state, n - 1, 2);
+        grid->addWidget(row.writes, n - 1, 2);
+        grid->addWidget(row.state, n - 1, 3);
         m_rows.insert(n, row);
         connect(row.device, &QLineEdit::editingFinished, this, [this, n] { checkRow(n); });
     }
@@ -189,10 +205,13 @@ void PortsDialog::checkRow(int number)
 bool PortsDialog::save()
 {
     QMap<int, QString> ports;
+    QMap<int, LineWrites::Target> writes;
     QStringList bad;
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
         if (it->fromEnvironment)
             continue;
+        writes.insert(it.key(), it->writes->currentIndex() == 1 ? LineWrites::Target::Module
+                                                                : LineWrites::Target::Broadcast);
         const QString text = it->device->text().trimmed();
         QString why;
         if (!text.isEmpty() && !PortAddress::parse(text, &why))
@@ -212,6 +231,12 @@ bool PortsDialog::save()
     const SettingsWriteResult savedPorts = PortTable::saveSettingsPorts(m_settings, ports);
     if (!savedPorts.ok) {
         showProblem(tr("The ports could not be saved in %1: %2").arg(file, savedPorts.error));
+        return false;
+    }
+    const SettingsWriteResult savedWrites = PortTable::saveSettingsWrites(m_settings, writes);
+    if (!savedWrites.ok) {
+        showProblem(tr("The ports were saved; where their writes go could not be saved in %1: %2")
+                        .arg(file, savedWrites.error));
         return false;
     }
     if (*timeout != LinkSettings::read(&m_settings).connectTimeoutSeconds) {

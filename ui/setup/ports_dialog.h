@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QMap>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -18,7 +19,9 @@ class NetworkPortCheck;
 // [ports] group of the settings file, and sets how long a connection to a
 // gateway may take ([link] connect-timeout). Each row says what its entry leads
 // to: a device's state, or whether a gateway takes connections (checked
-// without holding up the window). A number QDXTOOL_PORTS maps is shown as the
+// without holding up the window), and where its writes go: to slave 0, which
+// every controller on the line takes, or to the module address
+// (COMn.writes). A number QDXTOOL_PORTS maps is shown as the
 // variable has it and cannot be changed here: the variable holds over the file.
 // Save writes through the checked save of the settings file and closes the
 // dialog only when the file holds the new map.
@@ -32,6 +35,8 @@ public:
     PortsDialog(const SettingsFile &settings, const QString &inUse, QWidget *parent = nullptr);
 
     QLineEdit *deviceField(int number) const { return m_rows.value(number).device; }
+    // Where the writes of entry `number` go: entry 0 slave 0, entry 1 the module.
+    QComboBox *writesField(int number) const { return m_rows.value(number).writes; }
     QLineEdit *connectTimeoutField() const { return m_connectTimeout; }
     // The state shown beside entry `number`.
     QString rowState(int number) const;
@@ -50,6 +55,7 @@ private:
     {
         QLineEdit *device = nullptr;
         QLabel *state = nullptr;
+        QComboBox *writes = nullptr;
         NetworkPortCheck *check = nullptr;
         bool fromEnvironment = false;
     };

@@ -5,7 +5,10 @@
 #include "ui/widgets/bound_spin_button.h"
 #include "ui/widgets/named_label.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -206,7 +209,24 @@ void SetupPage::setPorts(const QList<ProbedPort> &ports)
                              kStateRole);
     }
     m_ports->setCurrentIndex(-1);
+    fitPortList();
     showDevice();
+}
+
+void SetupPage::fitPortList()
+{
+    // The open list is as wide as its widest entry with its state, so that
+    // "reachable" and "unreachable" never end alike in "...hable)".
+    const QFontMetrics metrics(m_ports->view()->font());
+    int widest = 0;
+    for (int entry = 0; entry < m_ports->count(); ++entry) {
+        const QString state = m_ports->itemData(entry, kStateRole).toString();
+        const QString text = state.isEmpty() ? m_ports->itemText(entry)
+                                             : QStringLiteral("%1  (%2)").arg(m_ports->itemText(entry), state);
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    }
+    const int margins = 4 * m_ports->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 32;
+    m_ports->view()->setMinimumWidth(widest + margins);
 }
 
 void SetupPage::checkNetworkPorts(int connectTimeoutMs, const QString &inUse)
@@ -237,6 +257,7 @@ void SetupPage::setPortState(int number, const PortStatus &status)
     const QString device = m_ports->itemData(entry).toString();
     m_ports->setItemData(entry, portTip(device, status, status.error == PortError::Busy), Qt::ToolTipRole);
     m_ports->setItemData(entry, portStateText(device, status), kStateRole);
+    fitPortList();
     if (entry == m_ports->currentIndex())
         showDevice();
 }

@@ -79,6 +79,8 @@ Q_SIGNALS:
 
 private:
     void showDevice();
+    // Widens the open port list to its widest entry.
+    void fitPortList();
     int entryOf(int number) const;
 
     QComboBox *m_ports;

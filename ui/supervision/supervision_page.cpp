@@ -138,8 +138,15 @@ SupervisionPage::SupervisionPage(QWidget *parent)
     connect(m_mimic, &MimicPage::remoteCommandClicked, this, &SupervisionPage::remoteCommandClicked);
     connect(m_mimic, &MimicPage::lineModeClicked, this, &SupervisionPage::lineModeClicked);
 
+    m_foreignType = new QLabel(this);
+    m_foreignType->setObjectName(QStringLiteral("ForeignModuleType_Label"));
+    m_foreignType->setWordWrap(true);
+    setSignalColour(m_foreignType, SignalColour::Warning);
+    m_foreignType->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(strip);
+    layout->addWidget(m_foreignType);
     layout->addWidget(m_tabs, 1);
 
     // Nothing may be sent before a probe has found the module.
@@ -231,6 +238,10 @@ void SupervisionPage::bind(PollingCycle *cycle)
             m_commandFrame->setEnabled(true);
         for (QPushButton *button : m_remote)
             button->setEnabled(ok);
+    });
+    connect(cycle, &PollingCycle::foreignModuleTypeChanged, this, [this](const QString &why) {
+        m_foreignType->setText(why.isEmpty() ? QString() : SupervisionTexts::foreignModuleType(why));
+        m_foreignType->setVisible(!why.isEmpty());
     });
     connect(this, &SupervisionPage::remoteCommandClicked, cycle, &PollingCycle::Remote_Command_Click);
     connect(this, &SupervisionPage::lineModeClicked, cycle, &PollingCycle::Change_LN_Command_Click);

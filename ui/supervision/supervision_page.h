@@ -86,6 +86,9 @@ private:
     QPushButton *m_remote[5];
     QPushButton *m_lineMode[2];
     QLabel *m_typeShort;
+    // The module type code the controller reports, when no controller of the
+    // model chosen at login reports it.
+    QLabel *m_foreignType = nullptr;
     QLabel *m_typeCaption;
     QLabel *m_date;
     QLabel *m_time;

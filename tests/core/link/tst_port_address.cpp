@@ -103,13 +103,18 @@ private Q_SLOTS:
         QCOMPARE(t.device(1), QString("rtu-tcp://192.0.2.7:4001"));
         QCOMPARE(t.device(3), QString("modbus-tcp://10.0.0.9"));
         QVERIFY(t.isNamed(1) && t.isNamed(3));
-        // The numbers left free go to the system's devices.
-        QCOMPARE(t.device(2), QString("/dev/ttyS0"));
-        QVERIFY(!t.has(4));
+        // A number whose entry cannot be used stays unusable: the system's
+        // devices take only the numbers nobody named.
+        QVERIFY(!t.has(2) && !t.has(4));
+        QCOMPARE(t.device(5), QString("/dev/ttyS0"));
+        QCOMPARE(t.unusable(2), QString("QDXTOOL_PORTS: COM2: rtu-tcp://gw needs the gateway's port: "
+                                        "rtu-tcp://HOST:PORT; COM2 cannot be used until its entry is mended"));
+        QCOMPARE(t.unusableEntry(4), QString("ftp://x"));
         QCOMPARE(t.problems(),
-                 QStringList({"QDXTOOL_PORTS: COM2: rtu-tcp://gw needs the gateway's port: rtu-tcp://HOST:PORT; ignored",
+                 QStringList({t.unusable(2),
                               "[ports]: COM4: ftp://x: ftp:// is no kind of port; write rtu-tcp://HOST:PORT or "
-                              "modbus-tcp://HOST[:PORT]; ignored"}));
+                              "modbus-tcp://HOST[:PORT]; COM4 cannot be used until its entry is mended"}));
+        QCOMPARE(t.resolve("com2"), QString());
         QCOMPARE(t.resolve("com3"), QString("modbus-tcp://10.0.0.9"));
         QCOMPARE(t.resolve("rtu-tcp://h:1"), QString("rtu-tcp://h:1"));
 

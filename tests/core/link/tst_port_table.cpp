@@ -1,5 +1,6 @@
 // The COMn port table, entry texts and the reasons a port cannot be opened.
 #include "core/files/settings_file.h"
+#include "core/link/line_writes.h"
 #include "core/link/port_table.h"
 
 #include <QFile>
@@ -78,7 +79,9 @@ private Q_SLOTS:
                                              << QStringList{"QDXTOOL_PORTS: COM17 is not one of COM1 to COM16; ignored",
                                                             "QDXTOOL_PORTS: COM0 is not one of COM1 to COM16; ignored"}
                                              << "/dev/b";
-        QTest::newRow("no device") << "COM2=" << QStringList{"QDXTOOL_PORTS: COM2 names no device; ignored"} << "";
+        QTest::newRow("no device") << "COM2="
+                                   << QStringList{"QDXTOOL_PORTS: COM2 names no device; COM2 cannot be used until it does"}
+                                   << "";
         QTest::newRow("named twice") << "COM2=/dev/b;com2=/dev/c"
                                      << QStringList{"QDXTOOL_PORTS: COM2 is named twice; /dev/b holds"} << "/dev/b";
         QTest::newRow("not a COM name") << "PORT2=/dev/c;COMx=/dev/d"
@@ -180,6 +183,76 @@ private Q_SLOTS:
             if (!it.value().isEmpty())
                 expected[it.key()] = it.value();
         QCOMPARE(PortTable::settingsPorts(settings), expected);
+    }
+
+    // Where a line's writes go and which modules it holds, beside its device;
+    // the environment holds over the file, attribute by attribute.
+    void lineAttributes()
+    {
+        QTemporaryDir dir;
+        const SettingsFile settings(dir.filePath("qdxtool.ini"));
+        QFile f(settings.path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[ports]\nCOM2=rtu-tcp://10.20.0.7:4001\nCOM2.writes=module\nCOM2.modules=1, 2 5\n"
+                "COM3=/dev/ttyUSB0\nCOM3.writes=module\nCOM3.modules=1,300\nCOM4.writes=everyone\n"
+                "COM5.speed=9600\n");
+        f.close();
+        qputenv("QDXTOOL_PORTS", "COM3.writes=broadcast");
+        const PortTable t = PortTable::named(&settings);
+        qunsetenv("QDXTOOL_PORTS");
+        const LineWrites two = t.lineWrites(2);
+        QCOMPARE(two.target, LineWrites::Target::Module);
+        QCOMPARE(two.modules, (QList<int>{1, 2, 5}));
+        QVERIFY(two.modulesSource.endsWith("[ports]"));
+        QCOMPARE(t.lineWritesOf("rtu-tcp://10.20.0.7:4001").modules, two.modules);
+        QCOMPARE(t.lineWrites(3).target, LineWrites::Target::Broadcast); // the environment's
+        QVERIFY(t.lineWrites(3).modules.isEmpty());
+        QCOMPARE(t.device(3), QString("/dev/ttyUSB0"));
+        const QString origin = settings.path() + " [ports]";
+        QCOMPARE(t.problems(),
+                 (QStringList{origin + ": COM3.modules: \"300\" is no module address from 1 to 254; ignored",
+                              origin + ": COM4.writes takes broadcast or module, not \"everyone\"; ignored",
+                              origin + ": COM5.speed is not COMn, COMn.writes or COMn.modules; ignored"}));
+
+        // The dialog's save: module is written, broadcast (the default) taken out.
+        QVERIFY(PortTable::saveSettingsWrites(settings, {{2, LineWrites::Target::Broadcast},
+                                                         {6, LineWrites::Target::Module},
+                                                         {7, LineWrites::Target::Broadcast}})
+                    .ok);
+        QCOMPARE(PortTable::settingsWrites(settings),
+                 (QMap<int, LineWrites::Target>{{3, LineWrites::Target::Module}, {6, LineWrites::Target::Module}}));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY2(!text.contains("COM2.writes") && text.contains("COM2.modules=1, 2 5") && !text.contains("COM7"),
+                 text.constData());
+    }
+
+    // Whether a write meant for a module may go to slave 0 on its line.
+    void writesRefusedOnASharedLine_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QList<int>>("modules");
+        QTest::addColumn<int>("module");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("slave");
+        QTest::newRow("nothing known") << 0 << QList<int>{} << 2 << false << 0;
+        QTest::newRow("alone on its line") << 0 << QList<int>{2} << 2 << false << 0;
+        QTest::newRow("another module") << 0 << QList<int>{1, 2} << 2 << true << 0;
+        QTest::newRow("the line lists only others") << 0 << QList<int>{1} << 2 << true << 0;
+        QTest::newRow("writes to the module") << 1 << QList<int>{1, 2, 3} << 2 << false << 2;
+    }
+    void writesRefusedOnASharedLine()
+    {
+        QFETCH(int, target);
+        QFETCH(QList<int>, modules);
+        QFETCH(int, module);
+        QFETCH(bool, refused);
+        QFETCH(int, slave);
+        LineWrites w;
+        w.target = target ? LineWrites::Target::Module : LineWrites::Target::Broadcast;
+        w.addModules(modules, "site.ini");
+        QCOMPARE(w.refuses(module), refused);
+        QCOMPARE(int(w.slaveFor(module)), slave);
     }
 
     void comNumbers()

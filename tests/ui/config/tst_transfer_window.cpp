@@ -4,6 +4,7 @@
 #include "core/editor/editor_model.h"
 #include "core/i18n/language.h"
 #include "core/link/link.h"
+#include "core/link/module_address.h"
 #include "tests/support/control_guard.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/scripted_files.h"
@@ -127,6 +128,41 @@ private Q_SLOTS:
         QCOMPARE(win.controller().parameter(23), quint16(299));
         QCOMPARE(win.controller().lastClosingWrite(), std::optional<quint16>(1));
         QCOMPARE(win.presenter.shown.size(), 1);
+    }
+
+    // Writes to slave 0 meant for a module other than 1: the window asks first,
+    // saying that every controller on the line takes them; with writes to the
+    // module address it does not ask.
+    void writeToAnotherModuleAsksFirst()
+    {
+        Window win(kEnglish);
+        QVERIFY(win.sim.isOpen());
+        win.controller().setAddress(2);
+        win.w->moduleAddress()->setValue(2);
+        win.presenter.answers = {MsgAnswer::Discard}; // the new address counts as an edit
+        QTest::mouseClick(win.page()->readButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shownIds().last(), QStringLiteral("read-complete"));
+        win.presenter.shown.clear();
+        win.controller().clearLog();
+        win.presenter.answers = {MsgAnswer::Cancel};
+        QTest::mouseClick(win.page()->writeButton(), Qt::LeftButton);
+        QCOMPARE(win.presenter.shownIds(), QStringList{"confirm-broadcast-write"});
+        QCOMPARE(win.presenter.shown[0].text,
+                 QStringLiteral("Write the configuration? Note: the writes on COM1 go to slave 0: every controller on "
+                                "the line takes them, not only module 2 (writes = module sends them to module 2 "
+                                "alone)."));
+        QVERIFY(win.controller().requestLog().isEmpty());
+        QVERIFY(win.actions->lastOutcome().startsWith("Write not started at "));
+
+        LineWrites toModule;
+        toModule.target = LineWrites::Target::Module;
+        win.w->link()->setLineWrites(toModule);
+        win.presenter.shown.clear();
+        QTest::mouseClick(win.page()->writeButton(), Qt::LeftButton);
+        QVERIFY(win.presenter.shown.isEmpty());
+        QCOMPARE(win.controller().lastClosingWrite(), std::optional<quint16>(1));
+        for (const sim::LoggedRequest &r : win.controller().requestLog())
+            QVERIFY(r.address == 2);
     }
 
     // After a read or a load, one message names the values the editor did not
@@ -304,10 +340,12 @@ private Q_SLOTS:
         QTest::newRow("English") << kEnglish
                                  << QStringList{"Read from the controller at %1", "Written to the controller at %1",
                                                 "Saved site.Qdx at %1", "Loaded site.Qdx at %1",
-                                                "Loading k.Qdx failed at %1; the editor is unchanged"};
+                                                "Loading k.Qdx failed at %1: it is a configuration of the QDX7200K, "
+                                                "and this login is for the QDX7200U/E; the editor is unchanged"};
         QTest::newRow("Chinese") << kChinese
                                  << QStringList{"%1 已从控制器读取", "%1 已写入控制器", "%1 已保存 site.Qdx",
-                                                "%1 已载入 site.Qdx", "%1 载入 k.Qdx 失败，编辑器未改变"};
+                                                "%1 已载入 site.Qdx",
+                                                "%1 载入 k.Qdx 失败：这是 QDX7200K 的配置，本次登录选的是 QDX7200U/E；编辑器未改变"};
     }
     void lastOutcomeStaysInTheStatusBar()
     {

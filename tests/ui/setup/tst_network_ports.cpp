@@ -165,10 +165,15 @@ private Q_SLOTS:
         QTRY_COMPARE(dialog->rowState(5), QStringLiteral("reachable"));
         dialog->deviceField(7)->clear();
         dialog->connectTimeoutField()->setText(QStringLiteral("7.5"));
+        // Where each line's writes go: set by QDXTOOL_PORTS for COM1, chosen here for COM5.
+        QVERIFY(!dialog->writesField(1)->isEnabled());
+        QCOMPARE(dialog->writesField(5)->currentIndex(), 0);
+        dialog->writesField(5)->setCurrentIndex(1);
         QVERIFY(dialog->save());
         QCOMPARE(fileText(settings.path()),
                  QString::fromLatin1("; kept\n[ports]\nCOM5=\"" + gateway(reachable.serverPort())
-                                     + "\"\n\n[link]\nconnect-timeout=\"7.5\"\n"));
+                                     + "\"\nCOM5.writes=\"module\"\n\n[link]\nconnect-timeout=\"7.5\"\n"));
+        QCOMPARE(PortTable::named(&settings).lineWrites(5).target, LineWrites::Target::Module);
         QTRY_VERIFY(!w.findChild<PortsDialog *>());
         QVERIFY(win.entryOf("COM5") >= 0);
         QCOMPARE(w.link()->connectTimeoutSeconds(), 7.5);
