@@ -446,6 +446,12 @@ private:
 
     QString reason(int rc, int error) const
     {
+        // A TLS alert (the broker refusing this monitor's certificate) ends
+        // the connection as a protocol error or a closed connection; what
+        // OpenSSL said of it names the cause.
+        const bool tlsSaid = m_logged.contains(QLatin1String("OpenSSL Error"));
+        if (tlsSaid && (rc == MOSQ_ERR_CONN_LOST || (rc == MOSQ_ERR_ERRNO && (error ? error : errno) == EPROTO)))
+            return MqttTls::alertCause(m_logged);
         switch (rc) {
         case MOSQ_ERR_ERRNO: return QString::fromLocal8Bit(std::strerror(error ? error : errno));
         case MOSQ_ERR_TLS:
