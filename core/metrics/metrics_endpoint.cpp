@@ -303,7 +303,6 @@ bool MetricsEndpoint::start(const QString &address, const std::optional<WebConfi
             {MHD_OPTION_CONNECTION_LIMIT, kMaxConnections, nullptr},
             {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 32 * 1024, nullptr},
             {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&Handlers::completed), this},
-            {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&Handlers::log), this},
         };
         if (tls) {
             options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char *>(m_config->certificate.constData())});
@@ -315,7 +314,9 @@ bool MetricsEndpoint::start(const QString &address, const std::optional<WebConfi
         }
         options.push_back({MHD_OPTION_END, 0, nullptr});
         const unsigned flags = MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG | (tls ? MHD_USE_TLS : 0);
-        server->daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Handlers::answer, this, MHD_OPTION_ARRAY,
+        // The logger goes first, so that the options' own complaints reach it.
+        server->daemon = MHD_start_daemon(flags, 0, nullptr, nullptr, &Handlers::answer, this,
+                                          MHD_OPTION_EXTERNAL_LOGGER, &Handlers::log, this, MHD_OPTION_ARRAY,
                                           options.data(), MHD_OPTION_END);
         if (!server->daemon) {
             *why = QStringLiteral("%1: the HTTP server did not start%2")
@@ -441,7 +442,11 @@ void MetricsEndpoint::checkPassword(Request *request, MHD_Connection *connection
                 }
                 request->auth = good ? Request::Auth::Good : Request::Auth::Bad;
                 self->m_suspended.remove(connection);
+                qCDebug(lcMetrics) << "password check:" << (good ? "good" : "wrong");
                 MHD_resume_connection(connection);
+                // The server takes the connection up at its next run.
+                for (auto &server : self->m_servers)
+                    self->run(server.get());
             },
             Qt::QueuedConnection);
     });

@@ -210,8 +210,10 @@ private:
             static_cast<Client *>(obj)->acknowledged(mid);
         });
         mosquitto_log_callback_set(m_mosq, [](mosquitto *, void *obj, int level, const char *text) {
+            auto *c = static_cast<Client *>(obj);
+            qCDebug(lcMqtt) << c->m_set << "library:" << text;
             if (level & MOSQ_LOG_ERR)
-                static_cast<Client *>(obj)->m_logged = QString::fromUtf8(text);
+                c->m_logged = QString::fromUtf8(text);
         });
         m_state = State::Connecting;
         qCDebug(lcMqtt) << m_set << "connecting to" << address << m_settings.port;
@@ -450,8 +452,18 @@ private:
         // the connection as a protocol error or a closed connection; what
         // OpenSSL said of it names the cause.
         const bool tlsSaid = m_logged.contains(QLatin1String("OpenSSL Error"));
-        if (tlsSaid && (rc == MOSQ_ERR_CONN_LOST || (rc == MOSQ_ERR_ERRNO && (error ? error : errno) == EPROTO)))
+        const bool cut = rc == MOSQ_ERR_CONN_LOST || (rc == MOSQ_ERR_ERRNO && (error ? error : errno) == EPROTO);
+        if (tlsSaid && cut)
             return MqttTls::alertCause(m_logged);
+        // The alert and the end of the connection can come together, and then
+        // the library reads only the end.
+        if (cut && m_settings.tls && m_state == State::Connecting) {
+            return m_settings.certFile.isEmpty()
+                       ? QStringLiteral("the broker ended the TLS connection before taking it: it may ask for a "
+                                        "client certificate (--mqtt-cert and --mqtt-key)")
+                       : QStringLiteral("the broker ended the TLS connection before taking it: it may refuse this "
+                                        "monitor's client certificate");
+        }
         switch (rc) {
         case MOSQ_ERR_ERRNO: return QString::fromLocal8Bit(std::strerror(error ? error : errno));
         case MOSQ_ERR_TLS:
