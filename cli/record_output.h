@@ -25,7 +25,7 @@ class RecordOutput : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qint64 kDefaultLimit = 4 * 1024 * 1024;
+    static constexpr qint64 kDefaultLimit = 1024 * 1024;
 
     explicit RecordOutput(qint64 limit = kDefaultLimit, QObject *parent = nullptr);
     ~RecordOutput() override;
