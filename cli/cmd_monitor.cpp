@@ -38,7 +38,7 @@ namespace qdx::cli {
 
 namespace {
 
-enum class Format { Text, Csv, Json, Influx };
+enum class Format { Text, Csv, Json, Influx, None };
 
 // Prints the records of one set, or of a fleet (`named`): then each record
 // names its set.
@@ -69,7 +69,8 @@ public:
         case Format::Text: printText(r, note, set); break;
         case Format::Csv: printCsv(r, note, set); break;
         case Format::Json: printJson(r, note, set); break;
-        case Format::Influx: break; // a fleet's; see runFleet
+        case Format::Influx: // a fleet's; see runFleet
+        case Format::None: break;
         }
     }
 
@@ -329,7 +330,7 @@ int runFleet(const QList<FleetSet> &sets, const QHash<QString, QString> &devices
         const SetPoll &p = *poll;
         if (format == Format::Influx)
             stream << influxLine(p) << '\n';
-        else
+        else if (format != Format::None)
             printer.print(p.record, QString(), p.name);
         emitRecord();
         if (metrics)
@@ -552,17 +553,22 @@ int cmdMonitor(const QStringList &arguments)
         "With --fleet FILE it watches many sets: one group per set in FILE, its name\n"
         "the set's name, with the keys port, address, model and interval. Sets on one\n"
         "port are polled one after another, different ports at the same time. Each\n"
-        "record names its set; --count then counts the records of every set, and the\n"
-        "status is 0 when every set had a good poll. --mqtt and --metrics publish the\n"
-        "sets' state (also for one set with --port); nothing received reaches a\n"
-        "controller.");
+        "record names its set; --count N then stops after N records of every set,\n"
+        "and the status is 0 when every set had a good poll. --mqtt and --metrics\n"
+        "publish the sets' state (also for one set with --port); with --mqtt, --count\n"
+        "ends only once the broker acknowledged every message (10 s at most; status 1\n"
+        "when it did not). Standard output never holds up polling: records its reader\n"
+        "does not take in time are dropped and counted. Nothing received reaches a\n"
+        "controller. QT_LOGGING_RULES=\"qdx.mqtt.debug=true;qdx.metrics.debug=true\"\n"
+        "shows the broker's and the metrics endpoint's exchanges on standard error.");
     addLinkOptions(parser, true, false);
     parser.addOption({"interval", "Seconds between polls, 0.2 to 3600 (default 1).", "S", "1"});
     parser.addOption({"count", "Stop after N records (default: run until Ctrl-C).", "N", "0"});
     parser.addOption({"format",
-                      "text (default), csv (with a header line), json (one object per line) or influx "
-                      "(InfluxDB line protocol, for Telegraf's execd input).",
-                      "text|csv|json|influx", "text"});
+                      "text (default), csv (with a header line), json (one object per line), influx "
+                      "(InfluxDB line protocol, for Telegraf's execd input) or none (no records; with --mqtt "
+                      "or --metrics).",
+                      "text|csv|json|influx|none", "text"});
     parser.addOption({"lang", "Language of the lists and the running state: en or zh (default en).", "en|zh", "en"});
     addFleetOptions(parser);
     int code = Ok;
@@ -586,13 +592,18 @@ int cmdMonitor(const QStringList &arguments)
         format = Format::Json;
     else if (formatName == "influx")
         format = Format::Influx;
+    else if (formatName == "none")
+        format = Format::None;
     else if (formatName != "text")
-        return fail(Usage, QStringLiteral("--format must be text, csv, json or influx, not '%1'").arg(formatName));
+        return fail(Usage, QStringLiteral("--format must be text, csv, json, influx or none, not '%1'").arg(formatName));
+    if (format == Format::None && !parser.isSet("mqtt") && !parser.isSet("metrics"))
+        return fail(Usage, QStringLiteral("--format none prints no records: it goes with --mqtt or --metrics"));
     const QString lang = parser.value("lang").trimmed().toLower();
     if (lang != "en" && lang != "zh")
         return fail(Usage, QStringLiteral("--lang must be en or zh, not '%1'").arg(lang));
     applyInterfaceLanguage(lang == "zh" ? kChinese : kEnglish);
-    if (parser.isSet("fleet") || parser.isSet("mqtt") || parser.isSet("metrics") || format == Format::Influx)
+    if (parser.isSet("fleet") || parser.isSet("mqtt") || parser.isSet("metrics") || format == Format::Influx
+        || format == Format::None)
         return monitorFleet(parser, *interval, count, format);
 
     LinkOptions options;
