@@ -3,19 +3,21 @@
 #include "core/fleet/record_formats.h"
 #include "core/version/build_version.h"
 
-#include <prometheus/metric_family.h>
-#include <prometheus/text_serializer.h>
+#include <QHash>
 
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <map>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 namespace qdx {
 
 namespace {
 
-using prometheus::ClientMetric;
-using prometheus::MetricFamily;
-using prometheus::MetricType;
+enum class MetricType { Gauge, Counter };
 
 // A reading and the metric it goes to: its name, the factor to base units and
 // its phase label, if any.
@@ -113,13 +115,64 @@ constexpr FamilyInfo kFamilies[] = {
      "Records standard output had no room for while its reader did not keep up.", MetricType::Counter},
 };
 
+// The place of a family in kFamilies, found while compiling.
+consteval std::size_t familyOf(std::string_view name)
+{
+    for (std::size_t i = 0; i < std::size(kFamilies); ++i) {
+        if (std::string_view(kFamilies[i].name) == name)
+            return i;
+    }
+    throw "no such family";
+}
+
+// For each live reading (in liveReadings()' order), its metric and family; a
+// reading without a metric has none.
+struct ReadingFamily
+{
+    const ReadingMetric *metric = nullptr;
+    std::size_t family = 0;
+};
+const std::vector<ReadingFamily> &readingFamilies()
+{
+    static const std::vector<ReadingFamily> families = [] {
+        std::vector<ReadingFamily> list;
+        for (const LiveReading &reading : liveReadings()) {
+            ReadingFamily f;
+            for (const ReadingMetric &m : kReadingMetrics) {
+                if (qstrcmp(m.key, reading.key) != 0)
+                    continue;
+                f.metric = &m;
+                for (std::size_t i = 0; i < std::size(kFamilies); ++i) {
+                    if (qstrcmp(kFamilies[i].name, m.metric) == 0)
+                        f.family = i;
+                }
+            }
+            list.push_back(f);
+        }
+        return list;
+    }();
+    return families;
+}
+
+// An alarm's key as the label takes it, made once.
+QByteArrayView alarmKey(const AlarmBit &a)
+{
+    static const QHash<int, QByteArray> keys = [] {
+        QHash<int, QByteArray> k;
+        for (const AlarmBit &bit : alarmBits())
+            k.insert(bit.bit, bit.key.toUtf8());
+        return k;
+    }();
+    return *keys.constFind(a.bit);
+}
+
 } // namespace
 
 FleetMetrics::FleetMetrics(const QList<FleetSet> &sets, double timeoutSeconds)
 {
     for (const FleetSet &s : sets) {
         Slot slot;
-        slot.name = s.name.toStdString();
+        slot.name = s.name.toUtf8();
         slot.freshMs = std::llround((2 * s.interval + timeoutSeconds) * 1000);
         m_slots.push_back(std::move(slot));
     }
@@ -131,102 +184,181 @@ void FleetMetrics::take(const SetPollPtr &poll)
         m_slots[std::size_t(poll->index)].poll = poll;
 }
 
+namespace {
+
+// A family's series as they are written, one line each.
+struct FamilyLines
+{
+    QByteArray lines;
+};
+
+// The text format's value: whole numbers as such, others in the shortest
+// form that reads back the same.
+void appendValue(QByteArray &out, double value)
+{
+    char buffer[32];
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        out.append(buffer, r.ptr - buffer);
+        return;
+    }
+    if (std::isnan(value)) {
+        out.append("NaN");
+        return;
+    }
+    if (std::isinf(value)) {
+        out.append(value > 0 ? "+Inf" : "-Inf");
+        return;
+    }
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, r.ptr - buffer);
+}
+
+// A label's value in double quotes: backslash, quote and line feed escaped.
+void appendLabelValue(QByteArray &out, QByteArrayView value)
+{
+    out.append('"');
+    for (const char c : value) {
+        if (c == '\\' || c == '"')
+            out.append('\\').append(c);
+        else if (c == '\n')
+            out.append("\\n");
+        else
+            out.append(c);
+    }
+    out.append('"');
+}
+
+struct Label
+{
+    const char *name;
+    QByteArrayView value;
+};
+
+} // namespace
+
 QByteArray FleetMetrics::text(qint64 nowMs, const MonitorStatus &status) const
 {
-    std::map<std::string, MetricFamily> families;
-    for (const FamilyInfo &f : kFamilies)
-        families[f.name] = MetricFamily{f.name, f.help, f.type, {}};
-    const auto add = [&](const char *family, const std::string *set, double value,
-                         std::vector<ClientMetric::Label> labels = {}) {
-        MetricFamily &f = families[family];
-        ClientMetric m;
-        if (set)
-            m.label.push_back({"set", *set});
-        m.label.insert(m.label.end(), labels.begin(), labels.end());
-        if (f.type == MetricType::Counter)
-            m.counter.value = value;
-        else
-            m.gauge.value = value;
-        f.metric.push_back(std::move(m));
+    constexpr std::size_t kCount = std::size(kFamilies);
+    std::array<QByteArray, kCount> lines;
+    m_lastSizes.resize(kCount);
+    for (std::size_t f = 0; f < kCount; ++f)
+        lines[f].reserve(m_lastSizes[f] + 256);
+    const auto add = [&](std::size_t family, const QByteArray *set, double value,
+                         std::initializer_list<Label> labels = {}) {
+        QByteArray &out = lines[family];
+        out.append(kFamilies[family].name);
+        if (set || labels.size() > 0) {
+            out.append('{');
+            bool first = true;
+            if (set) {
+                out.append("set=");
+                appendLabelValue(out, *set);
+                first = false;
+            }
+            for (const Label &l : labels) {
+                if (!first)
+                    out.append(',');
+                first = false;
+                out.append(l.name).append('=');
+                appendLabelValue(out, l.value);
+            }
+            out.append('}');
+        }
+        out.append(' ');
+        appendValue(out, value);
+        out.append('\n');
     };
-    add("qdx_monitor_info", nullptr, 1, {{"version", buildVersion().toStdString()}});
-    add("qdx_output_records_dropped_total", nullptr, double(status.recordsDropped));
+    const QByteArray version = buildVersion().toUtf8();
+    add(familyOf("qdx_monitor_info"), nullptr, 1, {{"version", version}});
+    add(familyOf("qdx_output_records_dropped_total"), nullptr, double(status.recordsDropped));
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        const std::string *set = &m_slots[i].name;
+        const QByteArray *set = &m_slots[i].name;
         if (status.mqtt) {
             const MonitorStatus::SetOutputs o = status.sets.value(qsizetype(i));
-            add("qdx_mqtt_connected", set, o.mqttConnected ? 1 : 0);
-            add("qdx_mqtt_published_total", set, double(o.mqttAcknowledged));
-            add("qdx_mqtt_publish_failures_total", set, double(o.mqttFailed));
+            add(familyOf("qdx_mqtt_connected"), set, o.mqttConnected ? 1 : 0);
+            add(familyOf("qdx_mqtt_published_total"), set, double(o.mqttAcknowledged));
+            add(familyOf("qdx_mqtt_publish_failures_total"), set, double(o.mqttFailed));
         }
         const SetPollPtr &poll = m_slots[i].poll;
         if (!poll) {
-            add("qdx_up", set, 0);
+            add(familyOf("qdx_up"), set, 0);
             continue;
         }
         const SetPoll &p = *poll;
         const bool fresh = nowMs - p.record.time.toMSecsSinceEpoch() <= m_slots[i].freshMs + p.durationMs;
         const bool up = p.record.ok && p.record.haveReadings && p.record.haveStatus && fresh;
-        add("qdx_up", set, up ? 1 : 0);
-        add("qdx_info", set, 1,
-            {{"port", p.port.toStdString()}, {"address", std::to_string(p.address)}, {"model", p.ueModel ? "U/E" : "K"}});
-        add("qdx_polls_total", set, double(p.counts.goodPolls), {{"result", "ok"}});
-        add("qdx_polls_total", set, double(p.counts.failedPolls), {{"result", "failed"}});
-        add("qdx_poll_duration_seconds", set, p.durationMs / 1000.0);
-        add("qdx_last_poll_timestamp_seconds", set, p.record.time.toMSecsSinceEpoch() / 1000.0);
+        add(familyOf("qdx_up"), set, up ? 1 : 0);
+        const QByteArray port = p.port.toUtf8();
+        const QByteArray address = QByteArray::number(p.address);
+        add(familyOf("qdx_info"), set, 1, {{"port", port}, {"address", address}, {"model", p.ueModel ? "U/E" : "K"}});
+        add(familyOf("qdx_polls_total"), set, double(p.counts.goodPolls), {{"result", "ok"}});
+        add(familyOf("qdx_polls_total"), set, double(p.counts.failedPolls), {{"result", "failed"}});
+        add(familyOf("qdx_poll_duration_seconds"), set, p.durationMs / 1000.0);
+        add(familyOf("qdx_last_poll_timestamp_seconds"), set, p.record.time.toMSecsSinceEpoch() / 1000.0);
         if (p.lastGoodMs > 0)
-            add("qdx_last_success_timestamp_seconds", set, p.lastGoodMs / 1000.0);
-        add("qdx_link_transactions_total", set, double(p.counts.goodTransactions), {{"result", "ok"}});
-        add("qdx_link_transactions_total", set, double(p.counts.failedTransactions), {{"result", "failed"}});
+            add(familyOf("qdx_last_success_timestamp_seconds"), set, p.lastGoodMs / 1000.0);
+        add(familyOf("qdx_link_transactions_total"), set, double(p.counts.goodTransactions), {{"result", "ok"}});
+        add(familyOf("qdx_link_transactions_total"), set, double(p.counts.failedTransactions), {{"result", "failed"}});
         const std::pair<const char *, qint64> reasons[] = {
             {"timeout", p.counts.timeouts},       {"check", p.counts.checkErrors},
             {"length", p.counts.wrongLengths},    {"exception", p.counts.exceptions},
             {"foreign", p.counts.foreignReplies}, {"not_sent", p.counts.notSent},
         };
         for (const auto &[reason, count] : reasons)
-            add("qdx_link_failures_total", set, double(count), {{"reason", reason}});
+            add(familyOf("qdx_link_failures_total"), set, double(count), {{"reason", reason}});
         if (!up)
             continue;
 
         // What the set says of itself: only from a good, recent poll.
         const LiveBlock &b = *p.display.live();
-        for (const LiveReading &reading : liveReadings()) {
-            for (const ReadingMetric &m : kReadingMetrics) {
-                if (qstrcmp(m.key, reading.key) != 0)
-                    continue;
-                const double value = readingValue(b, reading) * m.factor;
-                if (m.phase)
-                    add(m.metric, set, value, {{"phase", m.phase}});
-                else
-                    add(m.metric, set, value);
-            }
+        const auto readings = liveReadings();
+        const std::vector<ReadingFamily> &families = readingFamilies();
+        for (std::size_t r = 0; r < readings.size(); ++r) {
+            const ReadingMetric *m = families[r].metric;
+            if (!m)
+                continue;
+            const double value = readingValue(b, readings[r]) * m->factor;
+            if (m->phase)
+                add(families[r].family, set, value, {{"phase", m->phase}});
+            else
+                add(families[r].family, set, value);
         }
-        add("qdx_run_time_seconds_total", set, double(runTimeSeconds(b)));
+        add(familyOf("qdx_run_time_seconds_total"), set, double(runTimeSeconds(b)));
         const SupervisionDisplay &d = p.display;
-        add("qdx_mains_normal", set, d.mimicLamp(0) ? 1 : 0);
-        add("qdx_mains_on_load", set, d.mimicLamp(1) ? 1 : 0);
-        add("qdx_generator_normal", set, d.mimicLamp(2) ? 1 : 0);
-        add("qdx_generator_on_load", set, d.mimicLamp(3) ? 1 : 0);
+        add(familyOf("qdx_mains_normal"), set, d.mimicLamp(0) ? 1 : 0);
+        add(familyOf("qdx_mains_on_load"), set, d.mimicLamp(1) ? 1 : 0);
+        add(familyOf("qdx_generator_normal"), set, d.mimicLamp(2) ? 1 : 0);
+        add(familyOf("qdx_generator_on_load"), set, d.mimicLamp(3) ? 1 : 0);
         int warnings = 0;
         int shutdowns = 0;
         for (const AlarmBit &a : alarmBits()) {
             const bool on = d.bits()->bit(a.bit);
             if (on)
                 ++(a.list == StatusList::Shutdowns ? shutdowns : warnings);
-            add("qdx_alarm_active", set, on ? 1 : 0,
-                {{"severity", alarmSeverity(a.list).toStdString()}, {"alarm", a.key.toStdString()}});
+            add(familyOf("qdx_alarm_active"), set, on ? 1 : 0,
+                {{"severity", a.list == StatusList::Shutdowns ? "shutdown" : "warning"}, {"alarm", alarmKey(a)}});
         }
-        add("qdx_warnings_active", set, warnings);
-        add("qdx_shutdowns_active", set, shutdowns);
+        add(familyOf("qdx_warnings_active"), set, warnings);
+        add(familyOf("qdx_shutdowns_active"), set, shutdowns);
     }
-    std::vector<MetricFamily> out;
-    for (const FamilyInfo &f : kFamilies) {
-        MetricFamily &family = families[f.name];
-        if (!family.metric.empty())
-            out.push_back(std::move(family));
+    qsizetype size = 0;
+    for (std::size_t f = 0; f < kCount; ++f) {
+        m_lastSizes[f] = lines[f].size();
+        size += lines[f].size() + 256;
     }
-    const prometheus::TextSerializer serializer;
-    return QByteArray::fromStdString(serializer.Serialize(out));
+    QByteArray out;
+    out.reserve(size);
+    for (std::size_t f = 0; f < kCount; ++f) {
+        if (lines[f].isEmpty())
+            continue;
+        out.append("# HELP ").append(kFamilies[f].name).append(' ').append(kFamilies[f].help).append('\n');
+        out.append("# TYPE ").append(kFamilies[f].name).append(kFamilies[f].type == MetricType::Counter
+                                                                    ? " counter\n"
+                                                                    : " gauge\n");
+        out.append(lines[f]);
+    }
+    return out;
 }
 
 } // namespace qdx

@@ -33,11 +33,12 @@ public:
 private:
     struct Slot
     {
-        std::string name;
+        QByteArray name;
         qint64 freshMs = 0; // how old a poll may be and still count
         SetPollPtr poll;    // the newest
     };
     std::vector<Slot> m_slots;
+    mutable std::vector<qsizetype> m_lastSizes; // of each family's lines at the last scrape
 };
 
 } // namespace qdx
