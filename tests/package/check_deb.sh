@@ -85,7 +85,8 @@ expected=(
   usr/share/doc/qdxtool/copyright usr/share/doc/qdxtool/changelog.gz
   usr/share/doc/qdxtool/fleet.md
   lib/systemd/system/qdxtool-monitor@.service
-  usr/share/qdxtool/monitoring/qdxtool-alerts.yml usr/share/qdxtool/monitoring/qdxtool-dashboard.json
+  usr/share/qdxtool/monitoring/qdxtool-alerts.yml usr/share/qdxtool/monitoring/qdxtool-alerts.test.yml
+  usr/share/qdxtool/monitoring/qdxtool-dashboard.json
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/qdxtool.png")
