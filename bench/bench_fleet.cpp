@@ -24,6 +24,7 @@
 #include "core/metrics/fleet_metrics.h"
 #include "tests/support/monitoring_peers.h"
 #include "tests/support/set_polls.h"
+#include "tests/support/sim_sets.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -83,14 +84,8 @@ int threadCount(qint64 pid)
 // hold connections.
 bool scrapeTimes(int sets, int scrapes, const QString &dir, std::vector<double> *times, qint64 *bytes, int *threads)
 {
-    QProcess sim;
-    sim.start(QDXSIM_PATH, {"--listen", "0", "--quiet", "--sets", QString::number(sets)});
-    QStringList ports;
-    if (!sim.waitForStarted() || !QTest::qWaitFor([&] {
-            while (sim.canReadLine())
-                ports << QString::fromLocal8Bit(sim.readLine()).trimmed();
-            return ports.size() >= sets;
-        }, 30000))
+    test::SimSets sim(sets);
+    if (!sim.started())
         return false;
     const QString fleet = dir + QStringLiteral("/scrape.ini");
     {
@@ -98,18 +93,12 @@ bool scrapeTimes(int sets, int scrapes, const QString &dir, std::vector<double> 
         if (!f.open(QIODevice::WriteOnly))
             return false;
         for (int i = 0; i < sets; ++i)
-            f.write(QStringLiteral("[s%1]\nport = %2\nmodel = UE\n").arg(i + 1).arg(ports[i]).toUtf8());
+            f.write(QStringLiteral("[s%1]\nport = %2\nmodel = UE\n").arg(i + 1).arg(sim.port(i + 1)).toUtf8());
     }
     QProcess monitor;
     monitor.start(QDXCTL_PATH, {"monitor", "--fleet", fleet, "--format", "none", "--metrics", "127.0.0.1:0"});
-    int port = 0;
-    QByteArray err;
-    if (!QTest::qWaitFor([&] {
-            err += monitor.readAllStandardError();
-            const auto m = QRegularExpression("metrics on port (\\d+)").match(QString::fromUtf8(err));
-            port = m.hasMatch() ? m.captured(1).toInt() : 0;
-            return port > 0;
-        }, 20000))
+    const int port = test::toldMetricsPort(monitor, nullptr, 20000);
+    if (!port)
         return false;
     // Every set polled at least once, so that the scrape is whole.
     QTest::qWait(5000);
@@ -140,8 +129,6 @@ bool scrapeTimes(int sets, int scrapes, const QString &dir, std::vector<double> 
     *threads = threadCount(monitor.processId());
     monitor.terminate();
     monitor.waitForFinished(10000);
-    sim.terminate();
-    sim.waitForFinished(10000);
     return true;
 }
 
@@ -256,14 +243,9 @@ int main(int argc, char *argv[])
                                 broker.url("bench"), "--metrics", "127.0.0.1:0"});
     if (!monitor.waitForStarted())
         return 1;
-    int metricsPort = 0;
     QByteArray err;
-    if (!QTest::qWaitFor([&] {
-        err += monitor.readAllStandardError();
-        const auto m = QRegularExpression("metrics on port (\\d+)").match(QString::fromUtf8(err));
-        metricsPort = m.hasMatch() ? m.captured(1).toInt() : 0;
-        return metricsPort > 0;
-    }, 10000)) {
+    const int metricsPort = test::toldMetricsPort(monitor, &err);
+    if (!metricsPort) {
         std::fprintf(stderr, "bench_fleet: the monitor did not start: %s\n", err.constData());
         return 1;
     }

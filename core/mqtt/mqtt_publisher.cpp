@@ -423,8 +423,10 @@ private:
             return;
         m_closing = true;
         mosquitto_disconnect(m_mosq);
-        m_delivered = m_deliver;
-        close(QString());
+        m_delivered = m_deliver && m_status.failed == 0;
+        close(m_status.failed > 0 ? QStringLiteral("%1 message(s) never reached the broker (it was away)")
+                                        .arg(m_status.failed)
+                                  : QString());
     }
 
     bool offlineInFlight() const
@@ -471,7 +473,8 @@ private:
                 return QStringLiteral("TLS: ") + m_tlsCause;
             return m_logged.isEmpty() ? QStringLiteral("TLS handshake failed") : MqttTls::alertCause(m_logged);
         case MOSQ_ERR_KEEPALIVE:
-            return QStringLiteral("no answer from the broker within %1 s").arg(m_settings.keepAliveSeconds * 3 / 2);
+            return QStringLiteral("the broker did not answer within its keep-alive of %1 s")
+                .arg(m_settings.keepAliveSeconds);
         case MOSQ_ERR_CONN_LOST: return QStringLiteral("the broker closed the connection");
         case MOSQ_ERR_PROTOCOL: return QStringLiteral("the broker broke the MQTT protocol");
         default: break;

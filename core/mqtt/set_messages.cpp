@@ -284,27 +284,27 @@ void SetMessages::discovery(const SetPoll &p, QList<MqttMessage> &out, qint64 no
             o.insert(QStringLiteral("entity_category"), QStringLiteral("diagnostic"));
         config(QStringLiteral("sensor"), QLatin1String(reading.key), o);
     }
-    QJsonObject state;
-    state.insert(QStringLiteral("name"), QStringLiteral("Running state"));
-    state.insert(QStringLiteral("state_topic"), stateTopic);
-    state.insert(QStringLiteral("value_template"), QStringLiteral("{{ value_json.state }}"));
-    config(QStringLiteral("sensor"), QStringLiteral("state"), state);
-    QJsonObject countdown;
-    countdown.insert(QStringLiteral("name"), QStringLiteral("Running state countdown"));
-    countdown.insert(QStringLiteral("state_topic"), stateTopic);
-    countdown.insert(QStringLiteral("value_template"), QStringLiteral("{{ value_json.countdown_seconds | default(0) }}"));
-    countdown.insert(QStringLiteral("unit_of_measurement"), QStringLiteral("s"));
-    countdown.insert(QStringLiteral("device_class"), QStringLiteral("duration"));
-    countdown.insert(QStringLiteral("state_class"), QStringLiteral("measurement"));
-    config(QStringLiteral("sensor"), QStringLiteral("countdown"), countdown);
-    QJsonObject runTime;
-    runTime.insert(QStringLiteral("name"), QStringLiteral("Run time"));
-    runTime.insert(QStringLiteral("state_topic"), stateTopic);
-    runTime.insert(QStringLiteral("value_template"), QStringLiteral("{{ value_json.run_time_seconds }}"));
-    runTime.insert(QStringLiteral("unit_of_measurement"), QStringLiteral("s"));
-    runTime.insert(QStringLiteral("device_class"), QStringLiteral("duration"));
-    runTime.insert(QStringLiteral("state_class"), QStringLiteral("total_increasing"));
-    config(QStringLiteral("sensor"), QStringLiteral("run_time"), runTime);
+    // A sensor of the state topic: its name, value and, where given, unit and classes.
+    const auto stateSensor = [&](const QString &key, const QString &name, const QString &value, const char *unit,
+                                 const char *deviceClass, const char *stateClass) {
+        QJsonObject o;
+        o.insert(QStringLiteral("name"), name);
+        o.insert(QStringLiteral("state_topic"), stateTopic);
+        o.insert(QStringLiteral("value_template"), value);
+        if (unit)
+            o.insert(QStringLiteral("unit_of_measurement"), QString::fromLatin1(unit));
+        if (deviceClass)
+            o.insert(QStringLiteral("device_class"), QString::fromLatin1(deviceClass));
+        if (stateClass)
+            o.insert(QStringLiteral("state_class"), QString::fromLatin1(stateClass));
+        config(QStringLiteral("sensor"), key, o);
+    };
+    stateSensor(QStringLiteral("state"), QStringLiteral("Running state"), QStringLiteral("{{ value_json.state }}"),
+                nullptr, nullptr, nullptr);
+    stateSensor(QStringLiteral("countdown"), QStringLiteral("Running state countdown"),
+                QStringLiteral("{{ value_json.countdown_seconds | default(0) }}"), "s", "duration", "measurement");
+    stateSensor(QStringLiteral("run_time"), QStringLiteral("Run time"), QStringLiteral("{{ value_json.run_time_seconds }}"),
+                "s", "duration", "total_increasing");
     QJsonObject shutdown;
     shutdown.insert(QStringLiteral("name"), QStringLiteral("Shutdown alarm"));
     shutdown.insert(QStringLiteral("device_class"), QStringLiteral("problem"));

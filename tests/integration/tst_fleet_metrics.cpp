@@ -59,22 +59,6 @@ QSet<QString> metricNames(const QString &text)
     return names;
 }
 
-// The port a running monitor told on standard error ("metrics on port N").
-int metricsPort(QProcess &monitor, QByteArray *err = nullptr)
-{
-    int port = 0;
-    QByteArray seen;
-    [[maybe_unused]] const bool told = QTest::qWaitFor([&] {
-        seen += monitor.readAllStandardError();
-        const auto m = QRegularExpression("metrics on port (\\d+)").match(QString::fromUtf8(seen));
-        port = m.hasMatch() ? m.captured(1).toInt() : 0;
-        return port > 0 || monitor.state() == QProcess::NotRunning;
-    }, 10000);
-    if (err)
-        *err = seen;
-    return port;
-}
-
 // curl's answer: the status and the seconds it took ("200 0.0123").
 QStringList curl(const QStringList &args)
 {
@@ -133,7 +117,7 @@ private Q_SLOTS:
         monitor.start(qEnvironmentVariable("QDXCTL"), {"monitor", "--fleet", fleet, "--timeout", "1", "--metrics",
                                                        "127.0.0.1:0", "--format", "csv", "--mqtt", broker.url("site")});
         QVERIFY(monitor.waitForStarted());
-        const int port = metricsPort(monitor);
+        const int port = toldMetricsPort(monitor);
         QVERIFY(port > 0);
         const QUrl metricsUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(port));
 
@@ -216,7 +200,7 @@ private Q_SLOTS:
         const QString fleet = writtenFleet(sims, 2);
         QProcess monitor;
         monitor.start(qEnvironmentVariable("QDXCTL"), {"monitor", "--fleet", fleet, "--metrics", "0", "--format", "csv"});
-        const int port = metricsPort(monitor);
+        const int port = toldMetricsPort(monitor);
         QVERIFY(port > 0);
         std::vector<std::unique_ptr<QTcpSocket>> held;
         for (int i = 0; i < 10; ++i) {
@@ -260,7 +244,7 @@ private Q_SLOTS:
         monitor.start(qEnvironmentVariable("QDXCTL"), {"monitor", "--fleet", writtenFleet(sims, 2), "--metrics",
                                                        "127.0.0.1:0", "--metrics-config", config, "--format", "csv"});
         QByteArray err;
-        const int port = metricsPort(monitor, &err);
+        const int port = toldMetricsPort(monitor, &err);
         QVERIFY2(port > 0, err.constData());
         QVERIFY2(err.contains("(https, user and password)"), err.constData());
         const QString url = QStringLiteral("https://127.0.0.1:%1/metrics").arg(port);
@@ -308,7 +292,7 @@ private Q_SLOTS:
         monitor.setStandardOutputFile(fifo);
         monitor.start(qEnvironmentVariable("QDXCTL"), {"monitor", "--fleet", writtenFleet(sims, 10, 0.2), "--metrics",
                                                        "127.0.0.1:0", "--format", "json"});
-        const int port = metricsPort(monitor);
+        const int port = toldMetricsPort(monitor);
         QVERIFY(port > 0);
         const QUrl url(QStringLiteral("http://127.0.0.1:%1/metrics").arg(port));
         QString scrape;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,24 @@ namespace qdx::test {
 inline QString findProgram(const QString &name)
 {
     return QStandardPaths::findExecutable(name, {"/usr/sbin", "/usr/bin"});
+}
+
+// The port of the metrics endpoint a running `qdxctl monitor --metrics` told
+// on standard error ("metrics on port N"); 0 when it did not within
+// `timeoutMs`. What it said so far goes to *err.
+inline int toldMetricsPort(QProcess &monitor, QByteArray *err = nullptr, int timeoutMs = 10000)
+{
+    int port = 0;
+    QByteArray seen;
+    [[maybe_unused]] const bool told = QTest::qWaitFor([&] {
+        seen += monitor.readAllStandardError();
+        const auto m = QRegularExpression(QStringLiteral("metrics on port (\\d+)")).match(QString::fromUtf8(seen));
+        port = m.hasMatch() ? m.captured(1).toInt() : 0;
+        return port > 0 || monitor.state() == QProcess::NotRunning;
+    }, timeoutMs);
+    if (err)
+        *err = seen;
+    return port;
 }
 
 // Whether something takes connections on the loopback at `port`.
