@@ -44,9 +44,9 @@ QString FleetFile::idKey(const QString &name)
     return key;
 }
 
-QString FleetFile::quoted(const QString &text)
+QString FleetFile::quoted(const QString &text, qsizetype longest)
 {
-    constexpr qsizetype kLongest = 60;
+    const qsizetype kLongest = longest;
     QString shown;
     for (qsizetype i = 0; i < text.size() && i < kLongest; ++i) {
         const QChar c = text[i];
@@ -196,7 +196,7 @@ std::optional<QList<FleetSet>> FleetFile::parse(const QByteArray &text, const QS
             if (value.isEmpty())
                 problem(number, tr("the port is empty"));
             else if (!PortAddress::parse(value, &why))
-                problem(number, quoted(why));
+                problem(number, quoted(why, why.size())); // the reason whole, its quote escaped
             set.port = value;
         } else if (key == QLatin1String("address")) {
             bool ok = false;

@@ -57,8 +57,8 @@ public:
     // entities): lower case, '-' as '_'. Two sets of one file never share it.
     static QString idKey(const QString &name);
     // `text` as a message may quote it: control characters escaped (\x1b),
-    // cut after 60 characters.
-    static QString quoted(const QString &text);
+    // cut after `longest` characters.
+    static QString quoted(const QString &text, qsizetype longest = 60);
     // What identifies a port whatever its framing: the device, or the
     // gateway's host and port ("10.20.0.7:4001"). Two sets whose ports have the
     // same identity share one link.
