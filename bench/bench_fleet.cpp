@@ -5,9 +5,15 @@
 // every 5 s) on. Two phases side by side in one run: every set answering,
 // then with some sets silent. For each: the monitor's CPU share of one core
 // (aim under 5 %), its resident memory (aim under 100 MB), and the spread of
-// every answering set's poll period around one second (aim within 50 ms).
+// every answering set's poll period around one second (aim within 50 ms),
+// and its threads. Then a larger fleet (200 sets, answered at once, records
+// not printed) whose /metrics is scraped while 10 slow clients hold
+// connections open, some idle and some with half a request (aim: every
+// scrape under 50 ms).
 //
-// Usage: bench_fleet [--sets N] [--silent N] [--seconds S] [--unpaced]   (default 50, 10, 60)
+// Usage: bench_fleet [--sets N] [--silent N] [--seconds S] [--unpaced]
+//                    [--scrape-sets N] [--scrapes N] [--scrape-only]
+//        (default 50, 10, 60, 200, 40)
 //
 // Paced, the replies trickle in byte by byte over TCP; the link's sockets wake
 // their port's thread only where a reply can be decided (their receive
@@ -15,7 +21,10 @@
 // publishing alone.
 #include "bench/median.h"
 #include "bench/process_figures.h"
+#include "core/metrics/fleet_metrics.h"
 #include "tests/support/monitoring_peers.h"
+#include "tests/support/set_polls.h"
+#include "tests/support/sim_sets.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,6 +40,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <cmath>
@@ -57,6 +67,97 @@ double processCpuSeconds(qint64 pid)
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
 }
 
+// The threads of process `pid`.
+int threadCount(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    return -1;
+}
+
+// `sets` simulated sets answering at once, one monitor of them with /metrics
+// and no records; the times of `scrapes` scrapes (ms) while 10 slow clients
+// hold connections.
+bool scrapeTimes(int sets, int scrapes, const QString &dir, std::vector<double> *times, qint64 *bytes, int *threads)
+{
+    test::SimSets sim(sets);
+    if (!sim.started())
+        return false;
+    const QString fleet = dir + QStringLiteral("/scrape.ini");
+    {
+        QFile f(fleet);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        for (int i = 0; i < sets; ++i)
+            f.write(QStringLiteral("[s%1]\nport = %2\nmodel = UE\n").arg(i + 1).arg(sim.port(i + 1)).toUtf8());
+    }
+    QProcess monitor;
+    monitor.start(QDXCTL_PATH, {"monitor", "--fleet", fleet, "--format", "none", "--metrics", "127.0.0.1:0"});
+    const int port = test::toldMetricsPort(monitor, nullptr, 20000);
+    if (!port)
+        return false;
+    // Every set polled at least once, so that the scrape is whole.
+    QTest::qWait(5000);
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int i = 0; i < 10; ++i) {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        if (!s->waitForConnected(2000))
+            return false;
+        if (i % 2)
+            s->write("GET /metrics HTTP/1.1\r\nHost: bench\r\n");
+        s->flush();
+        slow.push_back(std::move(s));
+    }
+    QNetworkAccessManager http;
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/metrics").arg(port));
+    for (int i = 0; i < scrapes; ++i) {
+        QTest::qWait(250);
+        QElapsedTimer t;
+        t.start();
+        QNetworkReply *reply = http.get(QNetworkRequest(url));
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 10000))
+            return false;
+        times->push_back(t.nsecsElapsed() / 1e6);
+        *bytes = reply->readAll().size();
+        reply->deleteLater();
+    }
+    *threads = threadCount(monitor.processId());
+    monitor.terminate();
+    monitor.waitForFinished(10000);
+    return true;
+}
+
+// How long the metrics' text of `sets` answering sets takes to make (ms,
+// each of `runs` times), without a server.
+std::vector<double> textTimes(int sets, int runs)
+{
+    QList<FleetSet> fleet;
+    for (int i = 0; i < sets; ++i) {
+        FleetSet s;
+        s.name = QStringLiteral("s%1").arg(i + 1);
+        fleet << s;
+    }
+    FleetMetrics metrics(fleet, 5);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (int i = 0; i < sets; ++i)
+        metrics.take(test::goodPoll(i, fleet[i].name, now, {{7, 231}, {19, 250}, {26, 70}}, {7, 8}, true));
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray text = metrics.text(now);
+        times.push_back(t.nsecsElapsed() / 1e6);
+        if (text.isEmpty())
+            return {};
+    }
+    return times;
+}
+
 struct Phase
 {
     double cpuShare = 0;
@@ -65,6 +166,7 @@ struct Phase
     std::vector<double> periodsMs;     // every period of every answering set
     int answering = 0;
     int records = 0;
+    int threads = 0;
 };
 
 } // namespace
@@ -76,7 +178,10 @@ int main(int argc, char *argv[])
     parser.addOptions({{"sets", "Sets in the fleet.", "N", "50"},
                        {"silent", "Sets that go silent in the second phase.", "N", "10"},
                        {"seconds", "Length of each phase.", "S", "60"},
-                       {"unpaced", "The simulator answers at once instead of at 9600 baud."}});
+                       {"unpaced", "The simulator answers at once instead of at 9600 baud."},
+                       {"scrape-sets", "Sets of the scrape measurement.", "N", "200"},
+                       {"scrapes", "Scrapes measured.", "N", "40"},
+                       {"scrape-only", "Only the scrape measurement."}});
     parser.process(app);
     const int sets = parser.value("sets").toInt();
     const int silent = qBound(0, parser.value("silent").toInt(), sets);
@@ -84,6 +189,27 @@ int main(int argc, char *argv[])
     qputenv("QDXSIM", QDXSIM_PATH);
 
     QTemporaryDir dir;
+    const auto scrapeFigures = [&] {
+        std::vector<double> times;
+        qint64 bytes = 0;
+        int threads = 0;
+        const int scrapeSets = parser.value("scrape-sets").toInt();
+        if (!scrapeTimes(scrapeSets, parser.value("scrapes").toInt(), dir.path(), &times, &bytes, &threads)) {
+            std::fprintf(stderr, "bench_fleet: the scrape measurement did not run\n");
+            return false;
+        }
+        std::sort(times.begin(), times.end());
+        std::vector<double> made = textTimes(scrapeSets, 20);
+        std::sort(made.begin(), made.end());
+        std::printf("the metrics' text of %d sets, made alone: median %.1f ms, largest %.1f ms\n", scrapeSets,
+                    median(made), made.back());
+        std::printf("scrapes of %d sets with 10 slow clients connected: %zu, median %.1f ms, largest %.1f ms "
+                    "(aim < 50 ms), %lld bytes each; the monitor ran %d threads\n",
+                    scrapeSets, times.size(), median(times), times.back(), bytes, threads);
+        return true;
+    };
+    if (parser.isSet("scrape-only"))
+        return scrapeFigures() ? 0 : 1;
     test::Mosquitto broker(dir.path());
     if (!broker.started()) {
         std::fprintf(stderr, "bench_fleet: cannot start mosquitto\n");
@@ -117,14 +243,9 @@ int main(int argc, char *argv[])
                                 broker.url("bench"), "--metrics", "127.0.0.1:0"});
     if (!monitor.waitForStarted())
         return 1;
-    int metricsPort = 0;
     QByteArray err;
-    if (!QTest::qWaitFor([&] {
-        err += monitor.readAllStandardError();
-        const auto m = QRegularExpression("metrics on port (\\d+)").match(QString::fromUtf8(err));
-        metricsPort = m.hasMatch() ? m.captured(1).toInt() : 0;
-        return metricsPort > 0;
-    }, 10000)) {
+    const int metricsPort = test::toldMetricsPort(monitor, &err);
+    if (!metricsPort) {
         std::fprintf(stderr, "bench_fleet: the monitor did not start: %s\n", err.constData());
         return 1;
     }
@@ -167,6 +288,7 @@ int main(int argc, char *argv[])
             QTest::qWait(1000);
             drain();
             p.maxRssKb = qMax(p.maxRssKb, bench::residentKb(monitor.processId()));
+            p.threads = qMax(p.threads, threadCount(monitor.processId()));
         }
         p.cpuShare = (processCpuSeconds(monitor.processId()) - cpu0) / (wall.elapsed() / 1000.0);
         for (auto it = times.cbegin(); it != times.cend(); ++it) {
@@ -208,6 +330,7 @@ int main(int argc, char *argv[])
         std::printf("  records                      %d in %d s\n", p.records, seconds);
         std::printf("  monitor CPU, share of a core %.2f %%   (aim < 5 %%)\n", p.cpuShare * 100);
         std::printf("  monitor resident memory      %.1f MB (aim < 100 MB)\n", p.maxRssKb / 1024.0);
+        std::printf("  monitor threads              %d\n", p.threads);
         std::printf("  answering sets               %d\n", p.answering);
         std::printf("  poll period, median          %.1f ms\n", median(p.periodsMs));
         std::printf("  worst |period - 1 s| by set  median %.1f ms, largest %.1f ms\n", median(spreads),
@@ -219,5 +342,5 @@ int main(int argc, char *argv[])
     print("every set answering:", all);
     print(QStringLiteral("%1 sets silent (time-out 1 s):").arg(silent).toUtf8().constData(), some);
     std::printf("metrics: %d scrapes, %lld bytes each\n", scrapes, scrapeBytes);
-    return 0;
+    return scrapeFigures() ? 0 : 1;
 }

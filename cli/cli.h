@@ -41,6 +41,9 @@ bool outputClosed();
 // written, else OutputFailure, told on standard error ("cannot write the
 // output: No space left on device"; a closed pipe quietly).
 int finishOutput(int status);
+// A failed write of standard output that went around out() (RecordOutput):
+// finishOutput() reports it as its own.
+void noteOutputError(int error);
 
 // Columns a text takes on a terminal: two for a Chinese character.
 int displayWidth(const QString &text);

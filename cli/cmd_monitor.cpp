@@ -1,5 +1,6 @@
 // qdxctl monitor: the supervision page's polling cycle without a window.
 #include "cli/cli.h"
+#include "cli/record_output.h"
 
 #include "core/config/module_identity.h"
 #include "core/fleet/fleet_file.h"
@@ -37,7 +38,7 @@ namespace qdx::cli {
 
 namespace {
 
-enum class Format { Text, Csv, Json, Influx };
+enum class Format { Text, Csv, Json, Influx, None };
 
 // Prints the records of one set, or of a fleet (`named`): then each record
 // names its set.
@@ -51,10 +52,13 @@ public:
         , m_csv(maintenance)
     {}
 
+    // Prints into `stream` instead of standard output.
+    void setStream(QTextStream *stream) { m_out = stream; }
+
     void header()
     {
         if (m_format == Format::Csv)
-            out() << (m_named ? QStringLiteral("set,") : QString()) << m_csv.header() << Qt::endl;
+            *m_out << (m_named ? QStringLiteral("set,") : QString()) << m_csv.header() << Qt::endl;
     }
 
     // `note` tells what happened besides a good poll: the port that went away
@@ -65,20 +69,21 @@ public:
         case Format::Text: printText(r, note, set); break;
         case Format::Csv: printCsv(r, note, set); break;
         case Format::Json: printJson(r, note, set); break;
-        case Format::Influx: break; // a fleet's; see runFleet
+        case Format::Influx: // a fleet's; see runFleet
+        case Format::None: break;
         }
     }
 
 private:
     void printText(const PollRecord &r, const QString &note, const QString &set)
     {
-        out() << recordTimeText(r.time) << "  " << (m_named ? set + QStringLiteral("  ") : QString())
+        *m_out << recordTimeText(r.time) << "  " << (m_named ? set + QStringLiteral("  ") : QString())
               << (r.ok ? QStringLiteral("ok") + (note.isEmpty() ? QString() : QStringLiteral("; ") + note)
                        : QStringLiteral("failed: ") + r.error)
               << '\n';
         const SupervisionDisplay &d = *r.display;
-        const auto line = [](const QString &caption, const QString &value) {
-            out() << "  " << padded(caption, 28) << ' ' << value << '\n';
+        const auto line = [this](const QString &caption, const QString &value) {
+            *m_out << "  " << padded(caption, 28) << ' ' << value << '\n';
         };
         if (r.haveReadings) {
             const LiveBlock &b = *d.live();
@@ -99,7 +104,7 @@ private:
                 line(SupervisionTexts::listTitle(l), entries.isEmpty() ? QStringLiteral("-") : entries.join(QStringLiteral(", ")));
             }
         }
-        out().flush();
+        m_out->flush();
     }
 
     // A good poll's note stands in its error column.
@@ -108,7 +113,7 @@ private:
         PollRecord noted = r;
         if (r.ok && !note.isEmpty())
             noted.error = note;
-        out() << (m_named ? csvField(set) + QLatin1Char(',') : QString()) << m_csv.row(noted) << Qt::endl;
+        *m_out << (m_named ? csvField(set) + QLatin1Char(',') : QString()) << m_csv.row(noted) << Qt::endl;
     }
 
     void printJson(const PollRecord &r, const QString &note, const QString &set)
@@ -118,9 +123,10 @@ private:
             o.insert(QStringLiteral("note"), note);
         if (m_named)
             o.insert(QStringLiteral("set"), set);
-        out() << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl;
+        *m_out << QJsonDocument(o).toJson(QJsonDocument::Compact) << Qt::endl;
     }
 
+    QTextStream *m_out = &out();
     Format m_format;
     bool m_maintenance;
     bool m_named;
@@ -193,12 +199,30 @@ struct FleetOutputs
 {
     std::optional<MqttSettings> mqtt;
     QString metrics; // [HOST:]PORT; empty for none
+    std::optional<WebConfig> metricsConfig;
 };
 
-// Polls every set of the fleet, each port in a thread of its own, and hands
-// each poll to standard output, the broker and the metrics endpoint. Ends on
-// Ctrl-C or SIGTERM (status 0), or once every set has `count` records (status
-// 0 when every set had a good poll, else 1).
+// How long the end of a run waits for the broker: a run that counts its
+// records waits for every message's acknowledgement, one that was stopped
+// only for "offline" where a connection is up.
+constexpr int kDeliveryWaitMs = 10000;
+constexpr int kStopWaitMs = 1500;
+
+// "gen-a: why; gen-b: why" of at most five sets, and how many more.
+QString someSets(const QStringList &sets)
+{
+    QString text = sets.mid(0, 5).join(QStringLiteral("; "));
+    if (sets.size() > 5)
+        text += QStringLiteral("; and %1 more sets").arg(sets.size() - 5);
+    return text;
+}
+
+// Polls every set of the fleet and hands each poll to standard output, the
+// broker and the metrics endpoint. Ends on Ctrl-C or SIGTERM (status 0), or
+// once every set has `count` records (status 0 when every set had a good poll
+// and, with MQTT, the broker acknowledged every message, else 1). Standard
+// output never holds up the rest: records its reader does not take in time
+// are dropped and counted.
 int runFleet(const QList<FleetSet> &sets, const QHash<QString, QString> &devices, const LinkOptions &link,
              Format format, int count, const FleetOutputs &outputs)
 {
@@ -209,27 +233,39 @@ int runFleet(const QList<FleetSet> &sets, const QHash<QString, QString> &devices
         maintenance = maintenance || set.model == 1;
     }
     FleetMonitor monitor(FleetMonitor::plan(sets, devices, link.timeout, link.connectTimeout));
+    RecordOutput output;
 
     std::unique_ptr<MetricsEndpoint> metrics;
-    if (!outputs.metrics.isEmpty()) {
-        metrics = std::make_unique<MetricsEndpoint>(names);
-        if (QString why; !metrics->start(outputs.metrics, &why))
-            return fail(Usage, why);
-        err() << "qdxctl: metrics on port " << metrics->port() << " at /metrics" << Qt::endl;
-    }
     std::unique_ptr<MqttPublisher> mqtt;
+    if (!outputs.metrics.isEmpty()) {
+        metrics = std::make_unique<MetricsEndpoint>(sets, link.timeout);
+        if (QString why; !metrics->start(outputs.metrics, outputs.metricsConfig, &why))
+            return fail(Usage, why);
+        metrics->setStatusSource([&] {
+            MonitorStatus status;
+            status.mqtt = mqtt != nullptr;
+            for (qsizetype i = 0; mqtt && i < sets.size(); ++i) {
+                const MqttPublisher::SetStatus s = mqtt->status(int(i));
+                status.sets << MonitorStatus::SetOutputs{s.connected, s.acknowledged, s.failed};
+            }
+            status.recordsDropped = output.dropped();
+            return status;
+        });
+        err() << "qdxctl: metrics on port " << metrics->port() << " at /metrics (" << metrics->scheme() << ")"
+              << Qt::endl;
+    }
     if (outputs.mqtt) {
         mqtt = std::make_unique<MqttPublisher>(*outputs.mqtt, names);
         // Told once when every set's connection is up and once when the
         // broker goes, not for each set.
         const QString broker = outputs.mqtt->brokerText();
         MqttPublisher *publisher = mqtt.get();
-        const int sets = int(names.size());
+        const int setCount = int(names.size());
         QObject::connect(mqtt.get(), &MqttPublisher::connectionChanged, mqtt.get(),
-                         [publisher, sets, broker, allUp = false, toldDown = false](const QString &set, bool up,
-                                                                                   const QString &why) mutable {
+                         [publisher, setCount, broker, allUp = false, toldDown = false](const QString &set, bool up,
+                                                                                       const QString &why) mutable {
                              const int n = publisher->connected();
-                             if (up && n == sets && !allUp) {
+                             if (up && n == setCount && !allUp) {
                                  allUp = true;
                                  toldDown = false;
                                  err() << "qdxctl: mqtt: connected to " << broker << " (" << n << " sets)" << Qt::endl;
@@ -243,22 +279,60 @@ int runFleet(const QList<FleetSet> &sets, const QHash<QString, QString> &devices
         if (QString why; !mqtt->start(&why))
             return fail(Usage, why);
     }
+    QObject::connect(&output, &RecordOutput::dropping, &output, [](qint64 dropped) {
+        err() << "qdxctl: standard output is not read fast enough: " << dropped
+              << " records dropped so far (polling and the other outputs go on)" << Qt::endl;
+    });
 
+    QByteArray buffer;
+    QTextStream stream(&buffer, QIODevice::WriteOnly);
     Printer printer(format, maintenance, true);
+    printer.setStream(&stream);
+    const auto emitRecord = [&] {
+        stream.flush();
+        output.write(buffer);
+        buffer.clear();
+        stream.seek(0);
+    };
     printer.header();
+    emitRecord();
+
     QEventLoop loop;
     QList<int> records(sets.size(), 0);
     QList<bool> good(sets.size(), false);
     QList<LinkCounts> counts(sets.size());
+    bool ending = false;
+    bool delivering = false;
+    int status = Ok;
+    // Polling stops at once; the broker's connections end as `how` says, and
+    // the run with them.
+    const auto end = [&](int endStatus, MqttPublisher::Ending how) {
+        if (ending) {
+            loop.exit(status); // asked twice: at once
+            return;
+        }
+        ending = true;
+        status = endStatus;
+        monitor.stop();
+        if (!mqtt)
+            return loop.exit(status);
+        delivering = how == MqttPublisher::Ending::Delivered;
+        QObject::connect(mqtt.get(), &MqttPublisher::finished, &loop, [&] { loop.exit(status); });
+        mqtt->finish(how, delivering ? kDeliveryWaitMs : kStopWaitMs);
+    };
+    QObject::connect(&output, &RecordOutput::failedWriting, &loop, [&](int) {
+        // Nobody reads any more, or the output cannot be written.
+        end(OutputFailure, MqttPublisher::Ending::Quickly);
+    });
     QObject::connect(&monitor, &FleetMonitor::polled, &loop, [&](const SetPollPtr &poll) {
+        if (ending)
+            return;
         const SetPoll &p = *poll;
         if (format == Format::Influx)
-            out() << influxLine(p) << Qt::endl;
-        else
+            stream << influxLine(p) << '\n';
+        else if (format != Format::None)
             printer.print(p.record, QString(), p.name);
-        // Standard output that cannot be written ends the monitor, as for one set.
-        if (outputFailed())
-            return loop.exit(OutputFailure);
+        emitRecord();
         if (metrics)
             metrics->take(poll);
         if (mqtt)
@@ -268,18 +342,31 @@ int runFleet(const QList<FleetSet> &sets, const QHash<QString, QString> &devices
         good[i] = good[i] || p.record.ok;
         counts[i] = p.counts;
         if (count > 0 && std::all_of(records.cbegin(), records.cend(), [&](int n) { return n >= count; }))
-            loop.exit(std::all_of(good.cbegin(), good.cend(), [](bool g) { return g; }) ? Ok : CommunicationFailure);
+            end(std::all_of(good.cbegin(), good.cend(), [](bool g) { return g; }) ? Ok : CommunicationFailure,
+                MqttPublisher::Ending::Delivered);
     });
 
-    const StopSignals signals([&] { loop.exit(Ok); });
+    const StopSignals signals([&] { end(Ok, MqttPublisher::Ending::Quickly); });
     if (!signals.ok())
         return fail(CommunicationFailure, "cannot set up the Ctrl-C handler");
     monitor.start();
-    const int status = loop.exec();
+    loop.exec();
     monitor.stop();
-    if (mqtt)
-        mqtt->stop();
-    out().flush();
+    if (delivering) {
+        if (const QStringList lost = mqtt->undelivered(); !lost.isEmpty()) {
+            err() << "qdxctl: mqtt: " << outputs.mqtt->brokerText() << ": not every message reached the broker: "
+                  << someSets(lost) << Qt::endl;
+            if (status == Ok)
+                status = CommunicationFailure;
+        }
+    }
+    mqtt.reset();
+    // Whatever still waits gets a moment; a reader that takes nothing does not
+    // hold up the end.
+    output.drain(ending && !delivering ? 300 : 2000);
+    if (output.dropped() > 0)
+        err() << "qdxctl: " << output.dropped() << " records were dropped: standard output was not read fast enough"
+              << Qt::endl;
     for (qsizetype i = 0; i < sets.size(); ++i)
         err() << sets[i].name << ": " << LinkStatistics::summary(counts[i]) << '\n';
     err().flush();
@@ -299,12 +386,25 @@ void addFleetOptions(QCommandLineParser &parser)
                       "FILE"});
     parser.addOption({"mqtt-ca", "TLS: the CA certificates (PEM) that vouch for the broker (default: the system's).",
                       "FILE"});
+    parser.addOption({"mqtt-cert", "TLS: this monitor's client certificate (PEM), for a broker that asks for one; "
+                                   "with --mqtt-key.",
+                      "FILE"});
+    parser.addOption({"mqtt-key", "TLS: the private key (PEM, not encrypted) of --mqtt-cert.", "FILE"});
+    parser.addOption({"mqtt-keepalive",
+                      "Ask the broker after S seconds without a word from it; without an answer for as long "
+                      "again, connect anew (5 to 3600, default 30).",
+                      "S", QString::number(MqttSettings::kDefaultKeepAliveSeconds)});
     parser.addOption({"mqtt-refresh", "Publish the retained topics at least every S seconds (default 60).", "S",
                       QString::number(MqttSettings::kDefaultRefreshSeconds)});
     parser.addOption({"mqtt-discovery",
                       "Publish Home Assistant discovery under PREFIX (usually homeassistant).", "PREFIX"});
-    parser.addOption({"metrics", "Serve Prometheus metrics at http://[HOST:]PORT/metrics (all addresses unless HOST).",
+    parser.addOption({"metrics", "Serve Prometheus metrics at http://[HOST:]PORT/metrics (all addresses, IPv6 and "
+                                 "IPv4, unless HOST).",
                       "[HOST:]PORT"});
+    parser.addOption({"metrics-config",
+                      "TLS and basic authentication of --metrics, in the web configuration file that Prometheus' "
+                      "exporters share (tls_server_config, basic_auth_users).",
+                      "FILE"});
 }
 
 // A set's name made of a port: "/dev/ttyUSB0" -> "dev-ttyUSB0",
@@ -376,6 +476,7 @@ int monitorFleet(const QCommandLineParser &parser, double interval, int count, F
     FleetOutputs outputs;
     if (parser.isSet("mqtt")) {
         QString why;
+        bool ok = false;
         outputs.mqtt = MqttSettings::fromUrl(parser.value("mqtt").trimmed(), &why);
         if (!outputs.mqtt)
             return fail(Usage, why);
@@ -387,7 +488,18 @@ int monitorFleet(const QCommandLineParser &parser, double interval, int count, F
             if (!QFileInfo(outputs.mqtt->caFile).isReadable())
                 return fail(Usage, QStringLiteral("--mqtt-ca %1: cannot read it").arg(outputs.mqtt->caFile));
         }
-        bool ok = false;
+        if (parser.isSet("mqtt-cert") != parser.isSet("mqtt-key"))
+            return fail(Usage, QStringLiteral("--mqtt-cert and --mqtt-key go together"));
+        if (parser.isSet("mqtt-cert")) {
+            outputs.mqtt->certFile = parser.value("mqtt-cert");
+            outputs.mqtt->keyFile = parser.value("mqtt-key");
+            outputs.mqtt->tls = true;
+        }
+        const int keepAlive = parser.value("mqtt-keepalive").trimmed().toInt(&ok);
+        if (!ok || keepAlive < 5 || keepAlive > 3600)
+            return fail(Usage, QStringLiteral("--mqtt-keepalive must be whole seconds from 5 to 3600, not '%1'")
+                                   .arg(parser.value("mqtt-keepalive")));
+        outputs.mqtt->keepAliveSeconds = keepAlive;
         const int refresh = parser.value("mqtt-refresh").trimmed().toInt(&ok);
         if (!ok || refresh < 1 || refresh > 86400)
             return fail(Usage, QStringLiteral("--mqtt-refresh must be whole seconds from 1 to 86400, not '%1'")
@@ -400,7 +512,7 @@ int monitorFleet(const QCommandLineParser &parser, double interval, int count, F
             outputs.mqtt->discoveryPrefix = prefix;
         }
     } else {
-        for (const char *option : {"mqtt-credentials", "mqtt-ca", "mqtt-discovery"}) {
+        for (const char *option : {"mqtt-credentials", "mqtt-ca", "mqtt-discovery", "mqtt-cert", "mqtt-key"}) {
             if (parser.isSet(option))
                 return fail(Usage, QStringLiteral("--%1 goes with --mqtt").arg(QLatin1String(option)));
         }
@@ -411,6 +523,13 @@ int monitorFleet(const QCommandLineParser &parser, double interval, int count, F
         int port = 0;
         if (!MetricsEndpoint::parseAddress(outputs.metrics, &host, &port, &why))
             return fail(Usage, why);
+        if (parser.isSet("metrics-config")) {
+            outputs.metricsConfig = WebConfig::read(parser.value("metrics-config"), &why);
+            if (!outputs.metricsConfig)
+                return fail(Usage, QStringLiteral("--metrics-config ") + why);
+        }
+    } else if (parser.isSet("metrics-config")) {
+        return fail(Usage, QStringLiteral("--metrics-config goes with --metrics"));
     }
     return runFleet(sets, devices, link, format, count, outputs);
 }
@@ -434,17 +553,22 @@ int cmdMonitor(const QStringList &arguments)
         "With --fleet FILE it watches many sets: one group per set in FILE, its name\n"
         "the set's name, with the keys port, address, model and interval. Sets on one\n"
         "port are polled one after another, different ports at the same time. Each\n"
-        "record names its set; --count then counts the records of every set, and the\n"
-        "status is 0 when every set had a good poll. --mqtt and --metrics publish the\n"
-        "sets' state (also for one set with --port); nothing received reaches a\n"
-        "controller.");
+        "record names its set; --count N then stops after N records of every set,\n"
+        "and the status is 0 when every set had a good poll. --mqtt and --metrics\n"
+        "publish the sets' state (also for one set with --port); with --mqtt, --count\n"
+        "ends only once the broker acknowledged every message (10 s at most; status 1\n"
+        "when it did not). Standard output never holds up polling: records its reader\n"
+        "does not take in time are dropped and counted. Nothing received reaches a\n"
+        "controller. QT_LOGGING_RULES=\"qdx.mqtt.debug=true;qdx.metrics.debug=true\"\n"
+        "shows the broker's and the metrics endpoint's exchanges on standard error.");
     addLinkOptions(parser, true, false);
     parser.addOption({"interval", "Seconds between polls, 0.2 to 3600 (default 1).", "S", "1"});
     parser.addOption({"count", "Stop after N records (default: run until Ctrl-C).", "N", "0"});
     parser.addOption({"format",
-                      "text (default), csv (with a header line), json (one object per line) or influx "
-                      "(InfluxDB line protocol, for Telegraf's execd input).",
-                      "text|csv|json|influx", "text"});
+                      "text (default), csv (with a header line), json (one object per line), influx "
+                      "(InfluxDB line protocol, for Telegraf's execd input) or none (no records; with --mqtt "
+                      "or --metrics).",
+                      "text|csv|json|influx|none", "text"});
     parser.addOption({"lang", "Language of the lists and the running state: en or zh (default en).", "en|zh", "en"});
     addFleetOptions(parser);
     int code = Ok;
@@ -468,13 +592,18 @@ int cmdMonitor(const QStringList &arguments)
         format = Format::Json;
     else if (formatName == "influx")
         format = Format::Influx;
+    else if (formatName == "none")
+        format = Format::None;
     else if (formatName != "text")
-        return fail(Usage, QStringLiteral("--format must be text, csv, json or influx, not '%1'").arg(formatName));
+        return fail(Usage, QStringLiteral("--format must be text, csv, json, influx or none, not '%1'").arg(formatName));
+    if (format == Format::None && !parser.isSet("mqtt") && !parser.isSet("metrics"))
+        return fail(Usage, QStringLiteral("--format none prints no records: it goes with --mqtt or --metrics"));
     const QString lang = parser.value("lang").trimmed().toLower();
     if (lang != "en" && lang != "zh")
         return fail(Usage, QStringLiteral("--lang must be en or zh, not '%1'").arg(lang));
     applyInterfaceLanguage(lang == "zh" ? kChinese : kEnglish);
-    if (parser.isSet("fleet") || parser.isSet("mqtt") || parser.isSet("metrics") || format == Format::Influx)
+    if (parser.isSet("fleet") || parser.isSet("mqtt") || parser.isSet("metrics") || format == Format::Influx
+        || format == Format::None)
         return monitorFleet(parser, *interval, count, format);
 
     LinkOptions options;

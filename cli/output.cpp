@@ -130,6 +130,11 @@ bool outputClosed()
     return false;
 }
 
+void noteOutputError(int error)
+{
+    standardOutput().setError(error);
+}
+
 int finishOutput(int status)
 {
     out().flush();

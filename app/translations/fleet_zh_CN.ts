@@ -83,5 +83,29 @@
         <source>slave 0</source>
         <translation>从站 0</translation>
     </message>
+    <message>
+        <source>%1: cannot read the fleet file: it is not a regular file</source>
+        <translation>%1：无法读取机组清单文件：它不是普通文件</translation>
+    </message>
+    <message>
+        <source>%1: is %2 bytes; a fleet file has at most %3</source>
+        <translation>%1：大小为 %2 字节；机组清单文件最多 %3 字节</translation>
+    </message>
+    <message>
+        <source>%1: is larger than %2 bytes, the most a fleet file has</source>
+        <translation>%1：大于 %2 字节，超过机组清单文件的上限</translation>
+    </message>
+    <message>
+        <source>%1: is not a text file (it holds NUL bytes)</source>
+        <translation>%1：不是文本文件（含有 NUL 字节）</translation>
+    </message>
+    <message>
+        <source>the sets %1 (line %2) and %3 would have one id elsewhere (%4): names that differ only in case or in - and _ cannot tell sets apart</source>
+        <translation>机组 %1（第 %2 行）和 %3 在其他系统中的标识相同（%4）：仅大小写或 - 与 _ 不同的名称无法区分机组</translation>
+    </message>
+    <message>
+        <source>%1: %2 more problems not shown</source>
+        <translation>%1：另有 %2 个问题未显示</translation>
+    </message>
 </context>
 </TS>

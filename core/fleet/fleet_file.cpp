@@ -4,6 +4,7 @@
 #include "core/link/port_address.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -34,6 +35,32 @@ QString framingName(PortAddress::Kind kind)
 }
 
 } // namespace
+
+QString FleetFile::idKey(const QString &name)
+{
+    QString key;
+    for (const QChar c : name.toLower())
+        key += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QLatin1Char('_');
+    return key;
+}
+
+QString FleetFile::quoted(const QString &text, qsizetype longest)
+{
+    const qsizetype kLongest = longest;
+    QString shown;
+    for (qsizetype i = 0; i < text.size() && i < kLongest; ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0xfffd || c.isSurrogate()
+            || c.category() == QChar::Other_Format)
+            shown += QStringLiteral("\\x%1").arg(uint(u), u < 0x100 ? 2 : 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    if (text.size() > kLongest)
+        shown += QStringLiteral("...");
+    return shown;
+}
 
 bool FleetFile::validName(const QString &name)
 {
@@ -69,23 +96,47 @@ LineWrites FleetFile::lineWrites(const QList<FleetSet> &sets, const QString &por
 
 std::optional<QList<FleetSet>> FleetFile::read(const QString &path, QStringList *problems)
 {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        problems->append(tr("%1: cannot read the fleet file: it is not a regular file").arg(path));
+        return std::nullopt;
+    }
+    if (info.size() > kMaxBytes) {
+        problems->append(tr("%1: is %2 bytes; a fleet file has at most %3").arg(path).arg(info.size()).arg(kMaxBytes));
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         problems->append(tr("%1: cannot read the fleet file: %2").arg(path, file.errorString()));
         return std::nullopt;
     }
-    return parse(file.readAll(), path, problems);
+    // It may have grown since.
+    const QByteArray text = file.read(kMaxBytes + 1);
+    if (text.size() > kMaxBytes) {
+        problems->append(tr("%1: is larger than %2 bytes, the most a fleet file has").arg(path).arg(kMaxBytes));
+        return std::nullopt;
+    }
+    return parse(text, path, problems);
 }
 
 std::optional<QList<FleetSet>> FleetFile::parse(const QByteArray &text, const QString &file, QStringList *problems)
 {
     QStringList found;
+    int more = 0; // problems beyond the first kMaxProblems
     const auto problem = [&](int line, const QString &why) {
-        found << QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(why);
+        if (found.size() < kMaxProblems)
+            found << QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(why);
+        else
+            ++more;
     };
+    if (text.contains('\0')) {
+        problems->append(tr("%1: is not a text file (it holds NUL bytes)").arg(file));
+        return std::nullopt;
+    }
 
     QList<FleetSet> sets;
     QHash<QString, int> nameLines;  // set name -> line of its group
+    QHash<QString, std::pair<QString, int>> idLines; // idKey -> the set and its line
     QHash<QString, int> keyLines;   // key -> line, in the current group
     bool hasPort = false;
     bool hasModel = false;
@@ -106,16 +157,23 @@ std::optional<QList<FleetSet>> FleetFile::parse(const QByteArray &text, const QS
             continue;
         if (line.startsWith(QLatin1Char('['))) {
             if (!line.endsWith(QLatin1Char(']'))) {
-                problem(number, tr("'%1' is neither a group nor a key").arg(line));
+                problem(number, tr("'%1' is neither a group nor a key").arg(quoted(line)));
                 continue;
             }
             closeGroup();
             const QString name = line.mid(1, line.size() - 2).trimmed();
             if (!validName(name))
-                problem(number, tr("'%1' cannot name a set: use letters, digits, - and _").arg(name));
+                problem(number, tr("'%1' cannot name a set: use letters, digits, - and _").arg(quoted(name)));
             else if (nameLines.contains(name))
                 problem(number, tr("the set %1 is named twice (first on line %2)").arg(name).arg(nameLines.value(name)));
+            else if (const auto other = idLines.constFind(idKey(name)); other != idLines.cend())
+                problem(number, tr("the sets %1 (line %2) and %3 would have one id elsewhere (%4): "
+                                   "names that differ only in case or in - and _ cannot tell sets apart")
+                                    .arg(other->first)
+                                    .arg(other->second)
+                                    .arg(name, idKey(name)));
             nameLines.insert(name, number);
+            idLines.insert(idKey(name), {name, number});
             FleetSet set;
             set.name = name;
             set.line = number;
@@ -127,18 +185,18 @@ std::optional<QList<FleetSet>> FleetFile::parse(const QByteArray &text, const QS
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0) {
-            problem(number, tr("'%1' is neither a group nor a key").arg(line));
+            problem(number, tr("'%1' is neither a group nor a key").arg(quoted(line)));
             continue;
         }
         const QString key = line.left(eq).trimmed().toLower();
         const QString value = unquoted(line.mid(eq + 1).trimmed());
         if (sets.isEmpty()) {
-            problem(number, tr("the key %1 stands before the first set's group").arg(key));
+            problem(number, tr("the key %1 stands before the first set's group").arg(quoted(key)));
             continue;
         }
         FleetSet &set = sets.last();
         if (!kKeys.contains(key)) {
-            problem(number, tr("unknown key '%1' (a set has port, address, model, interval and writes)").arg(key));
+            problem(number, tr("unknown key '%1' (a set has port, address, model, interval and writes)").arg(quoted(key)));
             continue;
         }
         if (keyLines.contains(key)) {
@@ -154,13 +212,13 @@ std::optional<QList<FleetSet>> FleetFile::parse(const QByteArray &text, const QS
             if (value.isEmpty())
                 problem(number, tr("the port is empty"));
             else if (!PortAddress::parse(value, &why))
-                problem(number, why);
+                problem(number, quoted(why, why.size())); // the reason whole, its quote escaped
             set.port = value;
         } else if (key == QLatin1String("address")) {
             bool ok = false;
             const int address = value.toInt(&ok);
             if (!ok || address < ModuleAddress::kMin || address > ModuleAddress::kMax)
-                problem(number, tr("the address must be a whole number from 1 to 254, not '%1'").arg(value));
+                problem(number, tr("the address must be a whole number from 1 to 254, not '%1'").arg(quoted(value)));
             set.address = address;
         } else if (key == QLatin1String("model")) {
             hasModel = true;
@@ -170,18 +228,18 @@ std::optional<QList<FleetSet>> FleetFile::parse(const QByteArray &text, const QS
             else if (model == QLatin1String("UE") || model == QLatin1String("U/E") || model == QLatin1String("QDX7200U/E"))
                 set.model = 1;
             else
-                problem(number, tr("the model must be K or UE, not '%1'").arg(value));
+                problem(number, tr("the model must be K or UE, not '%1'").arg(quoted(value)));
         } else if (key == QLatin1String("writes")) {
             const auto target = LineWrites::parseTarget(value);
             if (!target)
-                problem(number, tr("writes must be broadcast or module, not '%1'").arg(value));
+                problem(number, tr("writes must be broadcast or module, not '%1'").arg(quoted(value)));
             set.writes = target.value_or(LineWrites::Target::Broadcast);
             set.writesGiven = target.has_value();
         } else {
             bool ok = false;
             const double seconds = value.toDouble(&ok);
             if (!ok || !std::isfinite(seconds) || seconds < kMinInterval || seconds > kMaxInterval)
-                problem(number, tr("the interval must be a number of seconds from 0.2 to 3600, not '%1'").arg(value));
+                problem(number, tr("the interval must be a number of seconds from 0.2 to 3600, not '%1'").arg(quoted(value)));
             set.interval = seconds;
         }
     }
@@ -238,6 +296,8 @@ std::optional<QList<FleetSet>> FleetFile::parse(const QByteArray &text, const QS
         }
     }
 
+    if (more > 0)
+        found << tr("%1: %2 more problems not shown").arg(file).arg(more);
     if (!found.isEmpty()) {
         problems->append(found);
         return std::nullopt;

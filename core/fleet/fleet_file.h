@@ -36,8 +36,11 @@ struct FleetSet
 //   port = rtu-tcp://10.20.0.7:4001
 //   model = UE
 //
-// The whole file is checked before anything starts: every problem is told
-// with its line, and a file with any problem gives no sets.
+// The whole file is checked before anything starts: the problems are told
+// with their lines (the first kMaxProblems of them, then how many more), and a
+// file with any problem gives no sets. A file larger than kMaxBytes is not
+// read, and what a message quotes from the file has its control characters
+// escaped.
 class FleetFile
 {
     Q_DECLARE_TR_FUNCTIONS(FleetFile)
@@ -45,6 +48,9 @@ class FleetFile
 public:
     static constexpr double kMinInterval = 0.2;
     static constexpr double kMaxInterval = 3600;
+    // About 10,000 sets; a larger file is not a fleet file.
+    static constexpr qint64 kMaxBytes = 1024 * 1024;
+    static constexpr int kMaxProblems = 20;
 
     // The sets of `text`, in the file's order; nothing when it has a problem,
     // with every problem ("FILE:LINE: why") in *problems. `file` names the file
@@ -55,6 +61,12 @@ public:
 
     // Whether `name` may name a set.
     static bool validName(const QString &name);
+    // What a set's name is in the ids of other systems (Home Assistant's
+    // entities): lower case, '-' as '_'. Two sets of one file never share it.
+    static QString idKey(const QString &name);
+    // `text` as a message may quote it: control characters escaped (\x1b),
+    // cut after `longest` characters.
+    static QString quoted(const QString &text, qsizetype longest = 60);
     // What identifies a port whatever its framing: the device, or the
     // gateway's host and port ("10.20.0.7:4001"). Two sets whose ports have the
     // same identity share one link.

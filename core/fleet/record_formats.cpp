@@ -3,6 +3,7 @@
 #include "core/files/record_text.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -18,6 +19,18 @@ double readingValue(const LiveBlock &block, const LiveReading &reading)
 qint64 runTimeSeconds(const LiveBlock &block)
 {
     return qint64(block.splitCounter(42)) * 3600 + qint64(block.reg(44)) * 60 + block.reg(45);
+}
+
+RunningState runningState(const QString &text)
+{
+    // The display writes a delay as the name, blanks, the seconds, two blanks
+    // and the unit.
+    const QRegularExpression delay(QStringLiteral("^(.*\\S)\\s+(\\d+)\\s+%1$")
+                                       .arg(QRegularExpression::escape(SupervisionTexts::seconds())));
+    const auto m = delay.match(text);
+    if (!m.hasMatch())
+        return {text.simplified(), -1};
+    return {m.captured(1).simplified(), m.captured(2).toInt()};
 }
 
 QJsonObject pollJson(const PollRecord &r, bool maintenance)

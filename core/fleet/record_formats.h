@@ -22,6 +22,16 @@ QJsonObject pollJson(const PollRecord &record, bool maintenance);
 // gives ok=false and its error.
 QString influxLine(const SetPoll &poll);
 
+// The running state as the display shows it, taken apart: the state's name
+// and, where the state counts down, the seconds left ("Cranking      8  s" is
+// "Cranking" and 8).
+struct RunningState
+{
+    QString name;
+    int countdown = -1; // seconds; -1 where the state does not count
+};
+RunningState runningState(const QString &displayText);
+
 // The readings as numbers: a split counter summed, the others divided by 10 to
 // the power of their decimals.
 double readingValue(const LiveBlock &block, const LiveReading &reading);

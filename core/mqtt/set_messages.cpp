@@ -1,6 +1,7 @@
 #include "core/mqtt/set_messages.h"
 
 #include "core/files/record_text.h"
+#include "core/fleet/fleet_file.h"
 #include "core/fleet/record_formats.h"
 
 #include <QJsonArray>
@@ -81,6 +82,15 @@ QList<MqttMessage> SetMessages::take(const SetPoll &p, qint64 nowMs)
     if (r.haveReadings || r.haveStatus || m_first) {
         QJsonObject state = pollJson(r, p.ueModel);
         state.insert(QStringLiteral("set"), m_set);
+        if (r.haveReadings) {
+            // The state's name without the display's padding, and its
+            // countdown as a number of its own.
+            const RunningState running = runningState(d.text(SupervisionDisplay::StateDelay));
+            state.insert(QStringLiteral("state"), running.name);
+            if (running.countdown >= 0)
+                state.insert(QStringLiteral("countdown_seconds"), running.countdown);
+            state.insert(QStringLiteral("run_time_seconds"), double(runTimeSeconds(*d.live())));
+        }
         QJsonObject compared = state;
         compared.remove(QStringLiteral("time"));
         keep(out, topic("state"), json(state), json(compared), nowMs);
@@ -164,43 +174,137 @@ QList<MqttMessage> SetMessages::retained() const
     return out;
 }
 
+namespace {
+
+// How Home Assistant files a reading: its device and state classes, and the
+// unit and scale it takes (kvar and kVA are given as var and VA, the units
+// every release of it accepts for those classes).
+struct DiscoveryClass
+{
+    const char *key;
+    const char *deviceClass; // nullptr: none fits
+    const char *stateClass;  // nullptr: not a measurement
+    const char *unit;        // nullptr: the reading's own
+    double factor;
+};
+
+constexpr DiscoveryClass kDiscoveryClasses[] = {
+    {"mains_l1_n", "voltage", "measurement", nullptr, 1},
+    {"mains_l2_n", "voltage", "measurement", nullptr, 1},
+    {"mains_l3_n", "voltage", "measurement", nullptr, 1},
+    {"mains_l1_l2", "voltage", "measurement", nullptr, 1},
+    {"mains_l2_l3", "voltage", "measurement", nullptr, 1},
+    {"mains_l3_l1", "voltage", "measurement", nullptr, 1},
+    {"mains_frequency", "frequency", "measurement", nullptr, 1},
+    {"gens_l1_n", "voltage", "measurement", nullptr, 1},
+    {"gens_l2_n", "voltage", "measurement", nullptr, 1},
+    {"gens_l3_n", "voltage", "measurement", nullptr, 1},
+    {"gens_l1_l2", "voltage", "measurement", nullptr, 1},
+    {"gens_l2_l3", "voltage", "measurement", nullptr, 1},
+    {"gens_l3_l1", "voltage", "measurement", nullptr, 1},
+    {"gens_frequency", "frequency", "measurement", nullptr, 1},
+    {"load_l1", "current", "measurement", nullptr, 1},
+    {"load_l2", "current", "measurement", nullptr, 1},
+    {"load_l3", "current", "measurement", nullptr, 1},
+    {"engine_temperature", "temperature", "measurement", nullptr, 1},
+    {"oil_pressure", "pressure", "measurement", nullptr, 1},
+    {"fuel_level", nullptr, "measurement", nullptr, 1},
+    {"engine_speed", nullptr, "measurement", nullptr, 1},
+    {"battery_voltage", "voltage", "measurement", nullptr, 1},
+    {"charge_voltage", "voltage", "measurement", nullptr, 1},
+    {"active_power", "power", "measurement", nullptr, 1},
+    {"reactive_power", "reactive_power", "measurement", "var", 1000},
+    {"apparent_power", "apparent_power", "measurement", "VA", 1000},
+    {"power_factor", "power_factor", "measurement", nullptr, 1},
+    {"starts", nullptr, "total_increasing", nullptr, 1},
+    {"energy", "energy", "total_increasing", nullptr, 1},
+    {"version", nullptr, nullptr, nullptr, 1},
+};
+
+const DiscoveryClass *discoveryClass(const char *key)
+{
+    for (const DiscoveryClass &c : kDiscoveryClasses) {
+        if (qstrcmp(c.key, key) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString SetMessages::discoveryId(const QString &prefix, const QString &set)
+{
+    return QStringLiteral("qdx_") + idText(prefix) + QLatin1Char('_') + idText(set);
+}
+
+QString SetMessages::idText(const QString &text)
+{
+    return FleetFile::idKey(text);
+}
+
 void SetMessages::discovery(const SetPoll &p, QList<MqttMessage> &out, qint64 nowMs)
 {
-    // Home Assistant: one sensor per reading, and a problem sensor that is on
-    // while a shutdown alarm is active, all of one device per set.
-    const QString id = QStringLiteral("qdx_") + QString(m_set).replace(QLatin1Char('-'), QLatin1Char('_'));
+    // Home Assistant: one sensor per reading, the running state, the run
+    // time, and a problem sensor that is on while a shutdown alarm is active,
+    // all of one device per set. The ids hold the topic prefix, so that two
+    // monitors' sets of one name are two devices.
+    const QString id = discoveryId(m_prefix, m_set);
     QJsonObject device;
     device.insert(QStringLiteral("identifiers"), QJsonArray{id});
     device.insert(QStringLiteral("name"), m_set);
     device.insert(QStringLiteral("model"), p.ueModel ? QStringLiteral("QDX7200U/E") : QStringLiteral("QDX7200K"));
     const QString availability = QString::fromUtf8(topic("availability"));
+    const QString stateTopic = QString::fromUtf8(topic("state"));
     const auto config = [&](const QString &component, const QString &key, QJsonObject o) {
         o.insert(QStringLiteral("unique_id"), id + QLatin1Char('_') + key);
         o.insert(QStringLiteral("availability_topic"), availability);
         o.insert(QStringLiteral("device"), device);
-        const QByteArray t
-            = (m_discoveryPrefix + QLatin1Char('/') + component + QLatin1Char('/') + id + QLatin1Char('_') + key
-               + QStringLiteral("/config"))
-                  .toUtf8();
+        const QByteArray t = (m_discoveryPrefix + QLatin1Char('/') + component + QLatin1Char('/') + id
+                              + QLatin1Char('/') + key + QStringLiteral("/config"))
+                                 .toUtf8();
         keep(out, t, json(o), json(o), nowMs);
     };
     for (const LiveReading &reading : liveReadings()) {
+        const DiscoveryClass *c = discoveryClass(reading.key);
         QJsonObject o;
         o.insert(QStringLiteral("name"), QString::fromLatin1(reading.caption.source));
-        o.insert(QStringLiteral("state_topic"), QString::fromUtf8(topic("state")));
+        o.insert(QStringLiteral("state_topic"), stateTopic);
+        const QString value = QStringLiteral("value_json.readings.%1.value").arg(QLatin1String(reading.key));
         o.insert(QStringLiteral("value_template"),
-                 QStringLiteral("{{ value_json.readings.%1.value }}").arg(QLatin1String(reading.key)));
-        if (*reading.unit)
-            o.insert(QStringLiteral("unit_of_measurement"), QString::fromUtf8(reading.unit));
-        o.insert(QStringLiteral("state_class"), reading.splitCounter ? QStringLiteral("total_increasing")
-                                                                     : QStringLiteral("measurement"));
+                 c && c->factor != 1 ? QStringLiteral("{{ (%1 * %2) | round(0) }}").arg(value).arg(c->factor)
+                                     : QStringLiteral("{{ %1 }}").arg(value));
+        const QString unit = c && c->unit ? QString::fromLatin1(c->unit) : QString::fromUtf8(reading.unit);
+        if (!unit.isEmpty())
+            o.insert(QStringLiteral("unit_of_measurement"), unit);
+        if (c && c->deviceClass)
+            o.insert(QStringLiteral("device_class"), QString::fromLatin1(c->deviceClass));
+        if (c && c->stateClass)
+            o.insert(QStringLiteral("state_class"), QString::fromLatin1(c->stateClass));
+        else
+            o.insert(QStringLiteral("entity_category"), QStringLiteral("diagnostic"));
         config(QStringLiteral("sensor"), QLatin1String(reading.key), o);
     }
-    QJsonObject state;
-    state.insert(QStringLiteral("name"), QStringLiteral("Running state"));
-    state.insert(QStringLiteral("state_topic"), QString::fromUtf8(topic("state")));
-    state.insert(QStringLiteral("value_template"), QStringLiteral("{{ value_json.state }}"));
-    config(QStringLiteral("sensor"), QStringLiteral("state"), state);
+    // A sensor of the state topic: its name, value and, where given, unit and classes.
+    const auto stateSensor = [&](const QString &key, const QString &name, const QString &value, const char *unit,
+                                 const char *deviceClass, const char *stateClass) {
+        QJsonObject o;
+        o.insert(QStringLiteral("name"), name);
+        o.insert(QStringLiteral("state_topic"), stateTopic);
+        o.insert(QStringLiteral("value_template"), value);
+        if (unit)
+            o.insert(QStringLiteral("unit_of_measurement"), QString::fromLatin1(unit));
+        if (deviceClass)
+            o.insert(QStringLiteral("device_class"), QString::fromLatin1(deviceClass));
+        if (stateClass)
+            o.insert(QStringLiteral("state_class"), QString::fromLatin1(stateClass));
+        config(QStringLiteral("sensor"), key, o);
+    };
+    stateSensor(QStringLiteral("state"), QStringLiteral("Running state"), QStringLiteral("{{ value_json.state }}"),
+                nullptr, nullptr, nullptr);
+    stateSensor(QStringLiteral("countdown"), QStringLiteral("Running state countdown"),
+                QStringLiteral("{{ value_json.countdown_seconds | default(0) }}"), "s", "duration", "measurement");
+    stateSensor(QStringLiteral("run_time"), QStringLiteral("Run time"), QStringLiteral("{{ value_json.run_time_seconds }}"),
+                "s", "duration", "total_increasing");
     QJsonObject shutdown;
     shutdown.insert(QStringLiteral("name"), QStringLiteral("Shutdown alarm"));
     shutdown.insert(QStringLiteral("device_class"), QStringLiteral("problem"));

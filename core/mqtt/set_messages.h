@@ -24,7 +24,8 @@ struct MqttMessage
 //  - PREFIX/SET/alarms (retained): the active warnings and shutdowns;
 //  - PREFIX/SET/event (not retained): a change of the running state, of the
 //    availability or of an alarm;
-//  - with discovery, Home Assistant's configuration topics (retained).
+//  - with discovery, Home Assistant's configuration topics (retained), each
+//    DISCOVERY/COMPONENT/ID/KEY/config with ID as discoveryId() makes it.
 // A retained topic goes out when its content changes (the poll's time aside)
 // and at least every refresh interval.
 class SetMessages
@@ -43,6 +44,13 @@ public:
     MqttMessage offline() const;
 
     QByteArray topic(const char *leaf) const;
+
+    // The id of a set's device in Home Assistant's discovery: "qdx_", the
+    // topic prefix and the set's name, lower case, every other character
+    // '_' ("qdx_site_a_north_1"). Each sensor's id and configuration topic
+    // is made of it.
+    static QString discoveryId(const QString &prefix, const QString &set);
+    static QString idText(const QString &text);
 
 private:
     void keep(QList<MqttMessage> &out, const QByteArray &topic, const QByteArray &payload, const QByteArray &compared,

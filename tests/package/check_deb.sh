@@ -85,7 +85,8 @@ expected=(
   usr/share/doc/qdxtool/copyright usr/share/doc/qdxtool/changelog.gz
   usr/share/doc/qdxtool/fleet.md
   lib/systemd/system/qdxtool-monitor@.service
-  usr/share/qdxtool/monitoring/qdxtool-alerts.yml usr/share/qdxtool/monitoring/qdxtool-dashboard.json
+  usr/share/qdxtool/monitoring/qdxtool-alerts.yml usr/share/qdxtool/monitoring/qdxtool-alerts.test.yml
+  usr/share/qdxtool/monitoring/qdxtool-dashboard.json
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/qdxtool.png")
@@ -234,7 +235,7 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
     fail "completion of 'qdxctl read --p': $(complete_line 'qdxctl read --p' | tr '\n' ' ')"
   [ "$(complete_line 'qdxctl probe --model ' | tr '\n' ' ')" = "K UE " ] ||
     fail "completion of 'qdxctl probe --model ': $(complete_line 'qdxctl probe --model ' | tr '\n' ' ')"
-  [ "$(complete_line 'qdxctl monitor --format ' | tr '\n' ' ')" = "csv influx json text " ] ||
+  [ "$(complete_line 'qdxctl monitor --format ' | tr '\n' ' ')" = "csv influx json none text " ] ||
     fail "completion of 'qdxctl monitor --format ': $(complete_line 'qdxctl monitor --format ' | tr '\n' ' ')"
   [ "$(complete_line 'qdxctl calibrate --group ' | tr '\n' ' ')" = "engine gens load mains " ] ||
     fail "completion of 'qdxctl calibrate --group ': $(complete_line 'qdxctl calibrate --group ' | tr '\n' ' ')"

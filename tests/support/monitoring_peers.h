@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,24 @@ namespace qdx::test {
 inline QString findProgram(const QString &name)
 {
     return QStandardPaths::findExecutable(name, {"/usr/sbin", "/usr/bin"});
+}
+
+// The port of the metrics endpoint a running `qdxctl monitor --metrics` told
+// on standard error ("metrics on port N"); 0 when it did not within
+// `timeoutMs`. What it said so far goes to *err.
+inline int toldMetricsPort(QProcess &monitor, QByteArray *err = nullptr, int timeoutMs = 10000)
+{
+    int port = 0;
+    QByteArray seen;
+    [[maybe_unused]] const bool told = QTest::qWaitFor([&] {
+        seen += monitor.readAllStandardError();
+        const auto m = QRegularExpression(QStringLiteral("metrics on port (\\d+)")).match(QString::fromUtf8(seen));
+        port = m.hasMatch() ? m.captured(1).toInt() : 0;
+        return port > 0 || monitor.state() == QProcess::NotRunning;
+    }, timeoutMs);
+    if (err)
+        *err = seen;
+    return port;
 }
 
 // Whether something takes connections on the loopback at `port`.
@@ -126,11 +145,13 @@ private:
 namespace qdx::test {
 
 // Debian's Prometheus server on a free loopback port, scraping `targets`
-// ("127.0.0.1:9750") every second as the job "qdxtool", its data in `dir`.
+// ("127.0.0.1:9750") every second as the job "qdxtool", its data in `dir`;
+// `scrape` holds further lines of the job's configuration (scheme, tls_config,
+// basic_auth), indented as at the job's top.
 class PrometheusServer : public PeerProcess
 {
 public:
-    PrometheusServer(const QString &dir, const QStringList &targets)
+    PrometheusServer(const QString &dir, const QStringList &targets, const QString &scrape = {})
         : PeerProcess(20000)
     {
         m_port = freeLoopbackPort();
@@ -141,10 +162,13 @@ public:
         QStringList quoted;
         for (const QString &t : targets)
             quoted << QLatin1Char('"') + t + QLatin1Char('"');
+        QString extra;
+        for (const QString &line : scrape.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            extra += QStringLiteral("    ") + line + QLatin1Char('\n');
         f.write(QStringLiteral("global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
-                               "scrape_configs:\n  - job_name: qdxtool\n    static_configs:\n"
+                               "scrape_configs:\n  - job_name: qdxtool\n%2    static_configs:\n"
                                "      - targets: [%1]\n")
-                    .arg(quoted.join(QStringLiteral(", ")))
+                    .arg(quoted.join(QStringLiteral(", ")), extra)
                     .toUtf8());
         f.close();
         m_process.setProcessChannelMode(QProcess::MergedChannels);

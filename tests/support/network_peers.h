@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QList>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtGlobal>
+
+#include <memory>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -63,4 +68,93 @@ private:
     quint16 m_port = 0;
 };
 
+// A TCP proxy on a loopback port in front of `target`, run by the test's own
+// event loop: it passes traffic both ways until hold(), which stops it the way
+// a network that goes quiet does (nothing passes, nothing is closed). resume()
+// is the network back: the connections of before are gone (reset, what they
+// held lost), and new ones pass again.
+class TcpProxy
+{
+public:
+    explicit TcpProxy(quint16 target)
+        : m_target(target)
+    {
+        if (!m_server.listen(QHostAddress::LocalHost, 0))
+            return;
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
+    }
+    ~TcpProxy()
+    {
+        for (const Pair &p : std::as_const(m_pairs)) {
+            for (QTcpSocket *s : {p.client.data(), p.upstream.data()}) {
+                if (s)
+                    s->abort();
+            }
+        }
+    }
+    TcpProxy(const TcpProxy &) = delete;
+    TcpProxy &operator=(const TcpProxy &) = delete;
+
+    quint16 port() const { return m_server.serverPort(); }
+    // Connections passed on so far.
+    int connections() const { return m_accepted; }
+
+    void hold()
+    {
+        m_held = true;
+        m_server.pauseAccepting();
+    }
+    void resume()
+    {
+        for (const Pair &p : std::as_const(m_pairs)) {
+            for (QTcpSocket *s : {p.client.data(), p.upstream.data()}) {
+                if (s)
+                    s->abort();
+            }
+        }
+        m_pairs.clear();
+        m_held = false;
+        m_server.resumeAccepting();
+    }
+
+private:
+    struct Pair
+    {
+        QPointer<QTcpSocket> client;
+        QPointer<QTcpSocket> upstream;
+    };
+
+    void accept()
+    {
+        while (QTcpSocket *client = m_server.nextPendingConnection()) {
+            ++m_accepted;
+            auto *upstream = new QTcpSocket(client);
+            upstream->connectToHost(QHostAddress::LocalHost, m_target);
+            const auto pass = [this](QTcpSocket *from, QTcpSocket *to) {
+                if (!m_held && to->state() == QAbstractSocket::ConnectedState)
+                    to->write(from->readAll());
+            };
+            QObject::connect(client, &QTcpSocket::readyRead, client, [=] { pass(client, upstream); });
+            QObject::connect(upstream, &QTcpSocket::readyRead, upstream, [=] { pass(upstream, client); });
+            QObject::connect(upstream, &QTcpSocket::connected, upstream, [=] { pass(client, upstream); });
+            QObject::connect(client, &QTcpSocket::disconnected, client, [=, this] {
+                if (!m_held)
+                    upstream->disconnectFromHost();
+            });
+            QObject::connect(upstream, &QTcpSocket::disconnected, upstream, [=, this] {
+                if (!m_held)
+                    client->disconnectFromHost();
+            });
+            m_pairs << Pair{client, upstream};
+        }
+    }
+
+    quint16 m_target;
+    QTcpServer m_server;
+    QList<Pair> m_pairs;
+    bool m_held = false;
+    int m_accepted = 0;
+};
+
 } // namespace qdx::test
+

@@ -3,6 +3,7 @@
 #include "core/fleet/fleet_file.h"
 #include "core/fleet/fleet_monitor.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qdx;
@@ -88,6 +89,13 @@ private Q_SLOTS:
                            "f.ini:5: the set c has no model",
                            "f.ini:11: the key port is given twice in the set d (first on line 9)",
                            "f.ini:12: 'nonsense' is neither a group nor a key"};
+        QTest::newRow("names of one id elsewhere")
+            << QByteArray("[north-2]\nport = COM1\nmodel = K\n[North_2]\nport = COM2\nmodel = K\n")
+            << QStringList{"f.ini:4: the sets north-2 (line 1) and North_2 would have one id elsewhere (north_2)"};
+        QTest::newRow("control characters escaped")
+            << QByteArray("[a]\nport = COM1\nmodel = K\x1b" "[2J\n\x07" "bell = 1\n")
+            << QStringList{"f.ini:3: the model must be K or UE, not 'K\\x1b[2J'",
+                           "f.ini:4: unknown key '\\x07bell'"};
         QTest::newRow("bad port") << QByteArray("[a]\nport = rtu-tcp://host\nmodel = K\n")
                                   << QStringList{"f.ini:2: "};
         QTest::newRow("no sets") << QByteArray("; nothing yet\n") << QStringList{"f.ini: no sets"};
@@ -101,6 +109,37 @@ private Q_SLOTS:
         QCOMPARE(problems.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i)
             QVERIFY2(problems[i].startsWith(expected[i]), qPrintable(problems[i] + "  <>  " + expected[i]));
+    }
+
+    // A file of many problems shows the first twenty and how many more; one
+    // that is not text, or too large, is refused whole.
+    void manyProblemsAndFilesThatAreNoFleet()
+    {
+        QByteArray text = "[a]\nport = COM1\nmodel = K\n";
+        for (int i = 0; i < 335; ++i)
+            text += "nonsense\n";
+        QStringList problems;
+        QVERIFY(!FleetFile::parse(text, "f.ini", &problems));
+        QCOMPARE(problems.size(), FleetFile::kMaxProblems + 1);
+        QCOMPARE(problems.last(), "f.ini: 315 more problems not shown");
+
+        problems.clear();
+        QVERIFY(!FleetFile::parse(QByteArray("[a]\nport = COM1\0\nmodel = K\n", 24), "f.ini", &problems));
+        QCOMPARE(problems, QStringList{"f.ini: is not a text file (it holds NUL bytes)"});
+
+        QTemporaryDir dir;
+        const QString big = dir.filePath("big.ini");
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(FleetFile::kMaxBytes + 1));
+        f.close();
+        problems.clear();
+        QVERIFY(!FleetFile::read(big, &problems));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems[0].contains("a fleet file has at most 1048576"), qPrintable(problems[0]));
+        problems.clear();
+        QVERIFY(!FleetFile::read(dir.path(), &problems));
+        QVERIFY2(problems.value(0).contains("not a regular file"), qPrintable(problems.value(0)));
     }
 
     void unreadableFile()
