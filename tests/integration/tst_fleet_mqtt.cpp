@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(broker.started());
         SimSets sims(2, {"--model", "UE"});
         QVERIFY(sims.started());
-        const QString fleet = writeFleet(sims);
+        const QString fleet = writeFleet(sims, "UE");
         for (int run = 1; run <= 3; ++run) {
             const QString prefix = QStringLiteral("run%1").arg(run);
             const Run r = qdxctl({"monitor", "--fleet", fleet, "--mqtt", broker.url(prefix), "--mqtt-discovery",
@@ -355,7 +355,7 @@ private Q_SLOTS:
         SimSets sims(2);
         QVERIFY(sims.started());
         QProcess monitor;
-        monitor.start(qEnvironmentVariable("QDXCTL"), {"monitor", "--fleet", writeFleet(sims), "--format", "csv",
+        monitor.start(qEnvironmentVariable("QDXCTL"), {"monitor", "--fleet", writeFleet(sims, "K"), "--format", "csv",
                                                        "--mqtt", QStringLiteral("mqtt://127.0.0.1:%1/site").arg(stuck.port())});
         QByteArray out;
         QVERIFY(QTest::qWaitFor([&] {
@@ -382,7 +382,7 @@ private Q_SLOTS:
         const QString credentials = m_dir.filePath("wrong");
         writeFile(credentials, "user = monitor\npassword = wrong\n");
         QVERIFY(QFile::setPermissions(credentials, QFile::ReadOwner | QFile::WriteOwner));
-        const Run r = qdxctl({"monitor", "--fleet", writeFleet(sims), "--mqtt", broker.url("site"),
+        const Run r = qdxctl({"monitor", "--fleet", writeFleet(sims, "K"), "--mqtt", broker.url("site"),
                               "--mqtt-credentials", credentials, "--count", "1"});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("the broker refused the connection: Connection Refused: not authorised."),
@@ -424,7 +424,7 @@ private Q_SLOTS:
         QVERIFY(broker.started());
         SimSets sims(2);
         QVERIFY(sims.started());
-        QStringList args{"monitor", "--fleet", writeFleet(sims), "--format", "csv", "--mqtt",
+        QStringList args{"monitor", "--fleet", writeFleet(sims, "K"), "--format", "csv", "--mqtt",
                          QStringLiteral("mqtts://127.0.0.1:%1/site").arg(broker.port()), "--mqtt-ca", pki.path(ca)};
         if (clientCert)
             args << "--mqtt-cert" << pki.path("client.crt") << "--mqtt-key" << pki.path("client.key");
